@@ -1,0 +1,44 @@
+# One static library per subsystem, so that each test links only what it exercises.
+# Sources are taken per folder; a new file in a folder joins its library.
+
+macro(qr_sources var)
+  file(GLOB ${var} CONFIGURE_DEPENDS ${ARGN})
+endmacro()
+
+if(WIN32)
+  add_library(qr_platform STATIC platform/platform_win32.cpp)
+else()
+  add_library(qr_platform STATIC platform/platform_posix.cpp)
+endif()
+target_include_directories(qr_platform PUBLIC ${PROJECT_SOURCE_DIR})
+
+add_library(qr_settings STATIC shell/settings.cpp)
+target_include_directories(qr_settings PUBLIC ${PROJECT_SOURCE_DIR})
+
+add_library(qr_engine STATIC engine/stopwatch.cpp engine/kernels.cpp engine/timed_run.cpp)
+target_link_libraries(qr_engine PUBLIC qr_platform qr_settings)
+# The kernels are measured, so they must stay scalar loops the optimiser cannot vectorise,
+# turn into library calls, or merge across passes.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(QR_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin)
+else()
+  set(QR_KERNEL_FLAGS -O2 -fno-tree-vectorize -fno-tree-slp-vectorize
+      -fno-tree-loop-distribute-patterns -fno-builtin)
+endif()
+set_source_files_properties(engine/kernels.cpp PROPERTIES COMPILE_OPTIONS "${QR_KERNEL_FLAGS}")
+
+qr_sources(sysinfo_src sysinfo/*.cpp)
+add_library(qr_sysinfo STATIC ${sysinfo_src})
+target_link_libraries(qr_sysinfo PUBLIC qr_engine qr_platform)
+
+qr_sources(report_src report/*.cpp)
+add_library(qr_report STATIC ${report_src})
+target_link_libraries(qr_report PUBLIC qr_sysinfo qr_settings)
+
+add_library(qr_panels STATIC shell/panels.cpp)
+target_link_libraries(qr_panels PUBLIC qr_report qr_settings)
+
+# The whole run; links against the operations of shell/frontend.h, which the program's
+# front end (or the tests' recording one) provides.
+add_library(qr_sweep STATIC engine/sweep.cpp)
+target_link_libraries(qr_sweep PUBLIC qr_engine qr_report qr_sysinfo qr_settings)

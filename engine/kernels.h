@@ -1,0 +1,27 @@
+// The nine transfer kernels: what the arrays hold before an attempt, what one pass does,
+// and how a pass count and a time become MB/s. Kept scalar and unvectorised on purpose.
+#pragma once
+
+#include <cstdint>
+
+struct TestKernel {
+    const char *name;          // e.g. "double dot", for messages and tests
+    int32_t column;            // storage column in a row of speeds: 3 * type + operation
+    int32_t countFactor;       // c = countFactor * n: 1 for double, 2 for single and integer
+    int32_t bytesPerElement;   // B, bytes credited per element and pass
+    // Writes the x and y contents for `count` elements (c + 4 for copies); clears the sum.
+    void (*fill)(void *x, void *y, int32_t count);
+    // Performs `passes` passes over `count` elements; none when passes <= 0.
+    void (*runPasses)(void *x, void *y, int32_t count, int32_t passes);
+};
+
+// The kernels in run order: double, single, integer dot; the three adds; the three copies.
+extern const TestKernel testKernels[9];
+
+// The dot products' running sums, stored back after every pass and never reported.
+extern double doubleDotSum;
+extern float singleDotSum;
+extern int32_t intDotSum;
+
+// speed = c * P * B * 0.000001 / t, in exactly that order, in floating point.
+double KernelSpeed(const TestKernel *kernel, int32_t n, int32_t passes, double seconds);

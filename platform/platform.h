@@ -1,0 +1,46 @@
+// The few operating-system calls the core needs, as plain functions behind one record.
+// Exactly one of platform_win32.cpp and platform_posix.cpp is compiled per build; tests may
+// swap single entries of `platform` to feed exact values (and must restore them).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The fields of the Windows version record that the system description prints.
+struct OsVersion {
+    uint32_t majorVersion;  // dwMajorVersion
+    uint32_t minorVersion;  // dwMinorVersion
+    uint32_t buildNumber;   // dwBuildNumber, all 32 bits
+    uint32_t platformId;    // dwPlatformId: 0 Win32s, 1 Windows 9x, 2 NT, other: not Windows
+    char csdVersion[128];   // szCSDVersion, the service-pack text, zero-terminated
+};
+
+// Physical memory in bytes: true 64-bit totals, never capped at 2 or 4 GB.
+struct PhysicalMemory {
+    uint64_t totalBytes;
+    uint64_t availBytes;
+};
+
+struct Platform {
+    // Performance counter in counts, and its rate in counts per second (never 0).
+    int64_t (*queryCounter)();
+    int64_t (*queryFrequency)();
+    // A committed, writable, zero-filled block of `bytes`, or nullptr; never aborts.
+    void *(*allocateZeroed)(size_t bytes);
+    // Releases a block from allocateZeroed; `bytes` is the size it was asked for.
+    void (*release)(void *block, size_t bytes);
+    void (*readOsVersion)(OsVersion *version);
+    // dwProcessorType: 386, 486, 586 ...; 586 for every x86 machine we meet on POSIX.
+    uint32_t (*readProcessorType)();
+    void (*readPhysicalMemory)(PhysicalMemory *memory);
+    // CPUID of `leaf`: regs[0..3] = EAX, EBX, ECX, EDX.
+    void (*cpuid)(uint32_t leaf, uint32_t regs[4]);
+    // Time-stamp counter (RDTSC).
+    uint64_t (*readTimeStamp)();
+};
+
+// The live entries; initialised to the real operations of this build.
+extern Platform platform;
+
+// The real operations, so that a test can put an entry back.
+extern const Platform realPlatform;

@@ -1,0 +1,33 @@
+// Every line of a run's section of the results file, the time stamp, and the one writer
+// that turns each line feed into CR LF on every platform.
+#pragma once
+
+#include <cstdio>
+
+// Text of the last FormatTimestamp: ctime form with its line feed, 25 characters.
+extern char timestampText[26];
+
+// The current local time in ctime form ("Tue Dec 22 14:17:50 2026\n"), English names
+// whatever the locale, into timestampText.
+void FormatTimestamp();
+
+// Opens `name` for appending and reading without any translation; nullptr on failure.
+FILE *OpenResultsFile(const char *name);
+
+// The one writer: formats like printf and writes every "\n" as CR LF. Write errors are
+// ignored.
+void WriteResults(FILE *file, const char *format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// The section's lines, each group followed by the flush the file's layout asks for.
+void WriteSectionHeading(FILE *file);      // title, seconds per test with start time, kernels
+void WriteColumnHeading(FILE *file);       // "  KBytes ..." data types
+void WriteUnitsLine(FILE *file);           // "   Used ..." and an empty line
+void WriteRowLine(FILE *file, int row);    // one finished row, in three writes
+void WriteEndLine(FILE *file);             // end time and two empty lines (no flush)
+void WriteSystemLines(FILE *file);         // description lines after DescribeSystem; flush
+void WriteAllocationFailure(FILE *file);   // "Cannot allocate memory\n\n"; flush
+void WriteCancelMark(FILE *file);          // "\n\n\n" (the caller flushes and closes)

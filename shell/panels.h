@@ -1,0 +1,28 @@
+// The exact lines the Test Panel and the Tests Running Log show, built from the records.
+// Both front ends show these lines unchanged; columns are separated by TAB characters.
+#pragma once
+
+#include "shell/settings.h"
+
+const int panelLineSize = 256;  // every line fits a 256-byte buffer, terminator included
+const int panelMaxLines = 64;
+
+// The ten list-box tab stops, in dialog units (a dialog unit is a quarter of a character).
+extern const int panelTabStops[10];
+
+struct PanelList {
+    int count;                              // lines in use
+    int selected;                           // index of the selected line, -1 for none
+    char lines[panelMaxLines][panelLineSize];
+};
+
+struct PanelContents {
+    PanelList results;  // list 949 of the Test Panel, 849 of the Running Log
+    PanelList notes;    // list 950, 850
+};
+
+// The Test Panel (DIALOG_8) as it would be created now.
+void BuildTestPanel(PanelContents *panel);
+
+// The Tests Running Log (DIALOG_9) as it would be created now.
+void BuildRunningLog(PanelContents *panel);

@@ -1,0 +1,49 @@
+// The records every part of the program reads: run settings, size table and shell state,
+// and the two start-up operations that fill the first two from the command line and RAM.
+#pragma once
+
+#include <cstdint>
+
+// A window as the front end knows it (an HWND on Win32); nullptr when there is none.
+typedef void *WindowHandle;
+
+const int maxSizeCount = 19;
+
+struct RunSettings {
+    double testSeconds;      // target length of one timed attempt, seconds (0.1 by default)
+    int32_t sizeCount;       // sizes in a run, 1 to 19 after InitRunSettings
+    int32_t batchMode;       // 1 when a command-line token starts with A
+    char commandText[1024];  // the rebuilt command line, or "None"
+    int32_t ramKB;           // installed RAM in units of 1024 bytes, saturated at INT32_MAX
+    int32_t maxTestedKB;     // largest row of a run, in units of 1000 bytes
+    int16_t escBaseline;     // escape-key state read once at start-up
+    int32_t screenWidth;     // screen size in pixels, for the closing rectangle
+    int32_t screenHeight;
+};
+
+struct SizeTable {
+    int32_t elementCount[maxSizeCount];     // [r]: doubles per array in row r, 250 * 2^r
+    int32_t bufferBytes[maxSizeCount + 1];  // [k], k = 1..19: bytes per work buffer for k sizes
+};
+
+struct ShellState {
+    WindowHandle mainWindow;
+    WindowHandle testPanelWindow;   // the Test Panel opened last
+    WindowHandle runningLogWindow;  // the Tests Running Log
+    int32_t quitRequested;          // 1 ends the message loop and the program
+    int32_t testsRunning;           // 1 while a run started by Run Tests is under way
+};
+
+extern RunSettings runSettings;
+extern SizeTable sizeTable;
+extern ShellState shellState;
+
+// Upper-cases a..z of `text` in place and copies at most 1023 bytes of it into commandText.
+void StoreCommandLine(char *text);
+
+// Fills sizeTable and runSettings (all but escBaseline and the screen size) from the
+// installed memory in bytes and from commandText. Call once, after StoreCommandLine.
+void InitRunSettings(uint64_t totalPhysBytes);
+
+// Resets runSettings, sizeTable and shellState to their program-start values (for tests).
+void ResetShellRecords();

@@ -1,0 +1,50 @@
+// The operations of shell/frontend.h for tests: they keep the shell state's window
+// handles as a real front end would and record every call.
+#include "recording_frontend.h"
+
+#include "shell/frontend.h"
+
+RecordingFrontEnd recordingFrontEnd;
+
+namespace {
+int fakeTestPanel;
+int fakeRunningLog;
+}  // namespace
+
+void ResetRecordingFrontEnd() { recordingFrontEnd = RecordingFrontEnd(); }
+
+void ShowTestPanel(WindowHandle) {
+    ++recordingFrontEnd.showTestPanelCalls;
+    if (shellState.testsRunning) {
+        shellState.testPanelWindow = nullptr;
+        return;
+    }
+    shellState.runningLogWindow = nullptr;
+    shellState.testPanelWindow = &fakeTestPanel;
+}
+
+void RefreshRunningLog() {
+    ++recordingFrontEnd.refreshCalls;
+    shellState.runningLogWindow = &fakeRunningLog;
+    if (recordingFrontEnd.onRefresh) recordingFrontEnd.onRefresh();
+}
+
+void CloseRunningLog() {
+    ++recordingFrontEnd.closeRunningLogCalls;
+    shellState.runningLogWindow = nullptr;
+}
+
+void DrawStatusText(const char *text) { recordingFrontEnd.statusTexts.push_back(text); }
+
+void FlushDrawing() { ++recordingFrontEnd.flushCalls; }
+
+void ReportRunFailure(const char *message) { recordingFrontEnd.failures.push_back(message); }
+
+int16_t ReadEscapeState() {
+    ++recordingFrontEnd.escapeReads;
+    bool pressed = recordingFrontEnd.escapeFromRead > 0 &&
+                   recordingFrontEnd.escapeReads >= recordingFrontEnd.escapeFromRead;
+    return pressed ? static_cast<int16_t>(runSettings.escBaseline ^ 1) : runSettings.escBaseline;
+}
+
+void PaintClosingRectangle() { ++recordingFrontEnd.rectangleCalls; }

@@ -1,0 +1,26 @@
+// A front end for tests: records what the core asked of it and scripts the escape key.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct RecordingFrontEnd {
+    int showTestPanelCalls;
+    int refreshCalls;
+    int closeRunningLogCalls;
+    int flushCalls;
+    int rectangleCalls;
+    std::vector<std::string> statusTexts;
+    std::vector<std::string> failures;
+    // ReadEscapeState differs from the baseline from this read on (counted from 1); 0: never.
+    int escapeFromRead;
+    int escapeReads;
+    // Called at the end of every RefreshRunningLog, after the log is "recreated".
+    std::function<void()> onRefresh;
+};
+
+extern RecordingFrontEnd recordingFrontEnd;
+
+// Clears every count and script.
+void ResetRecordingFrontEnd();
