@@ -7,6 +7,12 @@
 // Name of the results file in the current directory.
 extern const char resultsFileName[];
 
+// How the last run ended, for the process exit status.
+enum RunOutcome : int32_t { runCompleted = 0, runFailed = 1, runCancelled = 2 };
+
+// Outcome of the most recent RunTests; runCompleted before any run.
+extern int32_t runOutcome;
+
 // One whole run. Returns 1 when it completed, 0 after a failure or a cancel (which also
 // set quitRequested). Blocks for the whole run; reads no input but the escape state.
 int32_t RunTests();
