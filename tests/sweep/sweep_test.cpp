@@ -1,0 +1,250 @@
+// Whole runs at small sizes through the recording front end: the file's section, the
+// Running Log refreshes, cancel, and each way a run can fail.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/sweep.h"
+#include "platform/platform.h"
+#include "report/results_table.h"
+#include "shell/panels.h"
+#include "shell/settings.h"
+#include "support/recording_frontend.h"
+#include "support/test_paths.h"
+#include "sysinfo/system_description.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SplitCrLf(const std::string &bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+std::string RowLine(int row) {
+    const double *s = resultsTable.speeds[row];
+    char line[200];
+    std::snprintf(line, sizeof line, "%7d  %7.0f%7.0f%7.0f%7.0f%7.0f%7.0f%7.0f%7.0f%7.0f",
+                  resultsTable.usedBytes[row] / 1000, s[0], s[3], s[6], s[1], s[4], s[7], s[2],
+                  s[5], s[8]);
+    return line;
+}
+
+int allocationsLeft;  // allocations that succeed before the next one fails
+int releases;
+
+void *FailingAllocate(size_t bytes) {
+    if (allocationsLeft-- <= 0) return nullptr;
+    return realPlatform.allocateZeroed(bytes);
+}
+
+void CountingRelease(void *block, size_t bytes) {
+    ++releases;
+    realPlatform.release(block, bytes);
+}
+
+// Each test runs in a fresh working folder with settings from a command line.
+class SweepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetShellRecords();
+        ResetRecordingFrontEnd();
+        resultsTable = ResultsTable();
+        platform = realPlatform;
+        releases = 0;
+        platform.release = CountingRelease;
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        work = fs::path(BuildPath("sweep-work")) / info->name();
+        fs::remove_all(work);
+        fs::create_directories(work);
+        home = fs::current_path();
+        fs::current_path(work);
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        platform = realPlatform;
+    }
+
+    void Configure(const char *commandLine) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s", commandLine);
+        StoreCommandLine(text);
+        InitRunSettings(1ull << 30);
+        std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
+                      "%s", " From GlobalMemoryStatus: Size 1 KB, Free 1 KB");
+    }
+
+    std::vector<std::string> FileLines() { return SplitCrLf(ReadFileBytes(resultsFileName)); }
+
+    fs::path work, home;
+};
+
+const char *const headingLines[] = {
+    "",
+    "      Memory Reading Speed Test Version 3.12 by Orvek Stellamere",
+    "",
+};
+
+TEST_F(SweepTest, CompletedInteractiveRunWritesWholeSectionAndShowsPanel) {
+    Configure("KB 16 MSECS 1");
+    shellState.testsRunning = 1;
+    ASSERT_EQ(runSettings.sizeCount, 3);
+
+    EXPECT_EQ(RunTests(), 1);
+
+    EXPECT_EQ(runOutcome, runCompleted);
+    EXPECT_EQ(shellState.quitRequested, 0);
+    EXPECT_EQ(shellState.testsRunning, 0);
+    EXPECT_EQ(resultsTable.rowsMeasured, 3);
+    EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 3);
+    EXPECT_EQ(recordingFrontEnd.escapeReads, 9 * 3);
+    EXPECT_EQ(recordingFrontEnd.showTestPanelCalls, 1);
+    EXPECT_EQ(recordingFrontEnd.closeRunningLogCalls, 0);
+    EXPECT_EQ(recordingFrontEnd.rectangleCalls, 1);
+    EXPECT_EQ(releases, 2);
+    EXPECT_TRUE(recordingFrontEnd.failures.empty());
+    EXPECT_EQ(recordingFrontEnd.statusTexts,
+              (std::vector<std::string>{"                          Allocating Memory  ",
+                                        "                           Running Tests                    "}));
+
+    std::vector<std::string> lines = FileLines();
+    ASSERT_GE(lines.size(), 30u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[i], headingLines[i]);
+    EXPECT_EQ(lines[3].rfind("      0.001 seconds per test, Start ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[6], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
+    EXPECT_EQ(lines[9], "");
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(resultsTable.usedBytes[row], 4000 << row);
+        for (int column = 0; column < 9; ++column) EXPECT_GT(resultsTable.speeds[row][column], 0.0);
+        EXPECT_EQ(lines[10 + row], RowLine(row)) << "the file shows the table's figures";
+    }
+    EXPECT_EQ(lines[14].rfind("                End of test ", 0), 0u) << lines[14];
+    EXPECT_EQ(lines[17], " Millions of Instructions Per Second Integer Tests");
+    EXPECT_EQ(resultsTable.summaryRows, 3);
+    EXPECT_EQ(lines[lines.size() - 3],
+              std::string(systemDescription.startMemoryLine) + ", at end " +
+                  std::to_string(systemDescription.availPhysBytes >> 10) + " KB");
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(lines[lines.size() - 1], "");
+    EXPECT_DOUBLE_EQ(resultsTable.maxDoubleDot,
+                     std::max({resultsTable.speeds[0][0], resultsTable.speeds[1][0],
+                               resultsTable.speeds[2][0]}));
+}
+
+TEST_F(SweepTest, BatchRunClosesRunningLogAndOpensNoPanel) {
+    Configure("AUTO KB 8 MSECS 1");
+    ASSERT_EQ(runSettings.batchMode, 1);
+
+    EXPECT_EQ(RunTests(), 1);
+
+    EXPECT_EQ(recordingFrontEnd.showTestPanelCalls, 0);
+    EXPECT_EQ(recordingFrontEnd.closeRunningLogCalls, 1);
+    EXPECT_EQ(shellState.runningLogWindow, nullptr);
+    EXPECT_EQ(recordingFrontEnd.rectangleCalls, 1);
+}
+
+TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
+    Configure("KB 32 MSECS 1");
+    shellState.testsRunning = 1;
+    recordingFrontEnd.escapeFromRead = 3 * 9 + 1;
+
+    EXPECT_EQ(RunTests(), 0);
+
+    EXPECT_EQ(runOutcome, runCancelled);
+    EXPECT_EQ(shellState.quitRequested, 1);
+    EXPECT_EQ(shellState.testsRunning, 1);
+    EXPECT_EQ(resultsTable.rowsMeasured, 4);
+    EXPECT_GT(resultsTable.speeds[3][0], 0.0);
+    for (int column = 1; column < 9; ++column) EXPECT_EQ(resultsTable.speeds[3][column], 0.0);
+    EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 3 + 1);
+    EXPECT_EQ(recordingFrontEnd.rectangleCalls, 0);
+    EXPECT_EQ(recordingFrontEnd.showTestPanelCalls, 0);
+    EXPECT_EQ(releases, 2);
+
+    const std::string bytes = ReadFileBytes(resultsFileName);
+    std::vector<std::string> lines = SplitCrLf(bytes);
+    ASSERT_EQ(lines.size(), 13u + 3u) << bytes;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[10 + row], RowLine(row));
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n") << "row end, then the cancel mark";
+}
+
+TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {
+    Configure("KB 8");
+    fs::create_directory(resultsFileName);  // a folder in its place stops the open, even as root
+
+    EXPECT_EQ(RunTests(), 0);
+
+    EXPECT_EQ(runOutcome, runFailed);
+    EXPECT_EQ(shellState.quitRequested, 1);
+    EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot open results file"});
+    EXPECT_EQ(recordingFrontEnd.statusTexts.size(), 1u);
+    EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
+    EXPECT_EQ(releases, 0);
+    EXPECT_TRUE(fs::is_empty(resultsFileName));
+}
+
+// allocationsLeft 0: the first buffer fails; 1: the second fails and the first is released.
+class AllocationFailureTest : public SweepTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AllocationFailureTest, WritesMarkAfterHeadingAndReleasesWhatItGot) {
+    Configure("KB 8");
+    allocationsLeft = GetParam();
+    platform.allocateZeroed = FailingAllocate;
+    resultsTable.resultsAvailable = 0;
+
+    EXPECT_EQ(RunTests(), 0);
+
+    EXPECT_EQ(runOutcome, runFailed);
+    EXPECT_EQ(shellState.quitRequested, 1);
+    EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot allocate memory"});
+    EXPECT_EQ(releases, GetParam());
+    EXPECT_EQ(resultsTable.resultsAvailable, 0);
+    EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
+    std::vector<std::string> lines = FileLines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[6], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
+    EXPECT_EQ(lines[7], "Cannot allocate memory");
+    EXPECT_EQ(ReadFileBytes(resultsFileName).substr(ReadFileBytes(resultsFileName).size() - 4),
+              "\r\n\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstOrSecondBuffer, AllocationFailureTest, ::testing::Values(0, 1));
+
+TEST_F(SweepTest, SecondRunStartsFromZeroedSpeedsAndMaxima) {
+    Configure("KB 8 MSECS 1");
+    ASSERT_EQ(RunTests(), 1);
+    const std::string firstSection = ReadFileBytes(resultsFileName);
+    resultsTable.maxSingleDot = 1e12;  // must not survive into the next run
+
+    int refreshes = 0;
+    PanelContents log;
+    recordingFrontEnd.onRefresh = [&] {
+        if (++refreshes != 2) return;  // the refresh after the first kernel of row 0
+        BuildRunningLog(&log);
+        EXPECT_EQ(resultsTable.rowsMeasured, 1);
+        EXPECT_EQ(resultsTable.maxDoubleDot, resultsTable.speeds[0][0]);
+        EXPECT_EQ(resultsTable.maxSingleDot, 0.0);
+        for (int row = 0; row < resultRows; ++row)
+            for (int column = 0; column < resultColumns; ++column)
+                if (row || column) EXPECT_EQ(resultsTable.speeds[row][column], 0.0);
+    };
+    ASSERT_EQ(RunTests(), 1);
+
+    EXPECT_EQ(log.results.count, 7) << "the heading block and one row";
+    EXPECT_EQ(log.results.selected, 6);
+    const std::string both = ReadFileBytes(resultsFileName);
+    ASSERT_GT(both.size(), firstSection.size());
+    EXPECT_EQ(both.substr(0, firstSection.size()), firstSection) << "earlier section untouched";
+    EXPECT_EQ(both.substr(firstSection.size(), 2), "\r\n");
+}
+
+}  // namespace
