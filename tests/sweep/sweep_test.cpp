@@ -120,15 +120,15 @@ TEST_F(SweepTest, CompletedInteractiveRunWritesWholeSectionAndShowsPanel) {
     ASSERT_GE(lines.size(), 30u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[i], headingLines[i]);
     EXPECT_EQ(lines[3].rfind("      0.001 seconds per test, Start ", 0), 0u) << lines[3];
-    EXPECT_EQ(lines[6], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
-    EXPECT_EQ(lines[9], "");
+    EXPECT_EQ(lines[5], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
+    EXPECT_EQ(lines[8], "");
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(resultsTable.usedBytes[row], 4000 << row);
         for (int column = 0; column < 9; ++column) EXPECT_GT(resultsTable.speeds[row][column], 0.0);
-        EXPECT_EQ(lines[10 + row], RowLine(row)) << "the file shows the table's figures";
+        EXPECT_EQ(lines[9 + row], RowLine(row)) << "the file shows the table's figures";
     }
-    EXPECT_EQ(lines[14].rfind("                End of test ", 0), 0u) << lines[14];
-    EXPECT_EQ(lines[17], " Millions of Instructions Per Second Integer Tests");
+    EXPECT_EQ(lines[13].rfind("                End of test ", 0), 0u) << lines[13];
+    EXPECT_EQ(lines[16], " Millions of Instructions Per Second Integer Tests");
     EXPECT_EQ(resultsTable.summaryRows, 3);
     EXPECT_EQ(lines[lines.size() - 3],
               std::string(systemDescription.startMemoryLine) + ", at end " +
@@ -172,8 +172,8 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
 
     const std::string bytes = ReadFileBytes(resultsFileName);
     std::vector<std::string> lines = SplitCrLf(bytes);
-    ASSERT_EQ(lines.size(), 13u + 3u) << bytes;
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[10 + row], RowLine(row));
+    ASSERT_EQ(lines.size(), 9u + 3u + 3u) << bytes;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[9 + row], RowLine(row));
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n") << "row end, then the cancel mark";
 }
 
@@ -211,8 +211,8 @@ TEST_P(AllocationFailureTest, WritesMarkAfterHeadingAndReleasesWhatItGot) {
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
     std::vector<std::string> lines = FileLines();
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[6], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
-    EXPECT_EQ(lines[7], "Cannot allocate memory");
+    EXPECT_EQ(lines[5], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
+    EXPECT_EQ(lines[6], "Cannot allocate memory");
     EXPECT_EQ(ReadFileBytes(resultsFileName).substr(ReadFileBytes(resultsFileName).size() - 4),
               "\r\n\r\n");
 }
