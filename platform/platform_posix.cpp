@@ -1,1 +1,163 @@
-// (being written)
+// The platform operations on Linux and other POSIX systems: monotonic clock, anonymous
+// mappings, uname, the kernel's memory figures, and the x86 CPUID and time-stamp counter.
+#include "platform/platform.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+#include <time.h>
+
+#include <climits>
+#include <cstdlib>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#define QR_X86 1
+#endif
+
+namespace {
+
+// dwPlatformId for a system that is not Windows (Win32s 0, 9x 1, NT 2).
+const uint32_t platformIdNotWindows = 3;
+
+// dwProcessorType of a Pentium-class x86 processor.
+const uint32_t processorTypePentium = 586;
+
+int64_t QueryCounter() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+int64_t QueryFrequency() { return 1000000000; }
+
+// Total and available memory in bytes: MemTotal and MemAvailable of /proc/meminfo, or
+// sysinfo's figures when the file or a line is missing (older kernels lack MemAvailable).
+void ReadKernelMemory(PhysicalMemory *memory) {
+    uint64_t totalKB = 0, availKB = 0;
+    bool haveTotal = false, haveAvail = false;
+    if (FILE *file = fopen("/proc/meminfo", "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, file)) {
+            unsigned long long kb;
+            if (sscanf(line, "MemTotal: %llu", &kb) == 1) {
+                totalKB = kb;
+                haveTotal = true;
+            } else if (sscanf(line, "MemAvailable: %llu", &kb) == 1) {
+                availKB = kb;
+                haveAvail = true;
+            }
+        }
+        fclose(file);
+    }
+    if (haveTotal && haveAvail) {
+        memory->totalBytes = totalKB * 1024;
+        memory->availBytes = availKB * 1024;
+        return;
+    }
+    struct sysinfo info;
+    if (sysinfo(&info) != 0) {
+        memory->totalBytes = haveTotal ? totalKB * 1024 : 0;
+        memory->availBytes = haveAvail ? availKB * 1024 : 0;
+        return;
+    }
+    uint64_t unit = info.mem_unit ? info.mem_unit : 1;
+    memory->totalBytes = haveTotal ? totalKB * 1024 : info.totalram * unit;
+    memory->availBytes =
+        haveAvail ? availKB * 1024 : (uint64_t(info.freeram) + info.bufferram) * unit;
+    if (memory->availBytes > memory->totalBytes) memory->availBytes = memory->totalBytes;
+}
+
+// Refuses what the machine cannot hold now, so that an oversized run fails to allocate
+// instead of being killed for lack of memory when its pages are touched.
+void *AllocateZeroed(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    PhysicalMemory memory;
+    ReadKernelMemory(&memory);
+    if (memory.availBytes != 0 && uint64_t(bytes) > memory.availBytes) return nullptr;
+    void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void Release(void *block, size_t bytes) {
+    if (block) munmap(block, bytes);
+}
+
+// Leading decimal number of `text` and the rest after it; 0 when there is none.
+uint32_t LeadingNumber(const char *text, const char **rest) {
+    uint32_t value = 0;
+    while (*text >= '0' && *text <= '9') {
+        if (value < 100000000) value = value * 10 + uint32_t(*text - '0');
+        ++text;
+    }
+    *rest = text;
+    return value;
+}
+
+// Appends `text` to the zero-terminated `buffer` of `size` bytes, `*used` of them in use,
+// dropping what does not fit.
+void AppendBounded(char *buffer, size_t size, size_t *used, const char *text) {
+    while (*text && *used + 1 < size) buffer[(*used)++] = *text++;
+    buffer[*used] = 0;
+}
+
+void ReadOsVersion(OsVersion *version) {
+    memset(version, 0, sizeof *version);
+    version->platformId = platformIdNotWindows;
+    struct utsname name;
+    if (uname(&name) != 0) return;
+    const char *rest = name.release;
+    version->majorVersion = LeadingNumber(rest, &rest);
+    if (*rest == '.') version->minorVersion = LeadingNumber(rest + 1, &rest);
+    version->buildNumber = 0;
+    // "Linux 6.1.0-18-amd64", cut to the record's 127 characters.
+    size_t used = 0;
+    AppendBounded(version->csdVersion, sizeof version->csdVersion, &used, name.sysname);
+    AppendBounded(version->csdVersion, sizeof version->csdVersion, &used, " ");
+    AppendBounded(version->csdVersion, sizeof version->csdVersion, &used, name.release);
+}
+
+uint32_t ReadProcessorType() {
+#ifdef QR_X86
+    return processorTypePentium;
+#else
+    return 0;
+#endif
+}
+
+void ReadPhysicalMemory(PhysicalMemory *memory) { ReadKernelMemory(memory); }
+
+void Cpuid(uint32_t leaf, uint32_t regs[4]) {
+#ifdef QR_X86
+    unsigned int a, b, c, d;
+    __cpuid(leaf, a, b, c, d);
+    regs[0] = a;
+    regs[1] = b;
+    regs[2] = c;
+    regs[3] = d;
+#else
+    (void)leaf;
+    regs[0] = regs[1] = regs[2] = regs[3] = 0;
+#endif
+}
+
+uint64_t ReadTimeStamp() {
+#ifdef QR_X86
+    return __rdtsc();
+#else
+    return uint64_t(QueryCounter());
+#endif
+}
+
+}  // namespace
+
+// constexpr, so that `platform` below is filled before any code runs.
+extern constexpr Platform realPlatform = {
+    QueryCounter,      QueryFrequency,      AllocateZeroed, Release, ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory,  Cpuid,          ReadTimeStamp,
+};
+
+Platform platform = realPlatform;
