@@ -1,1 +1,146 @@
-// (being written)
+// The lines of the Test Panel and the Tests Running Log, formatted from runSettings and
+// resultsTable exactly as the dialogs add them to their list boxes.
+#include "shell/panels.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "report/mips_summary.h"
+#include "report/results_table.h"
+
+const int panelTabStops[10] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
+
+namespace {
+
+const char versionText[] = "Version 3.12";
+const char tab = '\t';
+const int headingLines = 6;
+// The Test Panel shows only this much of the command line, so that its line fits.
+const int commandShown = 200;
+
+void ClearList(PanelList *list) {
+    list->count = 0;
+    list->selected = -1;
+}
+
+// Formats one more line; a line longer than its buffer is cut short, and a full list
+// takes no more lines.
+__attribute__((format(printf, 2, 3))) void AddLine(PanelList *list, const char *format, ...) {
+    if (list->count >= panelMaxLines) return;
+    va_list args;
+    va_start(args, format);
+    vsnprintf(list->lines[list->count], panelLineSize, format, args);
+    va_end(args);
+    ++list->count;
+}
+
+// Rows that can be shown: the count, kept within the table so that no row is read
+// outside it.
+int RowsShown(int32_t count, int32_t limit) {
+    if (count < 0) return 0;
+    return count < limit ? count : limit;
+}
+
+void AddHeading(PanelList *list) {
+    AddLine(list, " Memory Speed Test %s by Orvek Stellamere%10.3f seconds minimum per test",
+            versionText, runSettings.testSeconds);
+    AddLine(list, " ");
+    AddLine(list, "Memory%c  s=s+x[m]*y[m] Int+ %c  x[m]=x[m]+y[m]%c%c  x[m]=y[m]", tab, tab, tab,
+            tab);
+    AddLine(list, "KBytes%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int", tab, tab,
+            tab, tab, tab, tab, tab, tab, tab);
+    AddLine(list, "  Used%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S", tab, tab,
+            tab, tab, tab, tab, tab, tab, tab);
+    AddLine(list, " ");
+}
+
+void AddRow(PanelList *list, int r) {
+    const double *speed = resultsTable.speeds[r];
+    const int32_t *column = reportColumnOrder;
+    AddLine(list, "%6d %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f",
+            resultsTable.usedBytes[r] / 1000, tab, speed[column[0]], tab, speed[column[1]], tab,
+            speed[column[2]], tab, speed[column[3]], tab, speed[column[4]], tab, speed[column[5]],
+            tab, speed[column[6]], tab, speed[column[7]], tab, speed[column[8]]);
+}
+
+void AddRatioBlock(PanelList *list) {
+    const double *average = resultsTable.ratioAverage;
+    const double *stdDev = resultsTable.ratioStdDev;
+    AddLine(list, " Orvek's Memory Ratio for Corvane Tables");
+    AddLine(list, " ");
+    AddLine(list, "%c%cInteger %c%cFloating Point", tab, tab, tab, tab);
+    AddLine(list, "%c%cAverage %cStdDev %cAverage %cStdDev", tab, tab, tab, tab, tab);
+    AddLine(list, " Original 2MB  %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[1], tab, stdDev[1],
+            tab, average[0], tab, stdDev[0]);
+    // The 16 MB entries hold figures of this run only when it reached every reference row.
+    if (resultsTable.summaryRows == referenceRows) {
+        AddLine(list, " New one 16MB %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[3], tab,
+                stdDev[3], tab, average[2], tab, stdDev[2]);
+    }
+    AddLine(list, " ");
+}
+
+void AddMipsBlock(PanelList *list) {
+    AddLine(list, " Millions of Instructions Per Second Integer Tests");
+    AddLine(list, " ");
+    AddLine(list, "MemKB%cr+m*m %c m=m+m%c   m=m %cAverage %c  Ratio", tab, tab, tab, tab, tab);
+    int rows = RowsShown(resultsTable.summaryRows, referenceRows);
+    for (int j = 0; j < rows; ++j) {
+        const double *mips = resultsTable.mips[j];
+        AddLine(list, "%7.d %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f",
+                resultsTable.usedBytes[j] / 1000, tab, mips[0], tab, mips[1], tab, mips[2], tab,
+                mips[3], tab, mips[4]);
+    }
+    AddLine(list, " ");
+    AddLine(list, " Maximum MFLOPS %7.0f DP, %7.0f SP", MaxDoubleMflops(), MaxSingleMflops());
+}
+
+}  // namespace
+
+void BuildTestPanel(PanelContents *panel) {
+    PanelList *notes = &panel->notes;
+    PanelList *results = &panel->results;
+    ClearList(notes);
+    ClearList(results);
+
+    AddLine(notes, "Maximum RAM size to be tested %d KB at %10.3f seconds per test.",
+            runSettings.maxTestedKB, runSettings.testSeconds);
+    AddLine(notes, "RAM size from GlobalMemoryStatus %d KB", runSettings.ramKB);
+    AddLine(notes, "After running, results should be in file ZiraVEDO.txt and above");
+
+    if (!resultsTable.resultsAvailable) {
+        AddLine(results, "Batch Command %.*s", commandShown, runSettings.commandText);
+        return;
+    }
+
+    int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
+    AddHeading(results);
+    for (int r = 0; r < rows; ++r) AddRow(results, r);
+    AddLine(results, " ");
+    if (rows > 9) AddRatioBlock(results);
+    AddMipsBlock(results);
+    // The first ratio line when there is a ratio block.
+    results->selected = rows + 11;
+}
+
+void BuildRunningLog(PanelContents *panel) {
+    PanelList *notes = &panel->notes;
+    PanelList *results = &panel->results;
+    ClearList(notes);
+    ClearList(results);
+
+    AddLine(notes, "Maximum RAM size to be tested %d KB", runSettings.maxTestedKB);
+    AddLine(notes,
+            "Flashing disk light suggest insufficient RAM and paging activity to/from RAM "
+            "and disk.");
+    AddLine(notes, "Press ESC to cancel and exit program. It might take some time.");
+
+    if (!resultsTable.resultsAvailable) return;
+
+    int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
+    AddHeading(results);
+    for (int r = 0; r < rows; ++r) {
+        AddRow(results, r);
+        results->selected = headingLines + r;
+    }
+}

@@ -11,8 +11,11 @@ const int panelMaxLines = 64;
 extern const int panelTabStops[10];
 
 struct PanelList {
-    int count;                              // lines in use
-    int selected;                           // index of the selected line, -1 for none
+    int count;  // lines in use
+    // The index the dialog passes to LB_SETCURSEL, -1 when it sets no selection. It may lie
+    // at or past `count`: LB_SETCURSEL then fails and the list box selects nothing, so a
+    // front end shows no selected line either.
+    int selected;
     char lines[panelMaxLines][panelLineSize];
 };
 
@@ -21,8 +24,10 @@ struct PanelContents {
     PanelList notes;    // list 950, 850
 };
 
-// The Test Panel (DIALOG_8) as it would be created now.
+// The Test Panel (DIALOG_8) as it would be created now: overwrites *panel from runSettings
+// and resultsTable, which it only reads. A line too long for its buffer is cut short.
 void BuildTestPanel(PanelContents *panel);
 
-// The Tests Running Log (DIALOG_9) as it would be created now.
+// The Tests Running Log (DIALOG_9) as it would be created now: overwrites *panel from
+// runSettings and resultsTable, which it only reads, with the rows measured so far.
 void BuildRunningLog(PanelContents *panel);
