@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,10 @@ struct CompleteRunCase {
     int mipsLines;
 };
 
+void PrintTo(const CompleteRunCase &run, std::ostream *out) {
+    *out << run.rows << " rows";
+}
+
 class TestPanelAfterRun : public PanelsTest,
                           public ::testing::WithParamInterface<CompleteRunCase> {};
 
@@ -222,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TestPanelAfterRun,
                          ::testing::Values(CompleteRunCase{5, false, false, 5},
                                            CompleteRunCase{10, true, false, 10},
                                            CompleteRunCase{13, true, true, 13},
-                                           CompleteRunCase{19, true, true, 13}));
+                                           CompleteRunCase{19, true, true, 13}),
+                         [](const ::testing::TestParamInfo<CompleteRunCase> &info) {
+                             return "Rows" + std::to_string(info.param.rows);
+                         });
 
 TEST_F(PanelsTest, WideFiguresWidenTheirFields) {
     FillRows(1);
