@@ -10,7 +10,8 @@ struct SystemDescription {
     char osLine[200];
     char cpuLine[200];
     char memoryLine[200];
-    char startMemoryLine[200];  // copy of memoryLine taken at start-up; DescribeSystem never writes it
+    char startMemoryLine[200];  // copy of memoryLine taken at start-up; DescribeSystem never writes
+                                // it
     char cpuVendor[13];         // CPUID leaf 0: EBX, EDX, ECX and a zero byte
     uint32_t modelCode;         // CPUID leaf 1 EAX, the signature
     uint32_t featuresCode;      // CPUID leaf 1 EDX, the feature flags
@@ -25,18 +26,29 @@ extern SystemDescription systemDescription;
 extern Stopwatch clockStopwatch;
 
 // Rewrites every field but startMemoryLine: version, processor, memory, in that order.
-// Busy-waits at least 0.1 s when the processor gets the clock measurement.
+// Processor types 386 and 486 get a fixed line and leave the CPU words and cpuMHz alone;
+// any other type runs CPUID and the clock measurement, which busy-waits at least 0.1 s.
 void DescribeSystem();
 
+// CPUID leaf 0: EBX, EDX, ECX (each low byte first) into cpuVendor, zero-terminated.
 void ReadCpuVendor();
+
+// CPUID leaf 1: EAX into modelCode, EDX into featuresCode.
 void ReadCpuFeatures();
 
-// Ten trials of at least 0.01 s each; the best rate in MHz, also stored in cpuMHz.
+// Ten trials of at least 0.01 s each on clockStopwatch, counting time-stamp ticks; the best
+// rate in MHz, also stored in cpuMHz. A trial whose first reading already reaches 0.01 s has
+// no end tick reading of its own and counts as rate 0. Busy-waits; blocks at least 0.1 s.
 uint32_t MeasureCpuMHz();
 
-// A trial's rate: ticks * 0.000001 / seconds + 0.5, truncated.
+// A trial's rate: ticks per microsecond of `seconds`, halves rounded up (1500.5 gives 1501).
+// 0 when the rate is no number in the 32-bit range (`seconds` 0 or negative).
 uint32_t TrialMHz(uint32_t ticks, double seconds);
 
-// The three lines from given records (DescribeSystem uses these).
+// The version line from a version record into `line` of `size` bytes (always terminated;
+// nothing written when size <= 0). The service-pack text ends at its first zero byte, at the
+// latest after 127 bytes.
 void FormatOsLine(const OsVersion *version, char *line, int size);
+
+// The memory line, in KB of 1024 bytes (truncated), into `line` of `size` bytes, as above.
 void FormatMemoryLine(uint64_t totalBytes, uint64_t availBytes, char *line, int size);
