@@ -1,0 +1,103 @@
+// The Running Log of a batch run printed line by line, rows redrawn in place on a terminal.
+#include "shell/terminal/batch_console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "shell/panels.h"
+#include "shell/terminal/text_layout.h"
+
+namespace {
+
+struct BatchConsole {
+    int onTerminal;       // standard output is a terminal: the current row is drawn in place
+    int width;            // its width in columns, for the in-place row
+    int linesPrinted;     // results lines printed in full so far
+    int partialShown;     // an unfinished row is on the current terminal line
+    int currentLines;     // results lines at the last refresh
+    int refreshesOfLast;  // refreshes that showed the last line as the newest row
+    int stops[10];        // the tab stops in columns
+    PanelContents panel;  // the log as built at the last refresh
+};
+
+BatchConsole console;
+
+const int headingLines = 6;
+const int refreshesPerRow = 10;
+
+// Prints `line` expanded, cut at `maxColumns` when that is above 0.
+void PrintLine(const char *line, int maxColumns) {
+    char text[4 * panelLineSize];
+    int size = static_cast<int>(sizeof text);
+    if (maxColumns > 0 && maxColumns < size) size = maxColumns + 1;
+    ExpandTabs(line, console.stops, 10, text, size);
+    std::fputs(text, stdout);
+}
+
+void ClearPartial() {
+    if (!console.partialShown) return;
+    std::fputs("\r\033[K", stdout);
+    console.partialShown = 0;
+}
+
+void PrintFinished(int upTo) {
+    const PanelList &results = console.panel.results;
+    if (upTo > results.count) upTo = results.count;
+    if (console.linesPrinted >= upTo) return;
+    ClearPartial();
+    while (console.linesPrinted < upTo) {
+        PrintLine(results.lines[console.linesPrinted++], 0);
+        std::fputc('\n', stdout);
+    }
+}
+
+}  // namespace
+
+void StartBatchConsole() {
+    console = BatchConsole();
+    TabStopColumns(panelTabStops, 10, console.stops);
+    console.onTerminal = isatty(STDOUT_FILENO);
+    winsize size = {};
+    console.width = 80;
+    if (console.onTerminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        console.width = size.ws_col;
+}
+
+void ConsoleRefreshRunningLog() {
+    BuildRunningLog(&console.panel);
+    const int count = console.panel.results.count;
+    if (count > headingLines && count == console.currentLines) {
+        ++console.refreshesOfLast;
+    } else {
+        console.refreshesOfLast = 1;
+    }
+    console.currentLines = count;
+
+    int finished = count;
+    if (count > headingLines && console.refreshesOfLast < refreshesPerRow) finished = count - 1;
+    PrintFinished(finished);
+    if (console.onTerminal && finished < count) {
+        std::fputs("\r\033[K", stdout);
+        PrintLine(console.panel.results.lines[count - 1], console.width - 1);
+        console.partialShown = 1;
+    }
+    std::fflush(stdout);
+}
+
+void ConsoleCloseRunningLog() {
+    BuildRunningLog(&console.panel);
+    PrintFinished(console.panel.results.count);
+    std::fflush(stdout);
+}
+
+void ConsoleEndRun() {
+    ClearPartial();
+    std::fflush(stdout);
+}
+
+void ConsoleReportFailure(const char *message) {
+    std::fprintf(stderr, "%s\n", message);
+    std::fflush(stderr);
+}

@@ -1,0 +1,23 @@
+// Batch mode's console: the Running Log as plain text on standard output, failures on
+// standard error. Works on a terminal and without one (a pipe, a file, cron).
+#pragma once
+
+// Checks whether standard output is a terminal and how wide it is; call before the run.
+void StartBatchConsole();
+
+// Prints what the Running Log shows now that was not printed yet: the heading block, each
+// finished row, and on a terminal the row being measured, redrawn in place. A row counts as
+// finished at its tenth refresh (after its nine kernels and the closing refresh), the point
+// from which the run writes it to the results file. Without a terminal only finished lines
+// are printed, with no control characters.
+void ConsoleRefreshRunningLog();
+
+// End of the run's log: prints any line still missing and leaves the cursor on a new line.
+void ConsoleCloseRunningLog();
+
+// After the run, whatever its end: clears a row left half-drawn by a cancel, since the
+// results file does not keep that row either.
+void ConsoleEndRun();
+
+// One line on standard error.
+void ConsoleReportFailure(const char *message);

@@ -1,0 +1,54 @@
+// The operations of shell/frontend.h for the Linux program: the batch console in batch
+// mode, the curses screen otherwise.
+#include "shell/frontend.h"
+#include "shell/terminal/batch_console.h"
+#include "shell/terminal/screen.h"
+#include "shell/terminal/terminal_io.h"
+
+void ShowTestPanel(WindowHandle) {
+    if (!runSettings.batchMode) ScreenShowTestPanel();
+}
+
+void RefreshRunningLog() {
+    if (runSettings.batchMode) {
+        ConsoleRefreshRunningLog();
+    } else {
+        ScreenRefreshRunningLog();
+    }
+}
+
+void CloseRunningLog() {
+    if (runSettings.batchMode) {
+        ConsoleCloseRunningLog();
+    } else {
+        ScreenCloseRunningLog();
+    }
+}
+
+// Batch mode keeps standard output for the log alone, so its status texts go nowhere.
+void DrawStatusText(const char *text) {
+    if (!runSettings.batchMode) ScreenDrawStatusText(text);
+}
+
+void FlushDrawing() {
+    if (!runSettings.batchMode) ScreenFlush();
+}
+
+void ReportRunFailure(const char *message) {
+    if (runSettings.batchMode) {
+        ConsoleReportFailure(message);
+    } else {
+        ScreenReportFailure(message);
+    }
+}
+
+// No key is down at start-up in a terminal, so the baseline is 0 and any ESC, Ctrl-C or
+// stop signal since then reads as 1.
+int16_t ReadEscapeState() {
+    int pressed = runSettings.batchMode ? PollBatchEscape() : ScreenPollEscape();
+    return static_cast<int16_t>(pressed || stopSignal ? 1 : 0);
+}
+
+void PaintClosingRectangle() {
+    if (!runSettings.batchMode) ScreenPaintClosingRectangle();
+}

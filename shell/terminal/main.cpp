@@ -1,0 +1,74 @@
+// Entry of the Linux program: settings from the command line, then one batch run or the
+// interactive screen. The exit status tells how the last run ended (0, 1 failed, 2 cancelled).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/sweep.h"
+#include "shell/settings.h"
+#include "shell/terminal/batch_console.h"
+#include "shell/terminal/screen.h"
+#include "shell/terminal/terminal_io.h"
+#include "sysinfo/system_description.h"
+
+namespace {
+
+// The command line after the program name, arguments joined by single spaces; cut at the
+// size of commandText, which could hold no more.
+char commandLine[sizeof runSettings.commandText];
+
+void JoinArguments(int argc, char **argv) {
+    size_t used = 0;
+    for (int i = 1; i < argc; ++i) {
+        int written = std::snprintf(commandLine + used, sizeof commandLine - used, "%s%s",
+                                    i > 1 ? " " : "", argv[i]);
+        if (written < 0) break;
+        used += static_cast<size_t>(written);
+        if (used >= sizeof commandLine) break;
+    }
+}
+
+int RunBatch() {
+    StartBatchKeyboard();
+    StartBatchConsole();
+    RunTests();
+    ConsoleEndRun();
+    RestoreTerminal();
+    shellState.quitRequested = 1;
+    return runOutcome;
+}
+
+int RunInteractive() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs(
+            "QuorvRun: interactive use needs a terminal. To run in batch mode:\n"
+            "  QuorvRun Auto [KB nn] [msecs mm]\n",
+            stderr);
+        return 2;
+    }
+    if (!StartScreen()) {
+        std::fputs(
+            "QuorvRun: this terminal cannot be used. To run in batch mode:\n"
+            "  QuorvRun Auto [KB nn] [msecs mm]\n",
+            stderr);
+        return 2;
+    }
+    RunScreen();
+    EndScreen();
+    return runOutcome;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    InstallTerminalGuards();
+    JoinArguments(argc, argv);
+    StoreCommandLine(commandLine);
+    DescribeSystem();
+    std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
+                sizeof systemDescription.startMemoryLine);
+    InitRunSettings(systemDescription.totalPhysBytes);
+    runSettings.escBaseline = 0;
+    return runSettings.batchMode ? RunBatch() : RunInteractive();
+}

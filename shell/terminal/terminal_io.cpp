@@ -1,0 +1,81 @@
+// Signal handling and terminal modes shared by the batch course and the curses screen.
+#include "shell/terminal/terminal_io.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+volatile sig_atomic_t stopSignal = 0;
+
+namespace {
+
+struct TerminalHold {
+    termios saved;  // settings of standard input at start-up
+    volatile sig_atomic_t haveSaved;
+    volatile sig_atomic_t changed;  // the batch keyboard changed them
+    int escapeSeen;                 // an ESC has been read since the keyboard started
+};
+
+TerminalHold hold;
+
+void OnStopSignal(int) {
+    stopSignal = 1;
+}
+
+void OnFatalSignal(int signalNumber) {
+    if (hold.haveSaved) tcsetattr(STDIN_FILENO, TCSANOW, &hold.saved);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void SetHandler(int signalNumber, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocked read returns so the flag is seen
+    sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallTerminalGuards() {
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &hold.saved) == 0) hold.haveSaved = 1;
+    SetHandler(SIGINT, OnStopSignal);
+    SetHandler(SIGTERM, OnStopSignal);
+    SetHandler(SIGHUP, OnStopSignal);
+    const int fatal[] = {SIGQUIT, SIGILL, SIGABRT, SIGFPE, SIGSEGV, SIGBUS};
+    for (int signalNumber : fatal) SetHandler(signalNumber, OnFatalSignal);
+}
+
+int StartBatchKeyboard() {
+    if (!hold.haveSaved || tcgetpgrp(STDIN_FILENO) != getpgrp()) return 0;
+    termios raw = hold.saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    std::atexit(RestoreTerminal);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return 0;
+    hold.changed = 1;
+    return 1;
+}
+
+int PollBatchEscape() {
+    if (!hold.changed) return 0;
+    char bytes[64];
+    ssize_t got;
+    while ((got = read(STDIN_FILENO, bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < got; ++i) {
+            if (bytes[i] != 27) continue;
+            bool sequence = i + 1 < got && (bytes[i + 1] == '[' || bytes[i + 1] == 'O');
+            if (!sequence) hold.escapeSeen = 1;
+        }
+    }
+    return hold.escapeSeen;
+}
+
+void RestoreTerminal() {
+    if (!hold.changed) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &hold.saved);
+    hold.changed = 0;
+}

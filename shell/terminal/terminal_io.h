@@ -1,0 +1,27 @@
+// The process's hold on its terminal: the stop flag raised by SIGINT, SIGTERM and SIGHUP,
+// the keyboard of a batch run, and the terminal settings put back on every way out.
+#pragma once
+
+#include <csignal>
+
+// Set by SIGINT, SIGTERM and SIGHUP (async-signal-safe); a run takes it as a cancel.
+extern volatile sig_atomic_t stopSignal;
+
+// Saves the terminal settings of standard input (when it is a terminal) and installs the
+// signal handlers: the stop signals set stopSignal without restarting a blocked read, so
+// a wait for a key returns; fatal signals put the saved settings back and then end the
+// process as they would have. Call once, before anything changes the terminal.
+void InstallTerminalGuards();
+
+// In batch mode on a terminal we own (standard input a tty, our process group in the
+// foreground): no echo, no line editing, reads that never wait. Returns 1 when set up.
+// The settings are restored by RestoreTerminal, which this registers with atexit.
+int StartBatchKeyboard();
+
+// Reads what has been typed without waiting; returns 1 from the first ESC on (a lone ESC,
+// not the start of a cursor-key sequence arriving in the same read). 0 when no keyboard.
+int PollBatchEscape();
+
+// Puts back the terminal settings saved by InstallTerminalGuards, if they were changed.
+// Safe to call more than once.
+void RestoreTerminal();

@@ -1,0 +1,31 @@
+// How the terminal lays out list-box text: tab stops in character columns, TAB expansion,
+// and the scrolling of a list window. Pure functions, no curses, so tests can link them.
+#pragma once
+
+// Character column of a list-box tab stop given in dialog units. A fixed-pitch column needs
+// 3/10 of a character per dialog unit (truncated): the stops 1, 30, 60 ... 270 become 0, 9,
+// 18 ... 81, so each "%7.0f " field with its TAB keeps a stop of its own and stays under its
+// heading.
+int TabStopColumn(int dialogUnits);
+
+// The columns of `count` stops given in dialog units, in the same order.
+void TabStopColumns(const int *dialogUnits, int count, int *columns);
+
+// Copies `line` into `out` (at most outSize - 1 bytes, always terminated when outSize > 0).
+// A TAB moves to the first stop strictly right of the current column, or one column on
+// past the last stop. Other control bytes and bytes above 126 show as '?', one column each.
+// Returns the expanded width, counted in full even when `out` was too small.
+int ExpandTabs(const char *line, const int *columns, int count, char *out, int outSize);
+
+// The first line to show of a list of `count` lines seen `rows` at a time: `top` moved as
+// little as possible so that `selected` (-1 for none) is in view, with no empty rows left
+// below the last line when the list is longer than the window.
+int ScrollTop(int top, int selected, int rows, int count);
+
+// A horizontal offset kept between 0 and the width that brings the right end of the
+// widest line (`widest` columns) into a window `columns` wide.
+int ClampOffset(int offset, int widest, int columns);
+
+// The selection after moving `delta` lines (negative up) in a list of `count` lines; with
+// nothing selected any move selects the first line. -1 when the list is empty.
+int MoveSelection(int selected, int delta, int count);
