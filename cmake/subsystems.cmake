@@ -18,12 +18,14 @@ target_include_directories(qr_settings PUBLIC ${PROJECT_SOURCE_DIR})
 add_library(qr_engine STATIC engine/stopwatch.cpp engine/kernels.cpp engine/timed_run.cpp)
 target_link_libraries(qr_engine PUBLIC qr_platform qr_settings)
 # The kernels are measured, so they must stay scalar loops the optimiser cannot vectorise,
-# turn into library calls, or merge across passes.
+# turn into library calls, or merge across passes (a barrier in the code ends every pass).
+# Identical pass functions are not folded into jumps to one another, and products are not
+# fused into multiply-adds. scripts/check-kernel-code.sh inspects the result.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(QR_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin)
+  set(QR_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off)
 else()
   set(QR_KERNEL_FLAGS -O2 -fno-tree-vectorize -fno-tree-slp-vectorize
-      -fno-tree-loop-distribute-patterns -fno-builtin)
+      -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off)
 endif()
 set_source_files_properties(engine/kernels.cpp PROPERTIES COMPILE_OPTIONS "${QR_KERNEL_FLAGS}")
 

@@ -1,1 +1,134 @@
-// (being written)
+// The nine transfer kernels. A pass is a scalar loop of four elements a step, closed by a
+// compiler barrier; cmake/subsystems.cmake compiles this file without vectorisation or
+// library-call idioms, and scripts/check-kernel-code.sh proves it on the object code.
+#include "engine/kernels.h"
+
+double doubleDotSum;
+float singleDotSum;
+int32_t intDotSum;
+
+namespace {
+
+// Makes the compiler assume memory was read and changed here, so that every store of a pass
+// happens and the next pass loads everything afresh: passes are neither merged nor dropped.
+inline void EndOfPass() {
+    __asm__ __volatile__("" ::: "memory");
+}
+
+template <typename T>
+void FillWith(T *array, int32_t count, T value) {
+    for (int32_t j = 0; j < count; ++j) array[j] = value;
+}
+
+template <typename T, T *sum>
+void DotFill(void *x, void *y, int32_t count) {
+    FillWith(static_cast<T *>(x), count, T(1));
+    FillWith(static_cast<T *>(y), count, T(1));
+    *sum = T(0);
+}
+
+// Products are added to the sum strictly from left to right; the sum is stored back after
+// every pass.
+template <typename T, T *sum>
+void DotPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+    const T *x = static_cast<const T *>(xArray);
+    const T *y = static_cast<const T *>(yArray);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        T s = *sum;
+        for (int32_t m = 0; m < count; m += 4) {
+            s = s + x[m] * y[m] + x[m + 1] * y[m + 1] + x[m + 2] * y[m + 2] + x[m + 3] * y[m + 3];
+        }
+        *sum = s;
+        EndOfPass();
+    }
+}
+
+// With this fill every pass raises the sum by exactly 1.
+void IntDotFill(void *x, void *y, int32_t count) {
+    int32_t *yInt = static_cast<int32_t *>(y);
+    FillWith(static_cast<int32_t *>(x), count, 0);
+    FillWith(yInt, count, 0);
+    if (count > 0) yInt[count - 1] = 1;
+    intDotSum = 0;
+}
+
+// The integer arrays are read as unsigned, so that the additions wrap as defined.
+void IntDotPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+    const uint32_t *x = static_cast<const uint32_t *>(xArray);
+    const uint32_t *y = static_cast<const uint32_t *>(yArray);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        uint32_t s = static_cast<uint32_t>(intDotSum);
+        for (int32_t m = 0; m < count; m += 4) {
+            s = s + x[m] + y[m] + x[m + 1] + y[m + 1] + x[m + 2] + y[m + 2] + x[m + 3] + y[m + 3];
+        }
+        intDotSum = static_cast<int32_t>(s);
+        EndOfPass();
+    }
+}
+
+template <typename T>
+void AddFill(void *x, void *y, int32_t count) {
+    FillWith(static_cast<T *>(x), count, T(0));
+    FillWith(static_cast<T *>(y), count, T(1));
+}
+
+// Integer adds run as uint32_t over the int32_t arrays, so that they wrap as defined.
+template <typename T>
+void AddPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+    T *x = static_cast<T *>(xArray);
+    const T *y = static_cast<const T *>(yArray);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        for (int32_t m = 0; m < count; m += 4) {
+            x[m] = x[m] + y[m];
+            x[m + 1] = x[m + 1] + y[m + 1];
+            x[m + 2] = x[m + 2] + y[m + 2];
+            x[m + 3] = x[m + 3] + y[m + 3];
+        }
+        EndOfPass();
+    }
+}
+
+// Four elements more than the count, since the last step may reach past it.
+template <typename T>
+void CopyFill(void *xArray, void *yArray, int32_t count) {
+    T *x = static_cast<T *>(xArray);
+    T *y = static_cast<T *>(yArray);
+    for (int32_t j = 0; j < count + 4; ++j) {
+        x[j] = T(0);
+        y[j] = static_cast<T>(j);
+    }
+}
+
+template <typename T>
+void CopyPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+    T *x = static_cast<T *>(xArray);
+    const T *y = static_cast<const T *>(yArray);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        for (int32_t m = 0; m < count; m += 4) {
+            x[m] = y[m];
+            x[m + 1] = y[m + 1];
+            x[m + 2] = y[m + 2];
+            x[m + 3] = y[m + 3];
+        }
+        EndOfPass();
+    }
+}
+
+}  // namespace
+
+const TestKernel testKernels[9] = {
+    {"double dot", 0, 1, 16, DotFill<double, &doubleDotSum>, DotPasses<double, &doubleDotSum>},
+    {"single dot", 3, 2, 8, DotFill<float, &singleDotSum>, DotPasses<float, &singleDotSum>},
+    {"integer dot", 6, 2, 8, IntDotFill, IntDotPasses},
+    {"double add", 1, 1, 16, AddFill<double>, AddPasses<double>},
+    {"single add", 4, 2, 8, AddFill<float>, AddPasses<float>},
+    {"integer add", 7, 2, 8, AddFill<int32_t>, AddPasses<uint32_t>},
+    {"double copy", 2, 1, 8, CopyFill<double>, CopyPasses<double>},
+    {"single copy", 5, 2, 4, CopyFill<float>, CopyPasses<float>},
+    {"integer copy", 8, 2, 4, CopyFill<int32_t>, CopyPasses<int32_t>},
+};
+
+double KernelSpeed(const TestKernel *kernel, int32_t n, int32_t passes, double seconds) {
+    double count = static_cast<double>(kernel->countFactor) * n;
+    return count * passes * kernel->bytesPerElement * 0.000001 / seconds;
+}

@@ -9,9 +9,11 @@ struct TestKernel {
     int32_t column;            // storage column in a row of speeds: 3 * type + operation
     int32_t countFactor;       // c = countFactor * n: 1 for double, 2 for single and integer
     int32_t bytesPerElement;   // B, bytes credited per element and pass
-    // Writes the x and y contents for `count` elements (c + 4 for copies); clears the sum.
+    // Writes the contents x and y hold before an attempt, `count` = c elements of each (c + 4
+    // for the copies), and clears a dot kernel's sum. Elements past those keep their values.
     void (*fill)(void *x, void *y, int32_t count);
-    // Performs `passes` passes over `count` elements; none when passes <= 0.
+    // Performs `passes` passes over `count` = c elements, four a step, so up to three past c
+    // when c is not a multiple of four; none when passes <= 0. The arrays must hold c + 4.
     void (*runPasses)(void *x, void *y, int32_t count, int32_t passes);
 };
 
