@@ -1,0 +1,34 @@
+// The drawing, failure and escape-key operations the run asks of the Win32 front end.
+#include <cstring>
+
+#include "shell/frontend.h"
+#include "shell/settings.h"
+#include "shell/win32/win32_shell.h"
+
+void DrawStatusText(const char *text) {
+    HWND main = static_cast<HWND>(shellState.mainWindow);
+    HDC context = GetDC(main);
+    TextOutA(context, 100, 100, text, static_cast<int>(std::strlen(text)));
+    ReleaseDC(main, context);
+}
+
+void FlushDrawing() {
+    GdiFlush();
+}
+
+// No owner window: the box stands on its own while the run is being abandoned.
+void ReportRunFailure(const char *message) {
+    if (runSettings.batchMode) return;
+    MessageBoxA(nullptr, message, "ERROR WILL EXIT", MB_ICONWARNING);
+}
+
+int16_t ReadEscapeState() {
+    return static_cast<int16_t>(GetAsyncKeyState(VK_ESCAPE));
+}
+
+void PaintClosingRectangle() {
+    HWND main = static_cast<HWND>(shellState.mainWindow);
+    HDC context = GetDC(main);
+    Rectangle(context, 0, 0, runSettings.screenWidth, runSettings.screenHeight);
+    ReleaseDC(main, context);
+}

@@ -1,0 +1,105 @@
+// The program entry: the main window, the start-up records, then either the Test Panel
+// and the message loop, or one batch run.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/sweep.h"
+#include "shell/frontend.h"
+#include "shell/settings.h"
+#include "shell/win32/win32_shell.h"
+#include "sysinfo/system_description.h"
+
+HINSTANCE programInstance;
+
+namespace {
+
+// StoreCommandLine upper-cases in place, so it gets a copy rather than the process's own
+// command line; it keeps at most 1023 characters, and so does the copy.
+char commandCopy[sizeof runSettings.commandText];
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Peeks before getting, so that a WM_QUIT ends the loop without being dispatched.
+void RunMessageLoop(MSG *message) {
+    while (shellState.quitRequested == 0) {
+        if (PeekMessageA(message, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (message->message == WM_QUIT) {
+                shellState.quitRequested = 1;
+                break;
+            }
+            if (GetMessageA(message, nullptr, 0, 0) == 0) break;
+            TranslateMessage(message);
+            DispatchMessageA(message);
+        } else {
+            WaitMessage();
+        }
+    }
+}
+
+}  // namespace
+
+const char *CommandTail(const char *commandLine) {
+    const char *p = commandLine;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"') ++p;
+        if (*p == '"') ++p;
+    } else {
+        while (*p && !IsBlank(*p)) ++p;
+    }
+    while (IsBlank(*p)) ++p;
+    return p;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    programInstance = instance;
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 4;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, "GenericIcon");
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = "GenericMenu";
+    windowClass.lpszClassName = "Test";
+    if (!RegisterClassA(&windowClass)) return 0;
+
+    HWND main =
+        CreateWindowExA(0, "Test", " Test Memory", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 0,
+                        0, 640, 480, nullptr, nullptr, instance, nullptr);
+    if (!main) return 0;
+    shellState.mainWindow = main;
+
+    snprintf(commandCopy, sizeof commandCopy, "%s", CommandTail(GetCommandLineA()));
+    StoreCommandLine(commandCopy);
+
+    HDC context = GetDC(main);
+    runSettings.screenWidth = GetDeviceCaps(context, HORZRES);
+    runSettings.screenHeight = GetDeviceCaps(context, VERTRES);
+    ReleaseDC(main, context);
+
+    DescribeSystem();
+    std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
+                sizeof systemDescription.startMemoryLine);
+    InitRunSettings(systemDescription.totalPhysBytes);
+    runSettings.escBaseline = static_cast<int16_t>(GetAsyncKeyState(VK_ESCAPE));
+
+    ShowWindow(main, showCommand);
+    UpdateWindow(main);
+
+    if (runSettings.batchMode == 0) {
+        ShowTestPanel(shellState.mainWindow);
+    } else {
+        RunTests();
+        shellState.quitRequested = 1;
+    }
+
+    MSG message = {};
+    RunMessageLoop(&message);
+    // 0 when every run completed or none was made, 1 after a failure, 2 after a cancel.
+    return runOutcome;
+}
