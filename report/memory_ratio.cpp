@@ -1,1 +1,92 @@
-// (being written)
+// The memory ratio summary: percentages of the reference speeds for the first rows,
+// condensed per group into a harmonic average and a sample standard deviation.
+#include "report/memory_ratio.h"
+
+#include <cmath>
+
+#include "report/reference_tables.h"
+#include "report/results_file.h"
+#include "report/results_table.h"
+
+namespace {
+
+// The first ten rows reach 2 MB; the percentages of each group are visited row by row.
+const int rowsTo2MB = 10;
+const int firstFloatColumn = 0;
+const int firstIntegerColumn = 6;
+
+struct GroupSums {
+    double squares;      // Q
+    double reciprocals;  // H
+    double plain;        // S
+};
+
+GroupSums SumGroup(const double (*cells)[resultColumns], int rows, int firstColumn, int endColumn) {
+    GroupSums sums = {0.0, 0.0, 0.0};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = firstColumn; c < endColumn; ++c) {
+            const double x = cells[r][c];
+            sums.squares += std::pow(x, 2.0);
+            sums.reciprocals += 1 / x;
+            sums.plain += x;
+        }
+    }
+    return sums;
+}
+
+// Equal percentages that are not exact in binary can leave the variance a hair below zero;
+// the deviation is then 0, not the square root of a negative number.
+double DeviationOf(double variance) {
+    return variance > 0.0 ? std::sqrt(variance) : 0.0;
+}
+
+void StoreFigures(int index, double n, const GroupSums &sums, double variance) {
+    resultsTable.ratioAverage[index] = n / sums.reciprocals;
+    resultsTable.ratioStdDev[index] = DeviationOf(variance);
+}
+
+// The 2 MB figures: N and 1 / (N (N - 1)) are the constants of ten rows.
+void Figures2MB(const double (*cells)[resultColumns], int index, int firstColumn, int endColumn,
+                double n, double k) {
+    const GroupSums sums = SumGroup(cells, rowsTo2MB, firstColumn, endColumn);
+    StoreFigures(index, n, sums, (n * sums.squares - std::pow(sums.plain, 2.0)) * k);
+}
+
+void Figures16MB(const double (*cells)[resultColumns], int index, int firstColumn, int endColumn) {
+    const int32_t rows = resultsTable.summaryRows;
+    const double n = static_cast<double>((endColumn - firstColumn) * rows);
+    const GroupSums sums = SumGroup(cells, rows, firstColumn, endColumn);
+    StoreFigures(index, n, sums, (n * sums.squares - std::pow(sums.plain, 2.0)) / (n * (n - 1)));
+}
+
+}  // namespace
+
+void MemoryRatioSummary(FILE *file) {
+    if (resultsTable.rowsMeasured <= 9) return;
+    resultsTable.summaryRows =
+        resultsTable.rowsMeasured < referenceRows ? resultsTable.rowsMeasured : referenceRows;
+
+    double ratioCells[referenceRows][resultColumns];
+    for (int r = 0; r < resultsTable.summaryRows; ++r)
+        for (int c = 0; c < resultColumns; ++c)
+            ratioCells[r][c] = (resultsTable.speeds[r][c] * 100) / MemoryRatioReference[r][c];
+
+    Figures2MB(ratioCells, 0, firstFloatColumn, firstIntegerColumn, 60, 1.0 / 3540);
+    Figures2MB(ratioCells, 1, firstIntegerColumn, resultColumns, 30, 1.0 / 870);
+    WriteResults(file, " **************** Orvek's Memory Ratio ***************\n");
+    WriteResults(file, " Plus cache and RAM speeds to update Corvane tables\n\n");
+    WriteResults(file, "                       Integer        Floating Point\n");
+    WriteResults(file, "                   Average  StdDev   Average  StdDev\n\n");
+    WriteResults(file, " Original to 2MB %7.0f %7.0f   %7.0f %7.0f\n", resultsTable.ratioAverage[1],
+                 resultsTable.ratioStdDev[1], resultsTable.ratioAverage[0],
+                 resultsTable.ratioStdDev[0]);
+
+    if (resultsTable.summaryRows == referenceRows) {
+        Figures16MB(ratioCells, 2, firstFloatColumn, firstIntegerColumn);
+        Figures16MB(ratioCells, 3, firstIntegerColumn, resultColumns);
+        WriteResults(file, " New one to 16MB %7.0f %7.0f   %7.0f %7.0f\n",
+                     resultsTable.ratioAverage[3], resultsTable.ratioStdDev[3],
+                     resultsTable.ratioAverage[2], resultsTable.ratioStdDev[2]);
+    }
+    WriteResults(file, "\n\n");
+}

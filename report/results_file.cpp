@@ -1,1 +1,136 @@
-// (being written)
+// The results file: the one CR LF writer, the time stamp, and every line of a section in
+// the order and with the flushes of a run.
+#include "report/results_file.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <vector>
+
+#include "report/results_table.h"
+#include "shell/settings.h"
+#include "sysinfo/system_description.h"
+
+char timestampText[26];
+
+namespace {
+
+const char versionText[] = "Version 3.12";
+
+// Our own names, so that the stamp reads the same under every locale.
+const char *const dayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char *const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+const char *NameOf(const char *const *names, int count, int index) {
+    return index >= 0 && index < count ? names[index] : "???";
+}
+
+void WriteWithCrLf(FILE *file, const char *text, size_t length) {
+    size_t start = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] != '\n') continue;
+        std::fwrite(text + start, 1, i - start, file);
+        std::fwrite("\r\n", 1, 2, file);
+        start = i + 1;
+    }
+    std::fwrite(text + start, 1, length - start, file);
+}
+
+}  // namespace
+
+void FormatTimeText(const std::tm &time, char *text, size_t size) {
+    const int length = std::snprintf(
+        text, size, "%s %s %2d %02d:%02d:%02d %lld\n", NameOf(dayNames, 7, time.tm_wday),
+        NameOf(monthNames, 12, time.tm_mon), time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec,
+        static_cast<long long>(time.tm_year) + 1900);
+    // The line printing the stamp relies on its line feed, so a cut text keeps one.
+    if (length >= static_cast<int>(size) && size >= 2) text[size - 2] = '\n';
+}
+
+void FormatTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    // One thread only, so the shared result of localtime is safe here.
+    const std::tm *local = now == static_cast<std::time_t>(-1) ? nullptr : std::localtime(&now);
+    if (local) {
+        FormatTimeText(*local, timestampText, sizeof timestampText);
+    } else {
+        std::snprintf(timestampText, sizeof timestampText, "\n");
+    }
+}
+
+FILE *OpenResultsFile(const char *name) {
+    // "a+" in binary, so that only WriteResults decides the line ends.
+    return std::fopen(name, "ab+");
+}
+
+void WriteResults(FILE *file, const char *format, ...) {
+    char line[1024];
+    std::va_list args;
+    std::va_list again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int length = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    const char *text = line;
+    std::vector<char> longLine;
+    if (length >= static_cast<int>(sizeof line)) {
+        longLine.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(longLine.data(), longLine.size(), format, again);
+        text = longLine.data();
+    }
+    va_end(again);
+    if (length > 0) WriteWithCrLf(file, text, static_cast<size_t>(length));
+}
+
+void WriteSectionHeading(FILE *file) {
+    WriteResults(file, "\n      Memory Reading Speed Test %s by Orvek Stellamere\n", versionText);
+    WriteResults(file, "\n %10.3f seconds per test, Start %s\n", runSettings.testSeconds,
+                 timestampText);
+    WriteResults(file, "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]\n");
+    std::fflush(file);
+}
+
+void WriteColumnHeading(FILE *file) {
+    WriteResults(file, "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int\n");
+    std::fflush(file);
+}
+
+void WriteUnitsLine(FILE *file) {
+    WriteResults(file,
+                 "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S\n\n");
+    std::fflush(file);
+}
+
+void WriteRowLine(FILE *file, int row) {
+    const double *speed = resultsTable.speeds[row];
+    const int32_t *order = reportColumnOrder;
+    WriteResults(file, "%7d  %7.0f%7.0f%7.0f", resultsTable.usedBytes[row] / 1000, speed[order[0]],
+                 speed[order[1]], speed[order[2]]);
+    WriteResults(file, "%7.0f%7.0f%7.0f", speed[order[3]], speed[order[4]], speed[order[5]]);
+    WriteResults(file, "%7.0f%7.0f%7.0f\n", speed[order[6]], speed[order[7]], speed[order[8]]);
+    std::fflush(file);
+}
+
+void WriteEndLine(FILE *file) {
+    WriteResults(file, "\n                End of test %s", timestampText);
+    WriteResults(file, "\n\n");
+}
+
+void WriteSystemLines(FILE *file) {
+    WriteResults(file, "%s\n", systemDescription.osLine);
+    WriteResults(file, "%s\n", systemDescription.cpuLine);
+    // The free memory is a 64-bit figure; print it whole rather than cut to an int.
+    WriteResults(file, "%s, at end %llu KB\n", systemDescription.startMemoryLine,
+                 static_cast<unsigned long long>(systemDescription.availPhysBytes >> 10));
+    WriteResults(file, "\n\n");
+    std::fflush(file);
+}
+
+void WriteAllocationFailure(FILE *file) {
+    WriteResults(file, "Cannot allocate memory\n\n");
+    std::fflush(file);
+}
+
+void WriteCancelMark(FILE *file) {
+    WriteResults(file, "\n\n\n");
+}

@@ -2,14 +2,21 @@
 // that turns each line feed into CR LF on every platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <ctime>
 
 // Text of the last FormatTimestamp: ctime form with its line feed, 25 characters.
 extern char timestampText[26];
 
 // The current local time in ctime form ("Tue Dec 22 14:17:50 2026\n"), English names
-// whatever the locale, into timestampText.
+// whatever the locale, into timestampText; a bare line feed if the clock cannot be read.
 void FormatTimestamp();
+
+// `time` in ctime form with its line feed into `text`, English names whatever the locale.
+// A text longer than size - 1 characters is cut and still ends in a line feed; a day or
+// month outside its range prints as "???".
+void FormatTimeText(const std::tm &time, char *text, size_t size);
 
 // Opens `name` for appending and reading without any translation; nullptr on failure.
 FILE *OpenResultsFile(const char *name);
@@ -23,11 +30,11 @@ void WriteResults(FILE *file, const char *format, ...)
     ;
 
 // The section's lines, each group followed by the flush the file's layout asks for.
-void WriteSectionHeading(FILE *file);      // title, seconds per test with start time, kernels
-void WriteColumnHeading(FILE *file);       // "  KBytes ..." data types
-void WriteUnitsLine(FILE *file);           // "   Used ..." and an empty line
-void WriteRowLine(FILE *file, int row);    // one finished row, in three writes
-void WriteEndLine(FILE *file);             // end time and two empty lines (no flush)
-void WriteSystemLines(FILE *file);         // description lines after DescribeSystem; flush
-void WriteAllocationFailure(FILE *file);   // "Cannot allocate memory\n\n"; flush
-void WriteCancelMark(FILE *file);          // "\n\n\n" (the caller flushes and closes)
+void WriteSectionHeading(FILE *file);     // title, seconds per test with start time, kernels
+void WriteColumnHeading(FILE *file);      // "  KBytes ..." data types
+void WriteUnitsLine(FILE *file);          // "   Used ..." and an empty line
+void WriteRowLine(FILE *file, int row);   // one finished row, in three writes
+void WriteEndLine(FILE *file);            // end time and two empty lines (no flush)
+void WriteSystemLines(FILE *file);        // description lines after DescribeSystem; flush
+void WriteAllocationFailure(FILE *file);  // "Cannot allocate memory\n\n"; flush
+void WriteCancelMark(FILE *file);         // "\n\n\n" (the caller flushes and closes)
