@@ -10,7 +10,7 @@
 
 namespace {
 
-// The first ten rows reach 2 MB; the percentages of each group are visited row by row.
+// Rows 0 to 9 reach 2048 KB, the "to 2MB" line.
 const int rowsTo2MB = 10;
 const int firstFloatColumn = 0;
 const int firstIntegerColumn = 6;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "report/results_file.h"
-#include "tests/support/test_paths.h"
+#include "support/test_paths.h"
 
 // The scratch file's path, unique per test so that tests may run side by side.
 inline std::string ScratchPath(const char *suffix = "") {
