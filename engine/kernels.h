@@ -5,10 +5,10 @@
 #include <cstdint>
 
 struct TestKernel {
-    const char *name;          // e.g. "double dot", for messages and tests
-    int32_t column;            // storage column in a row of speeds: 3 * type + operation
-    int32_t countFactor;       // c = countFactor * n: 1 for double, 2 for single and integer
-    int32_t bytesPerElement;   // B, bytes credited per element and pass
+    const char *name;         // e.g. "double dot", for messages and tests
+    int32_t column;           // storage column in a row of speeds: 3 * type + operation
+    int32_t countFactor;      // c = countFactor * n: 1 for double, 2 for single and integer
+    int32_t bytesPerElement;  // B, bytes credited per element and pass
     // Writes the contents x and y hold before an attempt, `count` = c elements of each (c + 4
     // for the copies), and clears a dot kernel's sum. Elements past those keep their values.
     void (*fill)(void *x, void *y, int32_t count);
