@@ -144,6 +144,13 @@ TEST(ReportTimestamp, HoldsTheCurrentLocalTimeWithItsLineFeed) {
     ExpectCurrentLocalTime(before, std::time(nullptr));
 }
 
+// Whether `name` is one of the three-letter names run together in `names`.
+bool IsNameIn(const std::string &names, const std::string &name) {
+    for (size_t at = 0; at + 3 <= names.size(); at += 3)
+        if (names.compare(at, 3, name) == 0) return true;
+    return false;
+}
+
 TEST(ReportTimestamp, KeepsEnglishNamesUnderAForeignLocale) {
     const char *const candidates[] = {"de_DE.UTF-8", "de_DE",  "fr_FR.UTF-8", "fr_FR",
                                       "German",      "French", "de-DE"};
@@ -160,6 +167,9 @@ TEST(ReportTimestamp, KeepsEnglishNamesUnderAForeignLocale) {
     const std::time_t after = std::time(nullptr);
     std::setlocale(LC_ALL, "C");
     ExpectCurrentLocalTime(before, after);
+    const std::string stamp = timestampText;
+    EXPECT_TRUE(IsNameIn("SunMonTueWedThuFriSat", stamp.substr(0, 3))) << stamp;
+    EXPECT_TRUE(IsNameIn("JanFebMarAprMayJunJulAugSepOctNovDec", stamp.substr(4, 3))) << stamp;
 }
 
 struct FreeMemoryCase {
