@@ -100,58 +100,26 @@ struct RunCase {
 };
 
 TEST_F(TimedRunTest, StopRuleAndBothSteps) {
+    // clang-format off
     const RunCase cases[] = {
         {"an attempt of exactly the test time ends the run",
-         1.0,
-         250,
-         {1000000},
-         0,
-         {25600},
-         102.4},
+         1.0, 250, {1000000}, 0, {25600}, 102.4},
         {"a first attempt beyond the test time is the only one",
-         1.0,
-         250,
-         {4000000},
-         0,
-         {25600},
-         25.6},
+         1.0, 250, {4000000}, 0, {25600}, 25.6},
         {"exactly an eighth of the test time takes the scaling step",
-         1.0,
-         250,
-         {125000, 1000000},
-         0,
-         {25600, 256001},
-         1024.004},
+         1.0, 250, {125000, 1000000}, 0, {25600, 256001}, 1024.004},
         {"just below an eighth takes the tenfold step",
-         1.0,
-         250,
-         {124999, 1000000},
-         0,
-         {25600, 256000},
-         1024.0},
+         1.0, 250, {124999, 1000000}, 0, {25600, 256000}, 1024.0},
         {"the scaling step truncates 13.5 to 13",
-         0.1,
-         1280000,
-         {50000, 100000},
-         0,
-         {5, 13},
-         2662.4},
+         0.1, 1280000, {50000, 100000}, 0, {5, 13}, 2662.4},
         {"the tenfold step saturates",
-         2100.0,
-         250,
-         {},
-         1,
-         {25600, 256000, 2560000, 25600000, 256000000, maxPasses},
-         4000.0},
+         2100.0, 250, {}, 1, {25600, 256000, 2560000, 25600000, 256000000, maxPasses}, 4000.0},
         {"the scaling step saturates",
-         2000.0,
-         250,
-         {},
-         1,
-         {25600, 256000, 2560000, 25600000, 256000000, maxPasses},
-         4000.0},
-        {"a large size may end after a single pass", 0.1, 8192000, {200000}, 0, {1}, 655.36},
+         2000.0, 250, {}, 1, {25600, 256000, 2560000, 25600000, 256000000, maxPasses}, 4000.0},
+        {"a large size may end after a single pass",
+         0.1, 8192000, {200000}, 0, {1}, 655.36},
     };
+    // clang-format on
     for (const RunCase &c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
@@ -169,6 +137,7 @@ TEST_F(TimedRunTest, StopRuleAndBothSteps) {
 
 TEST_F(TimedRunTest, GivesTheKernelItsOwnCount) {
     const TestKernel twice = {"fake single", 3, 2, 8, FakeFill, FakeRunPasses};
+    runSettings.testSeconds = 0.1;
     script.attemptCounts = {200000};
     TimedRun(&twice, nullptr, nullptr, 250);
     EXPECT_EQ(script.counts, (std::vector<int32_t>{500, 500}));
@@ -199,18 +168,18 @@ struct AdjustCase {
 TEST(AdjustPasses, KeepsMultipliesOrScales) {
     const int32_t minPasses = std::numeric_limits<int32_t>::min();
     const AdjustCase cases[] = {
-        {0.1, 0.1, 7, 7},                              // reached: no change
-        {0.1, 0.5, 7, 7},                              //
-        {0.0, 0.0, 7, 7},                              //
-        {0.1, 0.004, 25600, 256000},                   // below an eighth: tenfold
-        {1.0, 0.124999, 8, 80},                        //
-        {1.0, 0.125, 8, 81},                           // an eighth: 10 * 8 + 1
-        {0.1, 0.04, 256000, 800001},                   // 3.125 * 256000 + 1
-        {0.1, 0.05, 5, 13},                            // 13.5 truncated
-        {0.1, 0.0, 214748364, 2147483640},             // the largest tenfold that fits
-        {0.1, 0.0, 214748365, maxPasses},              // saturated
-        {0.1, 0.0, maxPasses, maxPasses},              //
-        {0.1, 0.0, -214748365, minPasses},             //
+        {0.1, 0.1, 7, 7},  // reached: no change
+        {0.1, 0.5, 7, 7},
+        {0.0, 0.0, 7, 7},
+        {0.1, 0.004, 25600, 256000},  // below an eighth: tenfold
+        {1.0, 0.124999, 8, 80},
+        {1.0, 0.125, 8, 81},                // an eighth: 10 * 8 + 1
+        {0.1, 0.04, 256000, 800001},        // 3.125 * 256000 + 1
+        {0.1, 0.05, 5, 13},                 // 13.5 truncated
+        {0.1, 0.0, 214748364, 2147483640},  // the largest tenfold that fits
+        {0.1, 0.0, 214748365, maxPasses},   // saturated
+        {0.1, 0.0, maxPasses, maxPasses},
+        {0.1, 0.0, -214748365, minPasses},
         {1000000.0, 125000.0, 2000000000, maxPasses},  // 10 * 2e9 + 1, saturated
     };
     Stopwatch saved = engineStopwatch;
