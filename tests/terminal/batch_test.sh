@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The batch course end to end: exit statuses, the results file appended after what was
+# there, a complete section, plain output in a pipe, SIGINT cancelling with its mark.
+# Usage: batch_test.sh <QuorvRun binary>
+set -u
+program=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Content that a run must leave byte for byte: no final line end, a CR, an 8-bit byte.
+earlier() { printf 'earlier section\r\nlast line without end\r\xe9'; }
+
+# --- a completed run, output in a pipe ---------------------------------------------------
+mkdir "$work/done" && cd "$work/done" || exit 1
+earlier > ZiraVEDO.txt
+size=$(stat -c %s ZiraVEDO.txt)
+timeout 120 "$program" Auto KB 16 msecs 5 </dev/null 2>err | cat > out
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || fail "completed run: exit status $status, expected 0"
+[ -s err ] && fail "completed run wrote to standard error: $(cat err)"
+cmp -s -n "$size" ZiraVEDO.txt <(earlier) || fail "earlier content of the results file changed"
+[ "$(tail -c +$((size + 1)) ZiraVEDO.txt | head -c 2 | od -An -c | tr -d ' ')" = '\r\n' ] ||
+    fail "the new section does not start right after the earlier content with a line end"
+tail -c 8 ZiraVEDO.txt | od -An -c | tr -d ' ' | grep -qx 'KB\\r\\n\\r\\n\\r\\n' ||
+    fail "the section does not end with the memory line and two empty lines"
+grep -q ', at end [0-9]* KB'$'\r''$' ZiraVEDO.txt || fail "no system memory line"
+grep -q 'End of test' ZiraVEDO.txt || fail "no end line"
+[ "$(LC_ALL=C tr -d '\n -~' < out | wc -c)" -eq 0 ] ||
+    fail "output in a pipe holds control characters"
+grep -q '^ Memory Speed Test Version 3.12 by Orvek Stellamere' out || fail "no heading in the output"
+[ "$(grep -cE '^ +(4|8|16) ' out)" -eq 3 ] || fail "expected 3 rows in the output: $(cat out)"
+# The rows printed are the rows written: same sizes, same rounded speeds.
+fileRows=$(grep -aE '^ +[0-9]+  +[0-9]' ZiraVEDO.txt | tr -d '\r' | awk 'NF == 10 { $1 = $1; print }')
+shownRows=$(grep -E '^ +[0-9]+ +[0-9]' out | awk '{ $1 = $1; print }')
+[ -n "$fileRows" ] && [ "$fileRows" = "$shownRows" ] ||
+    fail "rows on standard output differ from the file: [$fileRows] [$shownRows]"
+
+# --- the results file cannot be opened ----------------------------------------------------
+mkdir -p "$work/blocked/ZiraVEDO.txt" && cd "$work/blocked" || exit 1
+timeout 60 "$program" Auto KB 16 msecs 5 </dev/null >out 2>err
+status=$?
+[ "$status" -eq 1 ] || fail "unopenable results file: exit status $status, expected 1"
+grep -qx 'Cannot open results file' err || fail "no failure message on standard error: $(cat err)"
+[ -s out ] && fail "a failed run printed on standard output: $(cat out)"
+
+# --- SIGINT during a run ------------------------------------------------------------------
+mkdir "$work/cancel" && cd "$work/cancel" || exit 1
+earlier > ZiraVEDO.txt
+timeout 120 "$program" Auto KB 2048 msecs 100 </dev/null >out 2>err &
+pid=$!
+for _ in $(seq 1 200); do
+    grep -q 'MB/S' ZiraVEDO.txt 2>/dev/null && grep -qE '^ +4 ' out && break
+    sleep 0.05
+done
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 2 ] || fail "SIGINT: exit status $status, expected 2"
+cmp -s -n "$size" ZiraVEDO.txt <(earlier) || fail "cancel: earlier content of the file changed"
+tail -c 8 ZiraVEDO.txt | od -An -c | tr -d ' ' | grep -qE '\\r\\n\\r\\n\\r\\n\\r\\n$' ||
+    fail "cancel: the section does not end with its three empty lines"
+grep -q 'End of test' ZiraVEDO.txt && fail "cancel: the file has an end line"
+fileRows=$(grep -caE '^ +[0-9]+  +[0-9]' ZiraVEDO.txt)
+shownRows=$(grep -cE '^ +[0-9]+ +[0-9]' out)
+[ "$fileRows" -ge 1 ] || fail "cancel: no row reached the file"
+[ "$fileRows" -eq "$shownRows" ] ||
+    fail "cancel: $fileRows rows in the file but $shownRows printed"
+
+# --- no batch keyword and no terminal -----------------------------------------------------
+cd "$work" || exit 1
+timeout 60 "$program" KB 16 </dev/null >out 2>err
+status=$?
+[ "$status" -eq 2 ] || fail "no terminal: exit status $status, expected 2"
+grep -qF 'QuorvRun Auto [KB nn] [msecs mm]' err || fail "no batch hint on standard error"
+[ -e ZiraVEDO.txt ] && fail "no terminal: a run was made"
+
+[ "$failures" -eq 0 ] && echo "batch course: all checks passed"
+exit $((failures > 0))

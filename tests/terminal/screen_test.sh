@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# The interactive program driven through tmux in panes of fixed size: the Test Panel as
+# shell/panels builds it, the menu, About, Display Results, a run with its Running Log and
+# results, ESC and Ctrl-C, the error box, and batch mode on a terminal.
+# Usage: screen_test.sh <QuorvRun> <panel_lines> <directory for the saved screen>
+set -u
+program=$(realpath "$1")
+panelLines=$(realpath "$2")
+saveDir=$(realpath "$3")
+work=$(mktemp -d)
+socket="quorvrun-screen-$$"
+export LC_ALL=C LANG=C
+T() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'T kill-server 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# start <name> <width> <height> <arguments...>: the program in its own directory and pane;
+# its exit status lands in <dir>/status, the terminal modes after it in <dir>/stty.
+start() {
+    local name=$1 width=$2 height=$3
+    shift 3
+    mkdir -p "$work/$name"
+    T new-session -d -s "$name" -x "$width" -y "$height" \
+        sh -c 'cd "$1" && shift && "$@"; echo $? > status; stty -a > stty; sleep 60' \
+        sh "$work/$name" "$program" "$@"
+}
+
+capture() { T capture-pane -p -t "$1"; }
+
+# waitFor <name> <text> [seconds]: until the pane shows the text.
+waitFor() {
+    local tries=$(( ${3:-20} * 20 ))
+    for _ in $(seq 1 "$tries"); do
+        capture "$1" | grep -qF -- "$2" && return 0
+        sleep 0.05
+    done
+    fail "$1: '$2' did not appear"
+    capture "$1" >&2
+    return 1
+}
+
+# waitExit <name> [seconds]: prints the exit status once the program has ended.
+waitExit() {
+    local tries=$(( ${2:-30} * 20 ))
+    for _ in $(seq 1 "$tries"); do
+        [ -s "$work/$1/status" ] && { cat "$work/$1/status"; return 0; }
+        sleep 0.05
+    done
+    echo "none"
+}
+
+# region <name> <first row> <rows> <first column> <width>: a block of the pane, 0-based,
+# trailing blanks removed.
+region() {
+    capture "$1" | sed -n "$(($2 + 1)),$(($2 + $3))p" | cut -c"$(($4 + 1))-$(($4 + $5))" |
+        sed 's/ *$//'
+}
+
+expected() { "$panelLines" "$@" | sed 's/ *$//'; }
+
+# The dialog layout: the results list from row 4, column 2, width - 4 wide; height - 13 rows
+# in the Test Panel (height - 12 in the Running Log); the notes 4 rows below the list.
+checkPanel() {  # <name> <width> <height> <panel_lines mode> <command words...>
+    local name=$1 width=$2 height=$3 mode=$4
+    shift 4
+    local rows=$((height - 13))
+    [ "$mode" = log ] && rows=$((height - 12))
+    local want got
+    want=$(expected $((width - 4)) "$rows" "$mode" "$@")
+    got=$( (region "$name" 4 "$rows" 2 $((width - 4)); region "$name" $((rows + 6)) 3 2 $((width - 4))) )
+    [ "$want" = "$got" ] || fail "$name: lists differ from shell/panels:
+--- expected
+$want
+--- shown
+$got"
+}
+
+# Numbers of the row lines of a text (size and nine speeds), one row a line.
+rowFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+( +[0-9]+){8} *$' | awk '{ $1 = $1; print }'; }
+
+# --- start-up, menu, About, Display Results, Exit: 80 x 24 -------------------------------
+start idle 80 24
+if waitFor idle "Batch Command None"; then
+    [ "$(region idle 0 1 0 80)" = " Quorvin Memory Test" ] || fail "idle: title bar: $(region idle 0 1 0 80)"
+    [ "$(region idle 1 1 0 80)" = "  Options  Help" ] || fail "idle: menu bar: $(region idle 1 1 0 80)"
+    capture idle | sed -n 3p | grep -qF " Test Panel" || fail "idle: no Test Panel caption"
+    checkPanel idle 80 24 test
+    T send-keys -t idle F10
+    waitFor idle "Display Results..."
+    [ "$(region idle 3 3 3 18)" = "$(printf 'Run Tests...\nDisplay Results...\nExit...')" ] ||
+        fail "idle: Options pop-up: $(region idle 3 3 3 18)"
+    T send-keys -t idle Right
+    waitFor idle "About The Test..."
+    capture idle | grep -qF "Display Results..." && fail "idle: Options pop-up still open"
+    T send-keys -t idle Enter
+    waitFor idle "Results are saved in file ZiraVEDO.txt."
+    for line in " About The Program" "Windows Quorvin Memory Test" "Version 3.12" \
+        "Command is QuorvRun Auto, KB nn, msecs mm where" "[ OK ]"; do
+        capture idle | grep -qF -- "$line" || fail "idle: About box lacks '$line'"
+    done
+    capture idle | grep -qF "Batch Command" && fail "idle: the Test Panel stayed under About"
+    T send-keys -t idle Escape
+    sleep 0.3
+    capture idle | grep -qF "Version 3.12" || fail "idle: ESC closed the About box"
+    T send-keys -t idle Enter
+    waitFor idle "Batch Command None" && checkPanel idle 80 24 test
+    # Focus on Exit, then Display Results twice through the mnemonics: each new panel
+    # starts with the focus in its results list, so Exit is no longer highlighted.
+    T send-keys -t idle Tab Tab Tab
+    sleep 0.2
+    T capture-pane -e -p -t idle | grep -qF $'\033[7m[ Exit ]' || fail "idle: Tab did not reach Exit"
+    T send-keys -t idle M-o d
+    sleep 0.2
+    T send-keys -t idle M-o d
+    sleep 0.3
+    T capture-pane -e -p -t idle | grep -qF $'\033[7m[ Exit ]' && fail "idle: no new panel on top"
+    checkPanel idle 80 24 test
+    T send-keys -t idle Tab Tab Tab Enter
+    [ "$(waitExit idle)" = 0 ] || fail "idle: Exit button: status $(cat "$work/idle/status" 2>/dev/null)"
+fi
+
+# --- a run from the menu with its Running Log, then the results: 132 x 43 -----------------
+start run 132 43 KB 2048 msecs 40
+if waitFor run "Batch Command KB 2048 MSECS 40"; then
+    checkPanel run 132 43 test KB 2048 MSECS 40
+    T send-keys -t run M-o r
+    waitFor run " Tests Running Log"
+    waitFor run "Running Tests"
+    waitFor run "     4 " 30
+    want=$(expected 128 31 log KB 2048 MSECS 40 | head -6)
+    [ "$want" = "$(region run 4 6 2 128)" ] || fail "run: Running Log heading differs"
+    early=$(region run 4 31 2 128 | rowFigures | wc -l)
+    waitFor run "    64 " 60
+    later=$(region run 4 31 2 128 | rowFigures | wc -l)
+    [ "$later" -gt "$early" ] || fail "run: the Running Log did not grow ($early, then $later)"
+    waitFor run " Original 2MB" 120
+    capture run | sed -n 3p | grep -qF " Test Panel" || fail "run: no Test Panel after the run"
+    capture run > "$saveDir/terminal-test-panel-after-run.txt"
+    [ "$(expected 128 30 log KB 2048 MSECS 40 | head -6)" = "$(region run 4 6 2 128)" ] ||
+        fail "run: Test Panel heading differs"
+    file="$work/run/ZiraVEDO.txt"
+    [ "$(region run 4 30 2 128 | rowFigures)" = "$(rowFigures < "$file")" ] ||
+        fail "run: rows on the screen differ from the file"
+    fileRatio=$(grep -a "Original to 2MB" "$file" | tr -d '\r' | awk '{ print $4, $5, $6, $7 }')
+    shownRatio=$(region run 4 30 2 128 | grep "Original 2MB" | awk '{ print $3, $4, $5, $6 }')
+    [ -n "$fileRatio" ] && [ "$fileRatio" = "$shownRatio" ] ||
+        fail "run: ratio line differs: file [$fileRatio] screen [$shownRatio]"
+    capture run | tail -1 | grep -q '[^ ]' && fail "run: status text left after the run"
+    T send-keys -t run End
+    waitFor run "Maximum MFLOPS"
+    fileMips=$(tr -d '\r' < "$file" | sed -n '/MemKB/,/Maximum MFLOPS/p' | grep -E '^ +[0-9]+ ' |
+        awk '{ $1 = $1; print }')
+    shownMips=$(region run 4 30 2 128 | sed -n '/MemKB/,$p' | grep -E '^ +[0-9]+ ' |
+        awk '{ $1 = $1; print }')
+    [ -n "$fileMips" ] && [ "$fileMips" = "$shownMips" ] || fail "run: MIPS table differs"
+    [ "$(tr -d '\r' < "$file" | grep 'Maximum MFLOPS')" = "$(region run 4 30 2 128 | grep 'Maximum MFLOPS')" ] ||
+        fail "run: MFLOPS line differs"
+    T send-keys -t run M-o e
+    [ "$(waitExit run)" = 0 ] || fail "run: Exit from the menu: status $(cat "$work/run/status" 2>/dev/null)"
+fi
+
+# --- ESC during a run started with the Run Tests button: 80 x 24 --------------------------
+start escape 80 24 KB 2048 msecs 100
+if waitFor escape "Batch Command KB 2048"; then
+    T send-keys -t escape Tab Tab Enter
+    waitFor escape "     8 " 60
+    T send-keys -t escape Escape
+    [ "$(waitExit escape)" = 2 ] || fail "escape: status $(cat "$work/escape/status" 2>/dev/null), expected 2"
+    tail -c 6 "$work/escape/ZiraVEDO.txt" | od -An -c | tr -d ' ' | grep -qx '\\r\\n\\r\\n\\r\\n' ||
+        fail "escape: no cancel mark at the end of the file"
+    grep -q 'End of test' "$work/escape/ZiraVEDO.txt" && fail "escape: the file has an end line"
+fi
+
+# --- Ctrl-C while waiting for a key ends the program --------------------------------------
+start interrupt 80 24
+if waitFor interrupt "Batch Command None"; then
+    T send-keys -t interrupt C-c
+    [ "$(waitExit interrupt)" = 0 ] || fail "interrupt: status $(cat "$work/interrupt/status" 2>/dev/null)"
+    grep -qE '(^| )icanon' "$work/interrupt/stty" && grep -qE '(^| )echo( |$)' "$work/interrupt/stty" ||
+        fail "interrupt: terminal not restored: $(cat "$work/interrupt/stty")"
+fi
+
+# --- the error box: the results file cannot be opened -------------------------------------
+mkdir -p "$work/failure/ZiraVEDO.txt"
+start failure 80 24 KB 16 msecs 5
+if waitFor failure "Batch Command KB 16"; then
+    T send-keys -t failure M-o r
+    waitFor failure "ERROR WILL EXIT"
+    capture failure | grep -qF "Cannot open results file" || fail "failure: no message in the box"
+    sleep 0.3
+    [ -s "$work/failure/status" ] && fail "failure: the program did not wait for a key"
+    T send-keys -t failure Enter
+    [ "$(waitExit failure)" = 1 ] || fail "failure: status $(cat "$work/failure/status" 2>/dev/null), expected 1"
+fi
+
+# --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------
+start batch 100 24 Auto KB 2048 msecs 100
+if waitFor batch "     8 " 60; then
+    capture batch | grep -qF " Memory Speed Test Version 3.12" || fail "batch: no heading"
+    T send-keys -t batch Escape
+    [ "$(waitExit batch)" = 2 ] || fail "batch: status $(cat "$work/batch/status" 2>/dev/null), expected 2"
+    grep -qE '(^| )icanon' "$work/batch/stty" && grep -qE '(^| )echo( |$)' "$work/batch/stty" ||
+        fail "batch: terminal not restored: $(cat "$work/batch/stty")"
+    shown=$(capture batch | rowFigures)
+    [ "$shown" = "$(rowFigures < "$work/batch/ZiraVEDO.txt")" ] ||
+        fail "batch: rows on the terminal differ from the file"
+fi
+
+[ "$failures" -eq 0 ] && echo "screen: all checks passed"
+exit $((failures > 0))
