@@ -14,8 +14,6 @@ char timestampText[26];
 
 namespace {
 
-const char versionText[] = "Version 3.12";
-
 // Our own names, so that the stamp reads the same under every locale.
 const char *const dayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char *const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

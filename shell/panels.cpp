@@ -12,7 +12,6 @@ const int panelTabStops[10] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
 
 namespace {
 
-const char versionText[] = "Version 3.12";
 const char tab = '\t';
 const int headingLines = 6;
 // The Test Panel shows only this much of the command line, so that its line fits.

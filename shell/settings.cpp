@@ -58,6 +58,8 @@ void AppendBounded(char *buffer, size_t size, size_t *used, const char *text) {
 
 }  // namespace
 
+const char versionText[] = "Version 3.12";
+
 RunSettings runSettings = initialRunSettings;
 SizeTable sizeTable;
 ShellState shellState;

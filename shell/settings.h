@@ -9,6 +9,9 @@ typedef void *WindowHandle;
 
 const int maxSizeCount = 19;
 
+// The version the program reports in its dialogs, About box and results file.
+extern const char versionText[];
+
 struct RunSettings {
     double testSeconds;      // target length of one timed attempt, seconds (0.1 by default)
     int32_t sizeCount;       // sizes in a run, 1 to 19 after InitRunSettings
