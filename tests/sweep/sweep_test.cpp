@@ -209,12 +209,12 @@ TEST_P(AllocationFailureTest, WritesMarkAfterHeadingAndReleasesWhatItGot) {
     EXPECT_EQ(releases, GetParam());
     EXPECT_EQ(resultsTable.resultsAvailable, 0);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
-    std::vector<std::string> lines = FileLines();
-    ASSERT_EQ(lines.size(), 8u);
+    const std::string bytes = ReadFileBytes(resultsFileName);
+    std::vector<std::string> lines = SplitCrLf(bytes);
+    ASSERT_EQ(lines.size(), 8u) << bytes;
     EXPECT_EQ(lines[5], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
     EXPECT_EQ(lines[6], "Cannot allocate memory");
-    EXPECT_EQ(ReadFileBytes(resultsFileName).substr(ReadFileBytes(resultsFileName).size() - 4),
-              "\r\n\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\n\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstOrSecondBuffer, AllocationFailureTest, ::testing::Values(0, 1));
@@ -235,7 +235,9 @@ TEST_F(SweepTest, SecondRunStartsFromZeroedSpeedsAndMaxima) {
         EXPECT_EQ(resultsTable.maxSingleDot, 0.0);
         for (int row = 0; row < resultRows; ++row)
             for (int column = 0; column < resultColumns; ++column)
-                if (row || column) EXPECT_EQ(resultsTable.speeds[row][column], 0.0);
+                if (row || column) {
+                    EXPECT_EQ(resultsTable.speeds[row][column], 0.0);
+                }
     };
     ASSERT_EQ(RunTests(), 1);
 
