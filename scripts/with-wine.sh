@@ -37,8 +37,17 @@ if [ $fresh -eq 1 ]; then
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null 2>&1
-else
-  timeout 60 wine wineboot >/dev/null 2>&1 || true
+  # The desktop started by wineboot predates the setting: start afresh so that every
+  # program, this session's included, runs in the virtual desktop.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p >/dev/null 2>&1
 fi
+# Caption buttons are drawn with Marlett, which Wine finds only among the prefix's fonts.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+fi
+timeout 60 wine wineboot >/dev/null 2>&1 || true
 
 "$@"

@@ -279,7 +279,7 @@ void Click(HWND dialog, int id) {
 
 // --- The helper script: screenshots and real keys on the X display --------------------------
 
-void AskHelper(const char *request, const char *name, bool wait) {
+void AskHelper(const char *request, const char *name) {
     std::string base = driven.helperDir + "\\" + name + "." + request;
     std::string done = base + ".done";
     FILE *file = fopen((base + ".req").c_str(), "w");
@@ -288,7 +288,6 @@ void AskHelper(const char *request, const char *name, bool wait) {
         return;
     }
     fclose(file);
-    if (!wait) return;
     DWORD start = GetTickCount();
     while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES) {
         if (GetTickCount() - start > 20000) {
@@ -299,8 +298,8 @@ void AskHelper(const char *request, const char *name, bool wait) {
     }
 }
 
-void Screenshot(const char *name, bool wait = true) {
-    AskHelper("shot", name, wait);
+void Screenshot(const char *name) {
+    AskHelper("shot", name);
 }
 
 // --- The expected contents, built by the same code as the program's own --------------------
@@ -516,7 +515,6 @@ struct LogWatch {
     int lastShown;           // the last one seen
     int moves;               // times the selection moved down
     int backwards;           // times it moved up
-    bool shot;
 };
 
 void WatchRunningLog(HWND log, LogWatch *watch) {
@@ -529,10 +527,6 @@ void WatchRunningLog(HWND log, LogWatch *watch) {
     if (watch->pictures > 1 && shown > watch->lastShown) ++watch->moves;
     if (watch->pictures > 1 && shown < watch->lastShown) ++watch->backwards;
     watch->lastShown = shown;
-    if (!watch->shot && shown >= 8) {
-        Screenshot("running-log", false);
-        watch->shot = true;
-    }
 }
 
 // The log grew row by row: the selection, always on a row line (line 6 is row 0), moved
@@ -581,7 +575,7 @@ void ScenarioRun(const char *arguments) {
     CheckTestPanel("first Test Panel", first);
     Click(first, IDC_PANEL_RUN);
     Check(WaitUntilGone(first, windowWaitMs), "the Test Panel stays after Run Tests");
-    LogWatch watch = {{}, 0, -1, -1, 0, 0, false};
+    LogWatch watch = {{}, 0, -1, -1, 0, 0};
     WatchRun(&watch, nullptr);
     HWND panel = WaitForWindow(testPanelCaption, runWaitMs, first);
     if (!panel) Finish();
@@ -637,7 +631,7 @@ void ScenarioAbout() {
     Check(icons == 1, "%d icons in the About box", icons);
     Check(ok && WindowText(ok) == "OK" && GetDlgCtrlID(ok) == IDOK, "no \"OK\" button with id 1");
     Screenshot("about");
-    AskHelper("key", "escape", true);
+    AskHelper("key", "escape");
     PostMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0);
     Sleep(1000);
     Check(IsWindow(about) && IsWindowVisible(about), "Esc or the close box ended the About box");
@@ -711,11 +705,13 @@ void ScenarioEscape(const char *arguments) {
     HWND first = StartInteractive(arguments);
     Click(first, IDC_PANEL_RUN);
     Check(WaitUntilGone(first, windowWaitMs), "the Test Panel stays after Run Tests");
-    LogWatch watch = {{}, 0, -1, -1, 0, 0, false};
+    LogWatch watch = {{}, 0, -1, -1, 0, 0};
     WatchRun(&watch, TwoRowsWritten);
     Check(ProgramRunning() && !FindWindowNamed(testPanelCaption),
           "the run ended before ESC could be pressed");
-    AskHelper("key", "escape", true);
+    // Each timed attempt is long here, so the picture shows a log painted in full.
+    Screenshot("running-log");
+    AskHelper("key", "escape");
     ExpectExitStatus(2, 60000);
     Section section;
     Check(ReadSection(&section), "the results file cannot be read back");

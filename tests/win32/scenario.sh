@@ -12,6 +12,7 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 work=$(mktemp -d /tmp/quorvrun-gui.XXXXXX)
 mkdir -p "$work/helper" "$screens"
+rm -f "$screens/$name"-*.png
 cd "$work" || exit 1
 
 timeout -k 5 "$limit" wine "$driver" "$scenario" "$(winpath "$program")" \
