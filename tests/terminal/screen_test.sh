@@ -7,6 +7,7 @@ set -u
 program=$(realpath "$1")
 panelLines=$(realpath "$2")
 saveDir=$(realpath "$3")
+[ -x "$program" ] && [ -x "$panelLines" ] || { echo "FAIL: $program or $panelLines missing" >&2; exit 1; }
 work=$(mktemp -d)
 socket="quorvrun-screen-$$"
 export LC_ALL=C LANG=C
@@ -37,6 +38,7 @@ waitFor() {
     local tries=$(( ${3:-20} * 20 ))
     for _ in $(seq 1 "$tries"); do
         capture "$1" | grep -qF -- "$2" && return 0
+        T has-session -t "$1" 2>/dev/null || break
         sleep 0.05
     done
     fail "$1: '$2' did not appear"
