@@ -122,6 +122,17 @@ if waitFor idle "Batch Command None"; then
     sleep 0.3
     T capture-pane -e -p -t idle | grep -qF $'\033[7m[ Exit ]' && fail "idle: no new panel on top"
     checkPanel idle 80 24 test
+    # A larger terminal: the panel is laid out again for it.
+    T resize-window -t idle -x 132 -y 43
+    sleep 0.5
+    checkPanel idle 132 43 test
+    # Waiting for a key, the program sleeps in its read.
+    pid=$(pgrep -P "$(T display-message -p -t idle '#{pane_pid}')" -x QuorvRun)
+    for _ in 1 2 3 4 5; do
+        state=$(awk '{ print $3 }' "/proc/$pid/stat")
+        [ "$state" = S ] || fail "idle: the waiting program is in state $state, not sleeping"
+        sleep 0.1
+    done
     T send-keys -t idle Tab Tab Tab Enter
     [ "$(waitExit idle)" = 0 ] || fail "idle: Exit button: status $(cat "$work/idle/status" 2>/dev/null)"
 fi
@@ -176,6 +187,23 @@ if waitFor escape "Batch Command KB 2048"; then
     tail -c 6 "$work/escape/ZiraVEDO.txt" | od -An -c | tr -d ' ' | grep -qx '\\r\\n\\r\\n\\r\\n' ||
         fail "escape: no cancel mark at the end of the file"
     grep -q 'End of test' "$work/escape/ZiraVEDO.txt" && fail "escape: the file has an end line"
+fi
+
+# --- Ctrl-C during a run cancels it like ESC ----------------------------------------------
+start ctrlc 80 24 KB 2048 msecs 100
+if waitFor ctrlc "Batch Command KB 2048"; then
+    T send-keys -t ctrlc M-o r
+    waitFor ctrlc "     4 " 60
+    T send-keys -t ctrlc C-c
+    [ "$(waitExit ctrlc)" = 2 ] || fail "ctrlc: status $(cat "$work/ctrlc/status" 2>/dev/null), expected 2"
+    grep -q 'End of test' "$work/ctrlc/ZiraVEDO.txt" && fail "ctrlc: the run was not cancelled"
+fi
+
+# --- SIGTERM while waiting for a key ends the program -------------------------------------
+start term 80 24
+if waitFor term "Batch Command None"; then
+    kill -TERM "$(pgrep -P "$(T display-message -p -t term '#{pane_pid}')" -x QuorvRun)"
+    [ "$(waitExit term)" = 0 ] || fail "term: status $(cat "$work/term/status" 2>/dev/null)"
 fi
 
 # --- Ctrl-C while waiting for a key ends the program --------------------------------------
