@@ -17,10 +17,6 @@ namespace {
 // command line; it keeps at most 1023 characters, and so does the copy.
 char commandCopy[sizeof runSettings.commandText];
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // Peeks before getting, so that a WM_QUIT ends the loop without being dispatched.
 void RunMessageLoop(MSG *message) {
     while (shellState.quitRequested == 0) {
@@ -39,19 +35,6 @@ void RunMessageLoop(MSG *message) {
 }
 
 }  // namespace
-
-const char *CommandTail(const char *commandLine) {
-    const char *p = commandLine;
-    if (*p == '"') {
-        ++p;
-        while (*p && *p != '"') ++p;
-        if (*p == '"') ++p;
-    } else {
-        while (*p && !IsBlank(*p)) ++p;
-    }
-    while (IsBlank(*p)) ++p;
-    return p;
-}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     programInstance = instance;
