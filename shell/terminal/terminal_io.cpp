@@ -13,8 +13,9 @@ namespace {
 struct TerminalHold {
     termios saved;  // settings of standard input at start-up
     volatile sig_atomic_t haveSaved;
-    volatile sig_atomic_t changed;  // the batch keyboard changed them
-    int escapeSeen;                 // an ESC has been read since the keyboard started
+    volatile sig_atomic_t changed;    // the batch keyboard changed them
+    volatile sig_atomic_t suspended;  // put back for a stop, to be changed again on continue
+    int escapeSeen;                   // an ESC has been read since the keyboard started
 };
 
 TerminalHold hold;
@@ -37,6 +38,38 @@ void SetHandler(int signalNumber, void (*handler)(int)) {
     sigaction(signalNumber, &action, nullptr);
 }
 
+bool InForeground() {
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+void ApplyBatchKeyboard() {
+    termios raw = hold.saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) hold.changed = 1;
+}
+
+// Ctrl-Z: the shell gets its terminal back as it was while we are stopped.
+void OnSuspend(int) {
+    if (hold.changed) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &hold.saved);
+        hold.changed = 0;
+        hold.suspended = 1;
+    }
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+}
+
+// Back from a stop: our modes again, once we own the terminal (not after `bg`).
+void OnContinue(int) {
+    if (hold.suspended && InForeground()) {
+        ApplyBatchKeyboard();
+        hold.suspended = 0;
+    }
+    SetHandler(SIGTSTP, OnSuspend);
+}
+
 }  // namespace
 
 void InstallTerminalGuards() {
@@ -46,17 +79,18 @@ void InstallTerminalGuards() {
     SetHandler(SIGHUP, OnStopSignal);
     const int fatal[] = {SIGQUIT, SIGILL, SIGABRT, SIGFPE, SIGSEGV, SIGBUS};
     for (int signalNumber : fatal) SetHandler(signalNumber, OnFatalSignal);
+    // A reader of our output that goes away must not end the run: the results file is what
+    // counts, so writes to a closed pipe just fail.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 int StartBatchKeyboard() {
-    if (!hold.haveSaved || tcgetpgrp(STDIN_FILENO) != getpgrp()) return 0;
-    termios raw = hold.saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
+    if (!hold.haveSaved || !InForeground()) return 0;
     std::atexit(RestoreTerminal);
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return 0;
-    hold.changed = 1;
+    ApplyBatchKeyboard();
+    if (!hold.changed) return 0;
+    SetHandler(SIGTSTP, OnSuspend);
+    SetHandler(SIGCONT, OnContinue);
     return 1;
 }
 
@@ -75,6 +109,7 @@ int PollBatchEscape() {
 }
 
 void RestoreTerminal() {
+    hold.suspended = 0;
     if (!hold.changed) return;
     tcsetattr(STDIN_FILENO, TCSANOW, &hold.saved);
     hold.changed = 0;

@@ -10,12 +10,14 @@ extern volatile sig_atomic_t stopSignal;
 // Saves the terminal settings of standard input (when it is a terminal) and installs the
 // signal handlers: the stop signals set stopSignal without restarting a blocked read, so
 // a wait for a key returns; fatal signals put the saved settings back and then end the
-// process as they would have. Call once, before anything changes the terminal.
+// process as they would have; SIGPIPE is ignored. Call once, before anything changes the
+// terminal.
 void InstallTerminalGuards();
 
 // In batch mode on a terminal we own (standard input a tty, our process group in the
 // foreground): no echo, no line editing, reads that never wait. Returns 1 when set up.
-// The settings are restored by RestoreTerminal, which this registers with atexit.
+// The settings are restored by RestoreTerminal, which this registers with atexit, and for
+// the time of a stop (Ctrl-Z).
 int StartBatchKeyboard();
 
 // Reads what has been typed without waiting; returns 1 from the first ESC on (a lone ESC,
