@@ -644,7 +644,8 @@ void ScenarioRun(const char *arguments) {
     ExpectExitStatus(0, windowWaitMs);
 }
 
-// The About box: its lines and button; Esc and the close box leave it, OK brings a panel.
+// The About box: its lines and button; Esc and the close box leave it, OK brings a panel;
+// the main window's close box ends the program.
 void ScenarioAbout() {
     HWND first = StartInteractive("");
     PostCommand(IDM_ABOUT);
@@ -677,7 +678,8 @@ void ScenarioAbout() {
     Check(WaitUntilGone(about, windowWaitMs), "OK did not end the About box");
     HWND panel = WaitForWindow(testPanelCaption, windowWaitMs);
     if (panel) CheckTestPanel("Test Panel after About", panel);
-    PostCommand(IDM_EXIT);
+    // The main window's close box destroys it, which ends the program.
+    PostMessageA(MainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
     ExpectExitStatus(0, windowWaitMs);
 }
 
@@ -736,6 +738,44 @@ void ScenarioBatch(const char *arguments) {
     Section section;
     Check(ReadSection(&section), "the results file cannot be read back");
     CheckCompleteSection(section);
+}
+
+// The results file cannot be opened (a folder holds its name): in batch mode no box and
+// status 1; interactively the warning box without an owner, then status 1 once it is
+// dismissed.
+void ScenarioFailure(const char *arguments) {
+    Check(CreateDirectoryA("ZiraVEDO.txt", nullptr) != 0, "cannot make the folder ZiraVEDO.txt");
+    std::string batch = std::string("Auto ") + arguments;
+    StartProgram(batch.c_str());
+    int boxes = 0;
+    DWORD start = GetTickCount();
+    while (ProgramRunning() && GetTickCount() - start < windowWaitMs) {
+        if (FindWindowNamed("ERROR WILL EXIT")) ++boxes;
+        Sleep(20);
+    }
+    ExpectExitStatus(1, windowWaitMs);
+    Check(boxes == 0, "a message box in batch mode");
+
+    HWND panel = StartInteractive(arguments);
+    Click(panel, IDC_PANEL_RUN);
+    HWND box = WaitForWindow("ERROR WILL EXIT", windowWaitMs);
+    if (!box) Finish();
+    Check(GetWindow(box, GW_OWNER) == nullptr, "the message box has an owner");
+    Lines texts;
+    int icons = 0;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) != "Static") continue;
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            ++icons;
+        } else {
+            texts.push_back(WindowText(child));
+        }
+    }
+    CheckLines("message box", texts, Lines{"Cannot open results file"});
+    Check(icons == 1, "%d icons in the message box", icons);
+    Screenshot("message-box");
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    ExpectExitStatus(1, windowWaitMs);
 }
 
 bool TwoRowsWritten(const LogWatch &) {
@@ -982,6 +1022,8 @@ int main(int argc, char **argv) {
         ScenarioBatch(arguments);
     } else if (scenario == "escape") {
         ScenarioEscape(arguments);
+    } else if (scenario == "failure") {
+        ScenarioFailure(arguments);
     } else if (scenario == "templates") {
         ScenarioTemplates();
     } else {
