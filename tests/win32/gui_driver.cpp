@@ -706,6 +706,7 @@ void ScenarioDisplay() {
     PostCommand(IDM_DISPLAY_RESULTS);
     WaitForPanels(3);
     for (HWND panel : FindWindows(testPanelCaption)) CheckTestPanel("Test Panel", panel);
+    Screenshot("three-panels");
     PostCommand(IDM_ABOUT);
     HWND about = WaitForWindow(aboutCaption, windowWaitMs);
     WaitForPanels(2);
@@ -725,7 +726,7 @@ void ScenarioBatch(const char *arguments) {
     int titleChanges = 0;
     DWORD start = GetTickCount();
     while (ProgramRunning() && GetTickCount() - start < runWaitMs) {
-        if (FindWindowNamed(runningLogCaption)) ++logsSeen;
+        if (FindWindowNamed(runningLogCaption) && ++logsSeen == 1) Screenshot("running-log");
         if (FindWindowNamed(testPanelCaption)) ++panelsSeen;
         HWND main = MainWindow();
         if (main && WindowText(main) != startTitle && IsWindow(main)) ++titleChanges;
