@@ -41,6 +41,13 @@ shownRows=$(grep -E '^ +[0-9]+ +[0-9]' out | awk '{ $1 = $1; print }')
 [ -n "$fileRows" ] && [ "$fileRows" = "$shownRows" ] ||
     fail "rows on standard output differ from the file: [$fileRows] [$shownRows]"
 
+# --- a reader that stops early does not end the run ---------------------------------------
+mkdir "$work/closed" && cd "$work/closed" || exit 1
+timeout 120 "$program" Auto KB 16 msecs 5 </dev/null 2>err | head -c 1 > /dev/null
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || fail "closed pipe: exit status $status, expected 0"
+grep -q 'End of test' ZiraVEDO.txt || fail "closed pipe: the run did not complete"
+
 # --- the results file cannot be opened ----------------------------------------------------
 mkdir -p "$work/blocked/ZiraVEDO.txt" && cd "$work/blocked" || exit 1
 timeout 60 "$program" Auto KB 16 msecs 5 </dev/null >out 2>err

@@ -241,5 +241,30 @@ if waitFor batch "     8 " 60; then
         fail "batch: rows on the terminal differ from the file"
 fi
 
+# --- batch mode stopped with Ctrl-Z and continued: the shell gets its modes meanwhile (left
+# without echo and with reads that never wait, the shell would read an end of file and quit)
+mkdir -p "$work/suspend"
+# dash, unlike bash, leaves the terminal as a stopped job left it.
+T new-session -d -s suspend -x 100 -y 24 env PS1='$ ' sh -i
+T send-keys -t suspend "cd '$work/suspend' && '$program' Auto KB 2048 msecs 100" Enter
+if waitFor suspend "     4 " 60; then
+    T send-keys -t suspend C-z
+    waitFor suspend "Stop"
+    T send-keys -t suspend "stty -a > stty; fg" Enter
+    waitFor suspend "fg"
+    sleep 0.5
+    T send-keys -t suspend Escape
+    shell=$(T display-message -p -t suspend '#{pane_pid}' 2>/dev/null)
+    for _ in $(seq 1 200); do
+        [ -n "$shell" ] && pgrep -P "$shell" -x QuorvRun > /dev/null || break
+        sleep 0.05
+    done
+    T send-keys -t suspend 'echo $? > status' Enter
+    [ "$(waitExit suspend)" = 2 ] ||
+        fail "suspend: ESC after fg: status $(cat "$work/suspend/status" 2>/dev/null), expected 2"
+    grep -qE '(^| )icanon' "$work/suspend/stty" && grep -qE '(^| )echo( |$)' "$work/suspend/stty" ||
+        fail "suspend: the stopped program kept the terminal's modes: $(cat "$work/suspend/stty")"
+fi
+
 [ "$failures" -eq 0 ] && echo "screen: all checks passed"
 exit $((failures > 0))
