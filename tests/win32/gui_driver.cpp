@@ -796,12 +796,17 @@ void ScenarioEscape(const char *arguments) {
           "the run ended before ESC could be pressed");
     // Each timed attempt is long here, so the picture shows a log painted in full.
     Screenshot("running-log");
+    Section before;
+    ReadSection(&before);
     AskHelper("key", "escape");
     ExpectExitStatus(2, 60000);
     Section section;
     Check(ReadSection(&section), "the results file cannot be read back");
-    Check(section.rows >= 2 && section.rows < runSettings.sizeCount,
-          "%d rows in the cancelled section", section.rows);
+    // A row takes nine long timed runs; the key is seen after the kernel being timed, so
+    // at most the row under way when it went down can have been finished since.
+    Check(section.rows >= before.rows && section.rows <= before.rows + 1 &&
+              section.rows < runSettings.sizeCount,
+          "%d rows in the cancelled section, %d before ESC", section.rows, before.rows);
     Check(!section.ended, "the cancelled section has an end line");
     int kb = 0;
     Check(sscanf(section.lastLine.c_str(), "%d", &kb) == 1 && kb == 4 << (section.rows - 1),
