@@ -13,7 +13,6 @@ namespace {
 
 struct BatchConsole {
     int onTerminal;       // standard output is a terminal: the current row is drawn in place
-    int width;            // its width in columns, for the in-place row
     int linesPrinted;     // results lines printed in full so far
     int partialShown;     // an unfinished row is on the current terminal line
     int currentLines;     // results lines at the last refresh
@@ -34,6 +33,13 @@ void PrintLine(const char *line, int maxColumns) {
     if (maxColumns > 0 && maxColumns < size) size = maxColumns + 1;
     ExpandTabs(line, console.stops, 10, text, size);
     std::fputs(text, stdout);
+}
+
+// Columns of the terminal now (it may have been resized), 80 when it does not say.
+int TerminalWidth() {
+    winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
 }
 
 void ClearPartial() {
@@ -59,10 +65,6 @@ void StartBatchConsole() {
     console = BatchConsole();
     TabStopColumns(panelTabStops, 10, console.stops);
     console.onTerminal = isatty(STDOUT_FILENO);
-    winsize size = {};
-    console.width = 80;
-    if (console.onTerminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        console.width = size.ws_col;
 }
 
 void ConsoleRefreshRunningLog() {
@@ -80,7 +82,7 @@ void ConsoleRefreshRunningLog() {
     PrintFinished(finished);
     if (console.onTerminal && finished < count) {
         std::fputs("\r\033[K", stdout);
-        PrintLine(console.panel.results.lines[count - 1], console.width - 1);
+        PrintLine(console.panel.results.lines[count - 1], TerminalWidth() - 1);
         console.partialShown = 1;
     }
     std::fflush(stdout);

@@ -2,7 +2,7 @@
 // standard error. Works on a terminal and without one (a pipe, a file, cron).
 #pragma once
 
-// Checks whether standard output is a terminal and how wide it is; call before the run.
+// Checks whether standard output is a terminal; call before the run.
 void StartBatchConsole();
 
 // Prints what the Running Log shows now that was not printed yet: the heading block, each
