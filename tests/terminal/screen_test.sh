@@ -20,15 +20,20 @@ fail() {
     failures=$((failures + 1))
 }
 
+# Runs a command as itself after noting its process id in ./pid.
+printf '#!/bin/sh\necho $$ > pid\nexec "$@"\n' > "$work/noting-pid"
+chmod +x "$work/noting-pid"
+
 # start <name> <width> <height> <arguments...>: the program in its own directory and pane;
-# its exit status lands in <dir>/status, the terminal modes after it in <dir>/stty.
+# its process id lands in <dir>/pid, its exit status in <dir>/status, the terminal modes
+# after it in <dir>/stty.
 start() {
     local name=$1 width=$2 height=$3
     shift 3
     mkdir -p "$work/$name"
     T new-session -d -s "$name" -x "$width" -y "$height" \
         sh -c 'cd "$1" && shift && "$@"; echo $? > status; stty -a > stty; sleep 60' \
-        sh "$work/$name" "$program" "$@"
+        sh "$work/$name" "$work/noting-pid" "$program" "$@"
 }
 
 capture() { T capture-pane -p -t "$1"; }
@@ -127,7 +132,7 @@ if waitFor idle "Batch Command None"; then
     sleep 0.5
     checkPanel idle 132 43 test
     # Waiting for a key, the program sleeps in its read.
-    pid=$(pgrep -P "$(T display-message -p -t idle '#{pane_pid}')" -x QuorvRun)
+    pid=$(cat "$work/idle/pid")
     for _ in 1 2 3 4 5; do
         state=$(awk '{ print $3 }' "/proc/$pid/stat")
         [ "$state" = S ] || fail "idle: the waiting program is in state $state, not sleeping"
@@ -202,7 +207,7 @@ fi
 # --- SIGTERM while waiting for a key ends the program -------------------------------------
 start term 80 24
 if waitFor term "Batch Command None"; then
-    kill -TERM "$(pgrep -P "$(T display-message -p -t term '#{pane_pid}')" -x QuorvRun)"
+    kill -TERM "$(cat "$work/term/pid")"
     [ "$(waitExit term)" = 0 ] || fail "term: status $(cat "$work/term/status" 2>/dev/null)"
 fi
 
@@ -246,7 +251,7 @@ fi
 mkdir -p "$work/suspend"
 # dash, unlike bash, leaves the terminal as a stopped job left it.
 T new-session -d -s suspend -x 100 -y 24 env PS1='$ ' sh -i
-T send-keys -t suspend "cd '$work/suspend' && '$program' Auto KB 2048 msecs 100" Enter
+T send-keys -t suspend "cd '$work/suspend' && '$work/noting-pid' '$program' Auto KB 2048 msecs 100" Enter
 if waitFor suspend "     4 " 60; then
     T send-keys -t suspend C-z
     waitFor suspend "Stop"
@@ -254,9 +259,9 @@ if waitFor suspend "     4 " 60; then
     waitFor suspend "fg"
     sleep 0.5
     T send-keys -t suspend Escape
-    shell=$(T display-message -p -t suspend '#{pane_pid}' 2>/dev/null)
+    pid=$(cat "$work/suspend/pid")
     for _ in $(seq 1 200); do
-        [ -n "$shell" ] && pgrep -P "$shell" -x QuorvRun > /dev/null || break
+        [ -d "/proc/$pid" ] || break
         sleep 0.05
     done
     T send-keys -t suspend 'echo $? > status' Enter
