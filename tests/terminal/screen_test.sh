@@ -9,9 +9,9 @@ panelLines=$(realpath "$2")
 saveDir=$(realpath "$3")
 [ -x "$program" ] && [ -x "$panelLines" ] || { echo "FAIL: $program or $panelLines missing" >&2; exit 1; }
 work=$(mktemp -d)
-socket="quorvrun-screen-$$"
 export LC_ALL=C LANG=C
-T() { tmux -L "$socket" -f /dev/null "$@"; }
+# A private server on a socket inside the scratch directory, gone with it.
+T() { tmux -S "$work/tmux" -f /dev/null "$@"; }
 trap 'T kill-server 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 
