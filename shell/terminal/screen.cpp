@@ -79,7 +79,7 @@ const int menuCount = 2;
 // The About box's lines; the third is this program's own.
 const char *const aboutLines[13] = {"Windows Quorvin Memory Test",
                                     "Version 3.12",
-                                    "Linux terminal edition",
+                                    "Nine transfer tests over a doubling series of sizes",
                                     "The program writes and reads memory, testing",
                                     "at 4KB, 8KB, 16KB.. up to 25% of RAM size and",
                                     "measuring performance in MBytes Per Second.",
