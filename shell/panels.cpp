@@ -13,7 +13,6 @@ const int panelTabStops[10] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
 namespace {
 
 const char tab = '\t';
-const int headingLines = 6;
 // The Test Panel shows only this much of the command line, so that its line fits.
 const int commandShown = 200;
 
@@ -140,6 +139,6 @@ void BuildRunningLog(PanelContents *panel) {
     AddHeading(results);
     for (int r = 0; r < rows; ++r) {
         AddRow(results, r);
-        results->selected = headingLines + r;
+        results->selected = panelHeadingLines + r;
     }
 }

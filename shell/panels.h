@@ -6,6 +6,8 @@
 
 const int panelLineSize = 256;  // every line fits a 256-byte buffer, terminator included
 const int panelMaxLines = 64;
+// The heading block that opens the results list of both dialogs once a run has begun.
+const int panelHeadingLines = 6;
 
 // The ten list-box tab stops, in dialog units (a dialog unit is a quarter of a character).
 extern const int panelTabStops[10];

@@ -23,7 +23,6 @@ struct BatchConsole {
 
 BatchConsole console;
 
-const int headingLines = 6;
 const int refreshesPerRow = 10;
 
 // Prints `line` expanded, cut at `maxColumns` when that is above 0.
@@ -70,7 +69,7 @@ void StartBatchConsole() {
 void ConsoleRefreshRunningLog() {
     BuildRunningLog(&console.panel);
     const int count = console.panel.results.count;
-    if (count > headingLines && count == console.currentLines) {
+    if (count > panelHeadingLines && count == console.currentLines) {
         ++console.refreshesOfLast;
     } else {
         console.refreshesOfLast = 1;
@@ -78,7 +77,7 @@ void ConsoleRefreshRunningLog() {
     console.currentLines = count;
 
     int finished = count;
-    if (count > headingLines && console.refreshesOfLast < refreshesPerRow) finished = count - 1;
+    if (count > panelHeadingLines && console.refreshesOfLast < refreshesPerRow) finished = count - 1;
     PrintFinished(finished);
     if (console.onTerminal && finished < count) {
         std::fputs("\r\033[K", stdout);

@@ -18,6 +18,8 @@ namespace {
 // size of commandText, which could hold no more.
 char commandLine[sizeof runSettings.commandText];
 
+const char batchHint[] = " To run in batch mode:\n  QuorvRun Auto [KB nn] [msecs mm]\n";
+
 void JoinArguments(int argc, char **argv) {
     size_t used = 0;
     for (int i = 1; i < argc; ++i) {
@@ -41,17 +43,11 @@ int RunBatch() {
 
 int RunInteractive() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs(
-            "QuorvRun: interactive use needs a terminal. To run in batch mode:\n"
-            "  QuorvRun Auto [KB nn] [msecs mm]\n",
-            stderr);
+        std::fprintf(stderr, "QuorvRun: interactive use needs a terminal.%s", batchHint);
         return 2;
     }
     if (!StartScreen()) {
-        std::fputs(
-            "QuorvRun: this terminal cannot be used. To run in batch mode:\n"
-            "  QuorvRun Auto [KB nn] [msecs mm]\n",
-            stderr);
+        std::fprintf(stderr, "QuorvRun: this terminal cannot be used.%s", batchHint);
         return 2;
     }
     RunScreen();
