@@ -29,6 +29,10 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
+# One install at a time: several builds of the project may start this script together.
+exec 9>/var/lock/quorvrun-install-deps.lock
+flock 9
+
 echo "Installing: ${missing[*]}"
 if [ $needs_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
