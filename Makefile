@@ -1,8 +1,11 @@
 # Two commands for a newcomer: `make run` measures this machine, `make test` runs every test.
+# `make install PREFIX=DIR` installs the Linux programs; `make package` builds the Debian
+# package and the Windows zip into build/packages/.
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test deps native asan win32 clean
+.PHONY: run test deps native asan win32 install package clean
 
 run: native
 	./build/native/QuorvRun Auto $(ARGS)
@@ -27,6 +30,15 @@ win32:
 	cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 	cmake --build build/win32 -j $(JOBS)
+
+install: native
+	cmake --install build/native --prefix $(PREFIX)
+
+package: deps native win32
+	cpack --config build/native/CPackConfig.cmake -B build/packages
+	cpack --config build/win32/CPackConfig.cmake -B build/packages
+	rm -rf build/packages/_CPack_Packages
+	@ls -1 build/packages/*.deb build/packages/*.zip
 
 clean:
 	rm -rf build

@@ -10,6 +10,7 @@
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
+#include "shell/terminal/usage.h"
 #include "sysinfo/system_description.h"
 
 namespace {
@@ -58,6 +59,10 @@ int RunInteractive() {
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 1) {
+        const int status = AnswerHelpOrVersion(argv[1]);
+        if (status >= 0) return status;
+    }
     InstallTerminalGuards();
     JoinArguments(argc, argv);
     StoreCommandLine(commandLine);
