@@ -22,7 +22,7 @@ const char usageText[] =
     "Keywords (upper or lower case, separated by blanks or commas; the first five count):\n"
     "  Auto          run every test unattended, print the Running Log, then exit\n"
     "                (any word starting with A)\n"
-    "  KB nn         largest size nn KB: 1 size below 8, at most 19 sizes (1048576 KB);\n"
+    "  KB nn         sizes double from 4 KB up to nn KB (at least 4, at most 1048576);\n"
     "                without it the largest size follows the installed RAM\n"
     "  msecs mm      each timed attempt lasts at least mm milliseconds (default 100)\n"
     "\n"
