@@ -1,9 +1,9 @@
 // The platform operations on Linux and other POSIX systems: monotonic clock, anonymous
 // mappings, uname, the kernel's memory figures, and the x86 CPUID and time-stamp counter.
-#include "platform/platform.h"
-
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -11,6 +11,8 @@
 
 #include <climits>
 #include <cstdlib>
+
+#include "platform/platform.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -32,7 +34,9 @@ int64_t QueryCounter() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-int64_t QueryFrequency() { return 1000000000; }
+int64_t QueryFrequency() {
+    return 1000000000;
+}
 
 // Total and available memory in bytes: MemTotal and MemAvailable of /proc/meminfo, or
 // sysinfo's figures when the file or a line is missing (older kernels lack MemAvailable).
@@ -128,7 +132,9 @@ uint32_t ReadProcessorType() {
 #endif
 }
 
-void ReadPhysicalMemory(PhysicalMemory *memory) { ReadKernelMemory(memory); }
+void ReadPhysicalMemory(PhysicalMemory *memory) {
+    ReadKernelMemory(memory);
+}
 
 void Cpuid(uint32_t leaf, uint32_t regs[4]) {
 #ifdef QR_X86
@@ -156,8 +162,14 @@ uint64_t ReadTimeStamp() {
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,      AllocateZeroed, Release, ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory,  Cpuid,          ReadTimeStamp,
+    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp,
 };
 
 Platform platform = realPlatform;
+
+// An advisory flock, which belongs to this open of the file and ends with its close.
+int32_t LockForOneWriter(FILE *file) {
+    if (flock(fileno(file), LOCK_EX | LOCK_NB) == 0) return 1;
+    return errno == EWOULDBLOCK ? 0 : 1;
+}

@@ -1,12 +1,12 @@
 // The platform operations on Win32: performance counter, VirtualAlloc, GetVersionExA,
 // GetSystemInfo, GlobalMemoryStatusEx, and the x86 CPUID and time-stamp counter.
-#include "platform/platform.h"
-
-#include <windows.h>
-
 #include <cpuid.h>
+#include <io.h>
 #include <string.h>
+#include <windows.h>
 #include <x86intrin.h>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -77,14 +77,28 @@ void Cpuid(uint32_t leaf, uint32_t regs[4]) {
     regs[3] = d;
 }
 
-uint64_t ReadTimeStamp() { return __rdtsc(); }
+uint64_t ReadTimeStamp() {
+    return __rdtsc();
+}
 
 }  // namespace
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,      AllocateZeroed, Release, ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory,  Cpuid,          ReadTimeStamp,
+    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp,
 };
 
 Platform platform = realPlatform;
+
+// A byte-range lock on one byte far beyond any data: the holder and everyone else still read
+// and write the file as usual, but a second holder cannot take that byte. Closing the file
+// releases it.
+int32_t LockForOneWriter(FILE *file) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    OVERLAPPED place = {};
+    place.OffsetHigh = 0x7FFFFFFF;
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place))
+        return 1;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? 0 : 1;
+}

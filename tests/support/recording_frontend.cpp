@@ -11,7 +11,9 @@ int fakeTestPanel;
 int fakeRunningLog;
 }  // namespace
 
-void ResetRecordingFrontEnd() { recordingFrontEnd = RecordingFrontEnd(); }
+void ResetRecordingFrontEnd() {
+    recordingFrontEnd = RecordingFrontEnd();
+}
 
 void ShowTestPanel(WindowHandle) {
     ++recordingFrontEnd.showTestPanelCalls;
@@ -34,11 +36,19 @@ void CloseRunningLog() {
     shellState.runningLogWindow = nullptr;
 }
 
-void DrawStatusText(const char *text) { recordingFrontEnd.statusTexts.push_back(text); }
+void DrawStatusText(const char *text) {
+    recordingFrontEnd.statusTexts.push_back(text);
+}
 
-void FlushDrawing() { ++recordingFrontEnd.flushCalls; }
+void FlushDrawing() {
+    ++recordingFrontEnd.flushCalls;
+}
 
-void ReportRunFailure(const char *message) { recordingFrontEnd.failures.push_back(message); }
+void ReportRunFailure(const char *message) {
+    recordingFrontEnd.failures.push_back(message);
+    if (shellState.failureDetail)
+        recordingFrontEnd.failureDetails.push_back(shellState.failureDetail);
+}
 
 int16_t ReadEscapeState() {
     ++recordingFrontEnd.escapeReads;
@@ -47,4 +57,6 @@ int16_t ReadEscapeState() {
     return pressed ? static_cast<int16_t>(runSettings.escBaseline ^ 1) : runSettings.escBaseline;
 }
 
-void PaintClosingRectangle() { ++recordingFrontEnd.rectangleCalls; }
+void PaintClosingRectangle() {
+    ++recordingFrontEnd.rectangleCalls;
+}
