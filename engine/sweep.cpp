@@ -19,9 +19,7 @@
 const char resultsFileName[] = "ZiraVEDO.txt";
 int32_t runOutcome = runCompleted;
 
-int32_t CheckEscape() {
-    return ReadEscapeState() != runSettings.escBaseline ? 1 : 0;
-}
+int32_t CheckEscape() { return ReadEscapeState() != runSettings.escBaseline ? 1 : 0; }
 
 namespace {
 

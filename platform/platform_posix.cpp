@@ -1,5 +1,7 @@
 // The platform operations on Linux and other POSIX systems: monotonic clock, anonymous
 // mappings, uname, the kernel's memory figures, and the x86 CPUID and time-stamp counter.
+#include "platform/platform.h"
+
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,8 +13,6 @@
 
 #include <climits>
 #include <cstdlib>
-
-#include "platform/platform.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -34,9 +34,7 @@ int64_t QueryCounter() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-int64_t QueryFrequency() {
-    return 1000000000;
-}
+int64_t QueryFrequency() { return 1000000000; }
 
 // Total and available memory in bytes: MemTotal and MemAvailable of /proc/meminfo, or
 // sysinfo's figures when the file or a line is missing (older kernels lack MemAvailable).
@@ -132,9 +130,7 @@ uint32_t ReadProcessorType() {
 #endif
 }
 
-void ReadPhysicalMemory(PhysicalMemory *memory) {
-    ReadKernelMemory(memory);
-}
+void ReadPhysicalMemory(PhysicalMemory *memory) { ReadKernelMemory(memory); }
 
 void Cpuid(uint32_t leaf, uint32_t regs[4]) {
 #ifdef QR_X86
@@ -162,8 +158,8 @@ uint64_t ReadTimeStamp() {
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp,
+    QueryCounter,      QueryFrequency,      AllocateZeroed, Release, ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory,  Cpuid,          ReadTimeStamp,
 };
 
 Platform platform = realPlatform;

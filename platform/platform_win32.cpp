@@ -1,12 +1,13 @@
 // The platform operations on Win32: performance counter, VirtualAlloc, GetVersionExA,
 // GetSystemInfo, GlobalMemoryStatusEx, and the x86 CPUID and time-stamp counter.
+#include "platform/platform.h"
+
+#include <windows.h>
+
 #include <cpuid.h>
 #include <io.h>
 #include <string.h>
-#include <windows.h>
 #include <x86intrin.h>
-
-#include "platform/platform.h"
 
 namespace {
 
@@ -77,16 +78,14 @@ void Cpuid(uint32_t leaf, uint32_t regs[4]) {
     regs[3] = d;
 }
 
-uint64_t ReadTimeStamp() {
-    return __rdtsc();
-}
+uint64_t ReadTimeStamp() { return __rdtsc(); }
 
 }  // namespace
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp,
+    QueryCounter,      QueryFrequency,      AllocateZeroed, Release, ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory,  Cpuid,          ReadTimeStamp,
 };
 
 Platform platform = realPlatform;

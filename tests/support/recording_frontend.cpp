@@ -11,9 +11,7 @@ int fakeTestPanel;
 int fakeRunningLog;
 }  // namespace
 
-void ResetRecordingFrontEnd() {
-    recordingFrontEnd = RecordingFrontEnd();
-}
+void ResetRecordingFrontEnd() { recordingFrontEnd = RecordingFrontEnd(); }
 
 void ShowTestPanel(WindowHandle) {
     ++recordingFrontEnd.showTestPanelCalls;
@@ -36,13 +34,9 @@ void CloseRunningLog() {
     shellState.runningLogWindow = nullptr;
 }
 
-void DrawStatusText(const char *text) {
-    recordingFrontEnd.statusTexts.push_back(text);
-}
+void DrawStatusText(const char *text) { recordingFrontEnd.statusTexts.push_back(text); }
 
-void FlushDrawing() {
-    ++recordingFrontEnd.flushCalls;
-}
+void FlushDrawing() { ++recordingFrontEnd.flushCalls; }
 
 void ReportRunFailure(const char *message) {
     recordingFrontEnd.failures.push_back(message);
@@ -57,6 +51,4 @@ int16_t ReadEscapeState() {
     return pressed ? static_cast<int16_t>(runSettings.escBaseline ^ 1) : runSettings.escBaseline;
 }
 
-void PaintClosingRectangle() {
-    ++recordingFrontEnd.rectangleCalls;
-}
+void PaintClosingRectangle() { ++recordingFrontEnd.rectangleCalls; }

@@ -1,7 +1,5 @@
 // Whole runs at small sizes through the recording front end: the file's section, the
 // Running Log refreshes, cancel, and each way a run can fail.
-#include "engine/sweep.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sweep.h"
 #include "platform/platform.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
@@ -119,10 +118,9 @@ TEST_F(SweepTest, CompletedInteractiveRunWritesWholeSectionAndShowsPanel) {
     EXPECT_EQ(recordingFrontEnd.rectangleCalls, 1);
     EXPECT_EQ(releases, 2);
     EXPECT_TRUE(recordingFrontEnd.failures.empty());
-    EXPECT_EQ(
-        recordingFrontEnd.statusTexts,
-        (std::vector<std::string>{"                          Allocating Memory  ",
-                                  "                           Running Tests                    "}));
+    EXPECT_EQ(recordingFrontEnd.statusTexts,
+              (std::vector<std::string>{"                          Allocating Memory  ",
+                                        "                           Running Tests                    "}));
 
     std::vector<std::string> lines = FileLines();
     ASSERT_GE(lines.size(), 30u);
@@ -182,8 +180,7 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
     std::vector<std::string> lines = SplitCrLf(bytes);
     ASSERT_EQ(lines.size(), 9u + 3u + 3u) << bytes;
     for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[9 + row], RowLine(row));
-    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n")
-        << "row end, then the cancel mark";
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n") << "row end, then the cancel mark";
 }
 
 TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {
