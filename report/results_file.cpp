@@ -62,7 +62,9 @@ FILE *OpenResultsFile(const char *name) {
     return std::fopen(name, "ab+");
 }
 
-int32_t ResultsWriteFailed(FILE *file) { return std::ferror(file) ? 1 : 0; }
+int32_t ResultsWriteFailed(FILE *file) {
+    return std::ferror(file) ? 1 : 0;
+}
 
 int32_t CloseResultsFile(FILE *file) {
     const bool failed = std::ferror(file) != 0;

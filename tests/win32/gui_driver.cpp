@@ -799,8 +799,8 @@ void ScenarioRefused(const char *arguments) {
     if (!box) Finish();
     Lines texts;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassName(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
-            texts.push_back(WindowText(child));
+        const bool icon = (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+        if (ClassName(child) == "Static" && !icon) texts.push_back(WindowText(child));
     }
     CheckLines("message box", texts, Lines{"Cannot write results file"});
     Screenshot("message-box");
@@ -810,7 +810,8 @@ void ScenarioRefused(const char *arguments) {
 
 int CountHeadings(const std::string &bytes) {
     int count = 0;
-    for (size_t at = 0; (at = bytes.find("Memory Reading Speed Test", at)) != std::string::npos; ++at)
+    const std::string title = "Memory Reading Speed Test";
+    for (size_t at = bytes.find(title); at != std::string::npos; at = bytes.find(title, at + 1))
         ++count;
     return count;
 }
