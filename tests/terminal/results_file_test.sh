@@ -89,19 +89,24 @@ $(diff <(shape "$work/open/ZiraVEDO.txt") <(shape "$work/closed/ZiraVEDO.txt") |
 grep -qa $'[^\r]$' "$work/closed/ZiraVEDO.txt" && fail "stdout closed: a line without CR LF"
 
 # --- standard error closed and no memory for the buffers ----------------------------------
-(cd "$work/noerr-open" && ulimit -v 400000 &&
-    exec timeout 60 "$program" Auto KB 1048576 msecs 1 </dev/null >/dev/null 2>err)
-(cd "$work/noerr" && ulimit -v 400000 &&
-    exec timeout 60 "$program" Auto KB 1048576 msecs 1 </dev/null >/dev/null 2>&-)
-status=$?
-[ "$status" -eq 1 ] || fail "stderr closed: exit status $status, expected 1"
-[ "$(cat "$work/noerr-open/err")" = "Cannot allocate memory" ] ||
-    fail "no memory: standard error: $(cat "$work/noerr-open/err")"
-[ "$(shape "$work/noerr/ZiraVEDO.txt")" = "$(shape "$work/noerr-open/ZiraVEDO.txt")" ] ||
-    fail "stderr closed: the results file differs from a run with it open:
-$(diff <(shape "$work/noerr-open/ZiraVEDO.txt") <(shape "$work/noerr/ZiraVEDO.txt") | cat -A | head)"
-[ "$(grep -ca 'Cannot allocate memory' "$work/noerr/ZiraVEDO.txt")" -eq 1 ] ||
-    fail "stderr closed: the failure is not in the file exactly once"
+# An address-space limit makes the allocation fail; a sanitized build cannot start under one.
+if grep -qa __asan_init "$program"; then
+    echo "skipped: no memory with standard error closed (a sanitized build needs the address space)"
+else
+    (cd "$work/noerr-open" && ulimit -v 400000 &&
+        exec timeout 60 "$program" Auto KB 1048576 msecs 1 </dev/null >/dev/null 2>err)
+    (cd "$work/noerr" && ulimit -v 400000 &&
+        exec timeout 60 "$program" Auto KB 1048576 msecs 1 </dev/null >/dev/null 2>&-)
+    status=$?
+    [ "$status" -eq 1 ] || fail "stderr closed: exit status $status, expected 1"
+    [ "$(cat "$work/noerr-open/err")" = "Cannot allocate memory" ] ||
+        fail "no memory: standard error: $(cat "$work/noerr-open/err")"
+    [ "$(shape "$work/noerr/ZiraVEDO.txt")" = "$(shape "$work/noerr-open/ZiraVEDO.txt")" ] ||
+        fail "stderr closed: the results file differs from a run with it open:
+    $(diff <(shape "$work/noerr-open/ZiraVEDO.txt") <(shape "$work/noerr/ZiraVEDO.txt") | cat -A | head)"
+    [ "$(grep -ca 'Cannot allocate memory' "$work/noerr/ZiraVEDO.txt")" -eq 1 ] ||
+        fail "stderr closed: the failure is not in the file exactly once"
+fi
 
 # --- two runs at once: the second one fails at once and writes nothing --------------------
 mkdir "$work/two" && cd "$work/two" || exit 1
@@ -147,7 +152,8 @@ for second in INT:130 TERM:143; do
     pid=$!
     waitForFile ZiraVEDO.txt 'MB/S' || fail "second $name: no heading"
     cp ZiraVEDO.txt written
-    sleep 1
+    # Attempts grow tenfold from a few ms: by now one of several seconds is under way.
+    sleep 2.5
     kill -INT "$pid"
     sleep 0.2
     start=$(date +%s%N)
