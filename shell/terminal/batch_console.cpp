@@ -1,12 +1,14 @@
 // The Running Log of a batch run printed line by line, rows redrawn in place on a terminal.
-// On a terminal the log's notes come first, and no results line is longer than the terminal
-// is wide, so none wraps; elsewhere every line is printed whole.
+// On a terminal the log's notes come first, and a line in columns (a row, a column heading)
+// is cut to the terminal's width, so no row wraps; a line of plain text may wrap, and without
+// a terminal every line is printed whole.
 #include "shell/terminal/batch_console.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "shell/panels.h"
 #include "shell/terminal/text_layout.h"
@@ -65,6 +67,7 @@ void PrintNotes() {
         PrintLine(notes.lines[i], 0);
         std::fputc('\n', stdout);
     }
+    std::fputc('\n', stdout);
 }
 
 void PrintFinished(int upTo) {
@@ -73,7 +76,8 @@ void PrintFinished(int upTo) {
     if (console.linesPrinted >= upTo) return;
     ClearPartial();
     while (console.linesPrinted < upTo) {
-        PrintLine(results.lines[console.linesPrinted++], LineColumns());
+        const char *line = results.lines[console.linesPrinted++];
+        PrintLine(line, std::strchr(line, '\t') ? LineColumns() : 0);
         std::fputc('\n', stdout);
     }
 }

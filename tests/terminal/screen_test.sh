@@ -381,12 +381,14 @@ if waitFor batchkeys "     4 " 60; then
     grep -q 'End of test' "$work/batchkeys/ZiraVEDO.txt" || fail "batchkeys: the run did not complete"
 fi
 
-# --- batch mode on a terminal narrower than a row: no results line wraps ----------------
+# --- batch mode on a terminal narrower than a row: no row wraps, plain text does ---------
 start narrow 60 30 Auto KB 2048 msecs 10
 if [ "$(waitExit narrow 120)" = 0 ]; then
     # Joined, a wrapped line would come back whole and longer than the pane.
     long=$(T capture-pane -p -J -t narrow | grep -E '^ +[0-9]+ +[0-9]+' | awk 'length($0) >= 60')
     [ -z "$long" ] || fail "narrow: rows wrapped: $long"
+    T capture-pane -p -J -t narrow | grep -qF "by Orvek Stellamere     0.010 seconds minimum per test" ||
+        fail "narrow: the heading's first line is not shown whole"
     shownSizes=$(capture narrow | grep -E '^ +[0-9]+ +[0-9]+' | awk '{ print $1 }')
     fileSizes=$(tr -d '\r' < "$work/narrow/ZiraVEDO.txt" | rowFigures | awk '{ print $1 }')
     [ -n "$fileSizes" ] && [ "$shownSizes" = "$fileSizes" ] ||
