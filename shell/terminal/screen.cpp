@@ -192,8 +192,9 @@ int WidestLine(const PanelList &list) {
     return widest;
 }
 
-// A list box: its lines expanded, the selected one highlighted and kept in view. Marks on
-// the surrounding group box show that more lies above, below, left or right.
+// A list box: its lines expanded, the selected one highlighted and kept in view unless the
+// wheel has moved the view since the selection last moved. Marks on the surrounding group
+// box show that more lies above, below, left or right.
 void DrawList(const PanelList &list, ListView *view, int y, int x, int rows, int width) {
     view->top = ScrollTop(view->top, view->freeScroll ? -1 : list.selected, rows, list.count);
     const int widest = WidestLine(list);
@@ -293,16 +294,33 @@ void DrawAboutBox() {
     PutText(AboutOkRow(), AboutOkColumn(), "[ OK ]", okWidth, A_REVERSE);
 }
 
-void DrawErrorBox() {
+const int errorHeight = 7;
+
+int ErrorWidth() {
     const int textWidth = static_cast<int>(std::strlen(display.failureText));
-    const int width = textWidth + 8 > 34 ? textWidth + 8 : 34;
-    const int height = 7;
-    const int y = (LINES - height) / 2;
-    const int x = (COLS - width) / 2;
-    DrawFrame(y, x, height, width, "ERROR WILL EXIT", A_BOLD);
+    return textWidth + 8 > 34 ? textWidth + 8 : 34;
+}
+int ErrorTop() {
+    return (LINES - errorHeight) / 2;
+}
+int ErrorLeft() {
+    return (COLS - ErrorWidth()) / 2;
+}
+int ErrorOkRow() {
+    return ErrorTop() + 4;
+}
+int ErrorOkColumn() {
+    return ErrorLeft() + (ErrorWidth() - okWidth) / 2;
+}
+
+void DrawErrorBox() {
+    const int width = ErrorWidth();
+    const int y = ErrorTop();
+    const int x = ErrorLeft();
+    DrawFrame(y, x, errorHeight, width, "ERROR WILL EXIT", A_BOLD);
     PutText(y + 2, x + 2, "!", 1, A_BOLD);
     PutText(y + 2, x + 4, display.failureText, width - 6, A_NORMAL);
-    PutText(y + 4, x + (width - 6) / 2, "[ OK ]", 6, A_REVERSE);
+    PutText(ErrorOkRow(), ErrorOkColumn(), "[ OK ]", okWidth, A_REVERSE);
 }
 
 Dialog *TopDialog() {
@@ -632,10 +650,11 @@ void MouseKey() {
     }
 }
 
-bool ClickOnAboutOk() {
+// Takes the mouse event just read: whether it is a press of button 1 on the given span.
+bool PressOn(int row, int column, int width) {
     MEVENT event;
-    return getmouse(&event) == OK && (event.bstate & BUTTON1_PRESSED) && event.y == AboutOkRow() &&
-           Within(event.x, AboutOkColumn(), okWidth);
+    return getmouse(&event) == OK && (event.bstate & BUTTON1_PRESSED) && event.y == row &&
+           Within(event.x, column, width);
 }
 
 void HandleKey(int key) {
@@ -666,7 +685,7 @@ void RunAboutBox() {
             break;
         }
         if (IsEnter(key) || key == ' ') break;
-        if (key == KEY_MOUSE && ClickOnAboutOk()) break;
+        if (key == KEY_MOUSE && PressOn(AboutOkRow(), AboutOkColumn(), okWidth)) break;
     }
     display.aboutOpen = 0;
 }
@@ -795,7 +814,10 @@ void ScreenReportFailure(const char *message) {
     display.failureText = message;
     flushinp();
     DrawScreen();
-    ReadKey();
+    // Any key ends it, of the mouse only a press on its button: the release of the click
+    // that started the run may still be on its way.
+    while (ReadKey() == KEY_MOUSE && !PressOn(ErrorOkRow(), ErrorOkColumn(), okWidth)) {
+    }
     display.failureText = nullptr;
     DrawScreen();
 }

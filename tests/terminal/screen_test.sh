@@ -346,6 +346,22 @@ if waitFor failure "Batch Command KB 16"; then
     [ "$(waitExit failure)" = 1 ] || fail "failure: status $(cat "$work/failure/status" 2>/dev/null), expected 1"
 fi
 
+# --- the error box after a run started by a click: the click's release leaves it up, a
+# click on its button ends the program ------------------------------------------------
+mkdir -p "$work/failclick/ZiraVEDO.txt"
+start failclick 80 24 KB 16 msecs 5
+if waitFor failclick "Batch Command KB 16"; then
+    read -r row column <<< "$(locate failclick "[ Run Tests ]")"
+    click failclick $((column + 2)) "$row"
+    waitFor failclick "ERROR WILL EXIT"
+    sleep 0.3
+    [ -s "$work/failclick/status" ] && fail "failclick: the error box went at the click's release"
+    read -r row column <<< "$(locate failclick "[ OK ]")"
+    click failclick $((column + 1)) "$row"
+    [ "$(waitExit failclick)" = 1 ] ||
+        fail "failclick: status $(cat "$work/failclick/status" 2>/dev/null), expected 1"
+fi
+
 # --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------
 start batch 100 24 Auto KB 2048 msecs 100
 if waitFor batch "     8 " 60; then
