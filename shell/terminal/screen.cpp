@@ -674,7 +674,7 @@ void HandleKey(int key) {
     }
 }
 
-// Modal: only Enter or Space on its one button ends it; ESC does nothing.
+// Modal: only Enter or Space on its one button, or a click on it, ends it; ESC does nothing.
 void RunAboutBox() {
     display.aboutOpen = 1;
     for (;;) {
