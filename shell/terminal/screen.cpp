@@ -16,6 +16,7 @@
 #include "shell/frontend.h"
 #include "shell/panels.h"
 #include "shell/terminal/key_scan.h"
+#include "shell/terminal/terminal_check.h"
 #include "shell/terminal/terminal_io.h"
 #include "shell/terminal/text_layout.h"
 
@@ -697,15 +698,7 @@ void EndScreenAtExit() {
 }  // namespace
 
 int StartScreen() {
-    SCREEN *screen = newterm(nullptr, stdout, stdin);
-    if (!screen) return 0;
-    // Without cursor addressing every drawing would run into one line.
-    const char *move = tigetstr("cup");
-    if (!move || move == reinterpret_cast<char *>(-1)) {
-        endwin();
-        delscreen(screen);
-        return 0;
-    }
+    if (!UsableTerminal() || !newterm(nullptr, stdout, stdin)) return 0;
     display.active = 1;
     std::atexit(EndScreenAtExit);
     raw();
