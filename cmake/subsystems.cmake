@@ -6,9 +6,9 @@ macro(qr_sources var)
 endmacro()
 
 if(WIN32)
-  add_library(qr_platform STATIC platform/platform_win32.cpp)
+  add_library(qr_platform STATIC platform/platform_win32.cpp platform/block_placement.cpp)
 else()
-  add_library(qr_platform STATIC platform/platform_posix.cpp)
+  add_library(qr_platform STATIC platform/platform_posix.cpp platform/block_placement.cpp)
 endif()
 target_include_directories(qr_platform PUBLIC ${PROJECT_SOURCE_DIR})
 

@@ -1,12 +1,12 @@
 // The platform operations on Win32: performance counter, VirtualAlloc, GetVersionExA,
 // GetSystemInfo, GlobalMemoryStatusEx, and the x86 CPUID and time-stamp counter.
-#include "platform/platform.h"
-
-#include <windows.h>
-
 #include <cpuid.h>
 #include <string.h>
+#include <windows.h>
 #include <x86intrin.h>
+
+#include "platform/block_placement.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -22,14 +22,29 @@ int64_t QueryFrequency() {
     return frequency.QuadPart;
 }
 
+// A block taken while another is held is reserved at a spaced start (block_placement.cpp),
+// below the latest block or above it, and anywhere when neither range is free. Windows
+// charges every committed block against its commit limit itself.
 void *AllocateZeroed(size_t bytes) {
     if (bytes == 0) return nullptr;
-    return VirtualAlloc(NULL, bytes, MEM_COMMIT, PAGE_READWRITE);
+    uintptr_t starts[2];
+    SpacedStarts(bytes, starts);
+    void *block = nullptr;
+    for (uintptr_t start : starts) {
+        if (start != 0 && !block) {
+            block = VirtualAlloc(reinterpret_cast<void *>(start), bytes, MEM_RESERVE | MEM_COMMIT,
+                                 PAGE_READWRITE);
+        }
+    }
+    if (!block) block = VirtualAlloc(NULL, bytes, MEM_COMMIT, PAGE_READWRITE);
+    if (block) NoteBlockHeld(block, bytes);
+    return block;
 }
 
 void Release(void *block, size_t bytes) {
-    (void)bytes;
-    if (block) VirtualFree(block, 0, MEM_RELEASE);
+    if (!block) return;
+    VirtualFree(block, 0, MEM_RELEASE);
+    NoteBlockReleased(block, bytes);
 }
 
 void ReadOsVersion(OsVersion *version) {
@@ -62,10 +77,12 @@ void ReadPhysicalMemory(PhysicalMemory *memory) {
     if (!GlobalMemoryStatusEx(&status)) {
         memory->totalBytes = 0;
         memory->availBytes = 0;
+        memory->availVirtualBytes = 0;
         return;
     }
     memory->totalBytes = status.ullTotalPhys;
     memory->availBytes = status.ullAvailPhys;
+    memory->availVirtualBytes = status.ullAvailVirtual;
 }
 
 void Cpuid(uint32_t leaf, uint32_t regs[4]) {
