@@ -21,11 +21,15 @@ target_link_libraries(qr_engine PUBLIC qr_platform qr_settings)
 # turn into library calls, or merge across passes (a barrier in the code ends every pass).
 # Identical pass functions are not folded into jumps to one another, and products are not
 # fused into multiply-adds. scripts/check-kernel-code.sh inspects the result.
+# Every loop starts on a 64-byte line: the same integer copy loop ran 15 % slower starting at
+# a multiple of 8 only, so without it any change elsewhere in the file could move a column.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(QR_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off)
+  set(QR_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off
+      -falign-loops=64)
 else()
   set(QR_KERNEL_FLAGS -O2 -fno-tree-vectorize -fno-tree-slp-vectorize
-      -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off)
+      -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off
+      -falign-loops=64)
 endif()
 set_source_files_properties(engine/kernels.cpp PROPERTIES COMPILE_OPTIONS "${QR_KERNEL_FLAGS}")
 
