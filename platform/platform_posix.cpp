@@ -7,6 +7,7 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -84,18 +85,32 @@ void ReadKernelMemory(PhysicalMemory *memory) {
     if (memory->availBytes > memory->totalBytes) memory->availBytes = memory->totalBytes;
 }
 
-void *Map(uintptr_t start, size_t bytes) {
-    void *block = mmap(reinterpret_cast<void *>(start), bytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+void *Map(size_t bytes) {
+    void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return block == MAP_FAILED ? nullptr : block;
+}
+
+// A mapping of `bytes` at a spaced start (block_placement.cpp) while another block is held:
+// cut from a mapping that is placementSlack longer, whose head and tail are given back.
+void *MapSpaced(size_t bytes) {
+    if (heldBlocks.latest == 0) return Map(bytes);
+    if (bytes > SIZE_MAX - 2 * placementSlack) return nullptr;
+    char *range = static_cast<char *>(Map(bytes + placementSlack));
+    if (!range) return nullptr;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t rangeEnd = (bytes + placementSlack + page - 1) / page * page;
+    const size_t head =
+        SpacedStart(reinterpret_cast<uintptr_t>(range)) - reinterpret_cast<uintptr_t>(range);
+    const size_t blockEnd = head + (bytes + page - 1) / page * page;
+    if (head > 0) munmap(range, head);
+    if (rangeEnd > blockEnd) munmap(range + blockEnd, rangeEnd - blockEnd);
+    return range + head;
 }
 
 // Refuses what the machine cannot hold now, counting the blocks already held: the kernel
 // lowers its available figure only for pages touched, and a run allocates both buffers
 // before it touches either. Without that an oversized run would be killed for lack of memory
-// in its last row instead of failing to allocate. A block taken while another is held goes
-// at a spaced start (block_placement.cpp), passed as a hint; when the kernel puts it
-// elsewhere, the other start is tried, then any.
+// in its last row instead of failing to allocate.
 void *AllocateZeroed(size_t bytes) {
     if (bytes == 0) return nullptr;
     PhysicalMemory memory = {};
@@ -104,17 +119,7 @@ void *AllocateZeroed(size_t bytes) {
                                    heldBlocks.totalBytes > memory.availBytes - uint64_t(bytes))) {
         return nullptr;
     }
-    uintptr_t starts[2];
-    SpacedStarts(bytes, starts);
-    void *block = nullptr;
-    for (uintptr_t start : starts) {
-        if (start == 0) continue;
-        block = Map(start, bytes);
-        if (block == reinterpret_cast<void *>(start)) break;
-        if (block) munmap(block, bytes);
-        block = nullptr;
-    }
-    if (!block) block = Map(0, bytes);
+    void *block = MapSpaced(bytes);
     if (block) NoteBlockHeld(block, bytes);
     return block;
 }

@@ -22,18 +22,19 @@ int64_t QueryFrequency() {
     return frequency.QuadPart;
 }
 
-// A block taken while another is held is reserved at a spaced start (block_placement.cpp),
-// below the latest block or above it, and anywhere when neither range is free. Windows
-// charges every committed block against its commit limit itself.
+// While another block is held, a free range placementSlack longer than the block is found
+// and given back, and the block is reserved at the spaced start within it
+// (block_placement.cpp); anywhere should that range be taken meanwhile. Windows charges
+// every committed block against its commit limit itself.
 void *AllocateZeroed(size_t bytes) {
     if (bytes == 0) return nullptr;
-    uintptr_t starts[2];
-    SpacedStarts(bytes, starts);
     void *block = nullptr;
-    for (uintptr_t start : starts) {
-        if (start != 0 && !block) {
-            block = VirtualAlloc(reinterpret_cast<void *>(start), bytes, MEM_RESERVE | MEM_COMMIT,
-                                 PAGE_READWRITE);
+    if (heldBlocks.latest != 0 && bytes <= SIZE_MAX - placementSlack) {
+        void *range = VirtualAlloc(NULL, bytes + placementSlack, MEM_RESERVE, PAGE_NOACCESS);
+        if (range) {
+            void *start = reinterpret_cast<void *>(SpacedStart(reinterpret_cast<uintptr_t>(range)));
+            VirtualFree(range, 0, MEM_RELEASE);
+            block = VirtualAlloc(start, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
         }
     }
     if (!block) block = VirtualAlloc(NULL, bytes, MEM_COMMIT, PAGE_READWRITE);
