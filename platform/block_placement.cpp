@@ -4,7 +4,7 @@
 // copy kernels ran at half to three quarters of their speed, at every size. Distances with
 // bits set between 2^16 and 2^27 ran at full speed. So the next block starts 64 KB (the Win32
 // allocation step) off a multiple of 1 MB from the latest: x - y is then never a multiple of
-// 128 KB, wherever the system finds room, e.g. 0x20010000 for 512 MB buffers side by side.
+// 128 KB, wherever the system finds room (0x200F0000 for 512 MB buffers on Linux).
 #include "platform/block_placement.h"
 
 namespace {
@@ -17,8 +17,9 @@ HeldBlocks heldBlocks;
 
 uintptr_t SpacedStart(uintptr_t rangeStart) {
     if (heldBlocks.latest == 0) return rangeStart;
-    const uintptr_t megabyte = placementSlack;
-    return rangeStart + ((heldBlocks.latest + offsetInMegabyte - rangeStart) & (megabyte - 1));
+    // The slack is the 1 MB period of the spaced starts, so one always lies within it.
+    return rangeStart +
+           ((heldBlocks.latest + offsetInMegabyte - rangeStart) & (placementSlack - 1));
 }
 
 void NoteBlockHeld(void *block, size_t bytes) {
