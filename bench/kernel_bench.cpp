@@ -76,12 +76,15 @@ void KernelCell(benchmark::State &state, CellResult *cell) {
     const TestKernel *kernel = &testKernels[cell->kernelIndex];
     const int32_t n = sizeTable.elementCount[cell->row];
     std::vector<double> program, independent;
+    // The side that goes first alternates, so that neither gains from its place in a round.
+    bool programFirst = true;
     for (auto _ : state) {
-        program.push_back(TimedRun(kernel, buffers.programX, buffers.programY, n));
-        double programSeconds = engineStopwatch.elapsedSeconds;
         double bareSeconds = 0;
-        independent.push_back(BareRun(kernel, n, &bareSeconds));
-        state.SetIterationTime(programSeconds + bareSeconds);
+        if (!programFirst) independent.push_back(BareRun(kernel, n, &bareSeconds));
+        program.push_back(TimedRun(kernel, buffers.programX, buffers.programY, n));
+        if (programFirst) independent.push_back(BareRun(kernel, n, &bareSeconds));
+        state.SetIterationTime(engineStopwatch.elapsedSeconds + bareSeconds);
+        programFirst = !programFirst;
     }
     cell->programMBps = Median(program);
     cell->independentMBps = Median(independent);
