@@ -35,6 +35,7 @@ struct ShellState {
     WindowHandle runningLogWindow;  // the Tests Running Log
     int32_t quitRequested;          // 1 ends the message loop and the program
     int32_t testsRunning;           // 1 while a run started by Run Tests is under way
+    const char *failureDetail;      // while a run failure is shown: why, as a second line
 };
 
 extern RunSettings runSettings;
@@ -45,8 +46,10 @@ extern ShellState shellState;
 void StoreCommandLine(char *text);
 
 // Fills sizeTable and runSettings (all but escBaseline and the screen size) from the
-// installed memory in bytes and from commandText. Call once, after StoreCommandLine.
-void InitRunSettings(uint64_t totalPhysBytes);
+// installed memory in bytes, the address space the process can still map in bytes, and
+// commandText. ramKB is the installed memory; the sizes follow the smaller of the two, so
+// that a 32-bit process never plans buffers it cannot map. Call once, after StoreCommandLine.
+void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes);
 
 // Resets runSettings, sizeTable and shellState to their program-start values (for tests).
 void ResetShellRecords();

@@ -35,6 +35,7 @@ const char usageText[] =
     "                Ctrl-C also ends the idle interactive program\n"
     "  F10, Alt+O, Alt+H  open the menu; arrows, Enter or the underlined letter choose\n"
     "  Tab, Shift-Tab     move between the Test Panel's lists and buttons\n"
+    "  The mouse, where the terminal reports it: a click chooses, the wheel scrolls a list\n"
     "\n"
     "Files:\n"
     "  ZiraVEDO.txt  results file in the current folder; every run appends one section\n"
