@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/stopwatch.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 
 int32_t passCount;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "report/results_table.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "sysinfo/system_description.h"
 
 char timestampText[26];

@@ -2,7 +2,7 @@
 // Both front ends show these lines unchanged; columns are separated by TAB characters.
 #pragma once
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 const int panelLineSize = 256;  // every line fits a 256-byte buffer, terminator included
 const int panelMaxLines = 64;

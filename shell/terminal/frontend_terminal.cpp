@@ -1,6 +1,6 @@
-// The operations of shell/frontend.h for the Linux program: the batch console in batch
+// The operations of core/frontend.h for the Linux program: the batch console in batch
 // mode, the curses screen otherwise.
-#include "shell/frontend.h"
+#include "core/frontend.h"
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"

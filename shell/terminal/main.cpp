@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/sweep.h"
-#include "shell/settings.h"
+#include "run/sweep.h"
+#include "core/settings.h"
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/sweep.h"
-#include "shell/frontend.h"
+#include "run/sweep.h"
+#include "core/frontend.h"
 #include "shell/panels.h"
 #include "shell/terminal/terminal_io.h"
 #include "shell/terminal/text_layout.h"

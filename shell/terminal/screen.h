@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 // Takes over the terminal (standard input and output must be terminals) and opens the first
 // Test Panel; returns 0 when the terminal cannot be used. Registers the restore with atexit.
@@ -22,7 +22,7 @@ void EndScreen();
 // out (for Run Tests, when the run has ended).
 void DoCommand(int32_t command);
 
-// The front-end operations on the screen (see shell/frontend.h).
+// The front-end operations on the screen (see core/frontend.h).
 void ScreenShowTestPanel();
 void ScreenRefreshRunningLog();
 void ScreenCloseRunningLog();

@@ -4,9 +4,9 @@
 
 #include "report/results_table.h"
 #include "resources/resource.h"
-#include "shell/frontend.h"
+#include "core/frontend.h"
 #include "shell/panels.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "shell/win32/win32_shell.h"
 
 namespace {

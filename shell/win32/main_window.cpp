@@ -1,8 +1,8 @@
 // The main window's procedure with its four menu commands, and the About box.
-#include "engine/sweep.h"
+#include "run/sweep.h"
 #include "resources/resource.h"
-#include "shell/frontend.h"
-#include "shell/settings.h"
+#include "core/frontend.h"
+#include "core/settings.h"
 #include "shell/win32/win32_shell.h"
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

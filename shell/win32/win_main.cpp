@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/sweep.h"
-#include "shell/frontend.h"
-#include "shell/settings.h"
+#include "run/sweep.h"
+#include "core/frontend.h"
+#include "core/settings.h"
 #include "shell/win32/win32_shell.h"
 #include "sysinfo/system_description.h"
 

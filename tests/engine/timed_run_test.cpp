@@ -10,7 +10,7 @@
 #include "engine/kernels.h"
 #include "engine/stopwatch.h"
 #include "fake_clock.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "scratch_file.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "sysinfo/system_description.h"
 
 namespace {

@@ -1,8 +1,8 @@
-// The operations of shell/frontend.h for tests: they keep the shell state's window
+// The operations of core/frontend.h for tests: they keep the shell state's window
 // handles as a real front end would and record every call.
 #include "recording_frontend.h"
 
-#include "shell/frontend.h"
+#include "core/frontend.h"
 
 RecordingFrontEnd recordingFrontEnd;
 

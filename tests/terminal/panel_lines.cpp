@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "shell/terminal/text_layout.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "report/results_table.h"
 #include "resources/resource.h"
 #include "shell/panels.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 // Titles the main window and, unless a run is under way, opens a new Test Panel.
 void ShowTestPanel(WindowHandle parent);

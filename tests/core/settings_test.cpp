@@ -1,6 +1,6 @@
 // Run settings from the command line and the installed RAM: one table of command lines and
 // their settings, the size table, upper-casing, and command lines far beyond the buffers.
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 

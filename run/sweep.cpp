@@ -1,6 +1,6 @@
 // A whole run: the results file from heading to machine description, every size with its
 // nine timed kernels, the Running Log after every kernel, and the failure and cancel paths.
-#include "engine/sweep.h"
+#include "run/sweep.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,8 +12,8 @@
 #include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
-#include "shell/frontend.h"
-#include "shell/settings.h"
+#include "core/frontend.h"
+#include "core/settings.h"
 #include "sysinfo/system_description.h"
 
 const char resultsFileName[] = "ZiraVEDO.txt";

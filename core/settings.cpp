@@ -1,6 +1,6 @@
 // The run settings, size table and shell state, and the two start-up operations that fill
 // the settings from the command line and the installed RAM.
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "report/results_table.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/sweep.h"
+#include "run/sweep.h"
 #include "platform/platform.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "support/recording_frontend.h"
 #include "support/test_paths.h"
 #include "sysinfo/system_description.h"
