@@ -1,5 +1,6 @@
 // What the core asks of whatever shows the program. Each front end (shell/win32,
-// shell/terminal, the tests' recording one) defines every operation here exactly once.
+// shell/terminal, the tests' recording one) defines every operation here exactly once; the
+// build links one of them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,12 @@
 
 // Titles the main window and, unless a run is under way, opens a new Test Panel.
 void ShowTestPanel(WindowHandle parent);
+
+// Destroys the Test Panel opened last, if there is one, and forgets it (testPanelWindow).
+void CloseTestPanel();
+
+// Shows the About box and returns when the user has closed it (with its OK button only).
+void ShowAboutBox();
 
 // Replaces the Tests Running Log by one built from the current results.
 void RefreshRunningLog();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "resources/program_text.h"
+
 namespace {
 
 const RunSettings initialRunSettings = {0.1, 10, 0, "", 0, 0, 0, 0, 0};
@@ -56,9 +58,84 @@ void AppendBounded(char *buffer, size_t size, size_t *used, const char *text) {
     buffer[*used] = 0;
 }
 
+// The command line as a program takes it: runs of non-delimiters, at most five. Each is cut
+// to its slot's 255 characters; the rebuilt text (every slot followed by one space) stops at
+// 255.
+struct CommandTokens {
+    char tokens[maxTokens][tokenSlotBytes];
+    int count;
+    char rebuilt[rebuiltTextBytes];
+};
+
+void SplitTokens(const char *text, CommandTokens *split) {
+    size_t rebuiltUsed = 0;
+    split->count = 0;
+    split->rebuilt[0] = 0;
+    const char *scan = text;
+    while (split->count < maxTokens) {
+        while (IsDelimiter(*scan)) ++scan;
+        if (!*scan) break;
+        char *slot = split->tokens[split->count++];
+        size_t length = 0;
+        for (; *scan && !IsDelimiter(*scan); ++scan) {
+            if (length < tokenSlotBytes - 1) slot[length++] = *scan;
+        }
+        slot[length] = 0;
+        AppendBounded(split->rebuilt, sizeof split->rebuilt, &rebuiltUsed, slot);
+        AppendBounded(split->rebuilt, sizeof split->rebuilt, &rebuiltUsed, " ");
+    }
+}
+
+// What the keywords ask for; 0 where a number was not given (or not above 0).
+struct Keywords {
+    int32_t batchMode;
+    int32_t kbLimit;
+    int32_t milliseconds;
+};
+
+// A token starting with A asks for batch mode; one starting with K or M takes the number in
+// the token after it.
+Keywords ReadKeywords(const CommandTokens &split) {
+    Keywords keywords = {0, 0, 0};
+    for (int i = 0; i < split.count; ++i) {
+        bool hasNext = i + 1 < split.count;
+        switch (split.tokens[i][0]) {
+            case 'A':
+                keywords.batchMode = 1;
+                break;
+            case 'K':
+                if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.kbLimit);
+                break;
+            case 'M':
+                if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.milliseconds);
+                break;
+            default:
+                break;
+        }
+    }
+    return keywords;
+}
+
+// Sizes in a run: by installed RAM, unless a KB limit is given; then the largest number of
+// sizes whose largest row, 4 * 2^(count - 1) KB, fits the limit.
+int32_t SizeCountFor(int32_t ramKB, int32_t kbLimit) {
+    int32_t count = initialRunSettings.sizeCount;
+    for (const RamRule &rule : ramRules) {
+        if (ramKB > rule.ramKBAbove) count = rule.sizeCount;
+    }
+    if (kbLimit > 0) {
+        count = 1;
+        for (int32_t threshold = 8; threshold <= 1048576; threshold *= 2) {
+            if (threshold <= kbLimit) ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
-const char versionText[] = "Version 3.12";
+
+const char versionText[] = QR_VERSION_TEXT;
 
 RunSettings runSettings = initialRunSettings;
 SizeTable sizeTable;
@@ -85,60 +162,14 @@ void InitRunSettings(uint64_t totalPhysBytes) {
     for (int k = 1; k <= maxSizeCount; ++k) sizeTable.bufferBytes[k] = int32_t(1024) << k;
     for (int r = 0; r < maxSizeCount; ++r) sizeTable.elementCount[r] = int32_t(250) << r;
 
-    runSettings.sizeCount = initialRunSettings.sizeCount;
-    for (const RamRule &rule : ramRules) {
-        if (runSettings.ramKB > rule.ramKBAbove) runSettings.sizeCount = rule.sizeCount;
-    }
+    CommandTokens split;
+    SplitTokens(runSettings.commandText, &split);
+    std::strcpy(runSettings.commandText, split.count > 0 ? split.rebuilt : "None");
 
-    // Tokens: runs of non-delimiters, at most five. Each is cut to its slot's 255
-    // characters; the rebuilt text (every slot followed by one space) stops at 255.
-    char tokens[maxTokens][tokenSlotBytes];
-    char rebuilt[rebuiltTextBytes] = "";
-    size_t rebuiltUsed = 0;
-    int tokenCount = 0;
-    const char *scan = runSettings.commandText;
-    while (tokenCount < maxTokens) {
-        while (IsDelimiter(*scan)) ++scan;
-        if (!*scan) break;
-        char *slot = tokens[tokenCount++];
-        size_t length = 0;
-        for (; *scan && !IsDelimiter(*scan); ++scan) {
-            if (length < tokenSlotBytes - 1) slot[length++] = *scan;
-        }
-        slot[length] = 0;
-        AppendBounded(rebuilt, sizeof rebuilt, &rebuiltUsed, slot);
-        AppendBounded(rebuilt, sizeof rebuilt, &rebuiltUsed, " ");
-    }
-    std::strcpy(runSettings.commandText, tokenCount > 0 ? rebuilt : "None");
-
-    int32_t kbLimit = 0;
-    int32_t milliseconds = 0;
-    runSettings.batchMode = 0;
-    for (int i = 0; i < tokenCount; ++i) {
-        bool hasNext = i + 1 < tokenCount;
-        switch (tokens[i][0]) {
-            case 'A':
-                runSettings.batchMode = 1;
-                break;
-            case 'K':
-                if (hasNext) ScanDecimal(tokens[i + 1], &kbLimit);
-                break;
-            case 'M':
-                if (hasNext) ScanDecimal(tokens[i + 1], &milliseconds);
-                break;
-            default:
-                break;
-        }
-    }
-
-    // The largest number of sizes whose largest row, 4 * 2^(count - 1) KB, fits the limit.
-    if (kbLimit > 0) {
-        runSettings.sizeCount = 1;
-        for (int32_t threshold = 8; threshold <= 1048576; threshold *= 2) {
-            if (threshold <= kbLimit) ++runSettings.sizeCount;
-        }
-    }
-    if (milliseconds > 0) runSettings.testSeconds = milliseconds * 0.001;
+    const Keywords keywords = ReadKeywords(split);
+    runSettings.batchMode = keywords.batchMode;
+    runSettings.sizeCount = SizeCountFor(runSettings.ramKB, keywords.kbLimit);
+    if (keywords.milliseconds > 0) runSettings.testSeconds = keywords.milliseconds * 0.001;
 
     runSettings.maxTestedKB = sizeTable.elementCount[runSettings.sizeCount - 1] * 16 / 1000;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/frontend.h"
+#include "core/settings.h"
 #include "engine/kernels.h"
 #include "engine/timed_run.h"
 #include "platform/platform.h"
@@ -12,46 +14,57 @@
 #include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
-#include "core/frontend.h"
-#include "core/settings.h"
 #include "sysinfo/system_description.h"
 
 const char resultsFileName[] = "ZiraVEDO.txt";
-int32_t runOutcome = runCompleted;
-
-int32_t CheckEscape() { return ReadEscapeState() != runSettings.escBaseline ? 1 : 0; }
+RunOutcome runOutcome = runCompleted;
 
 namespace {
 
-// The stores that follow each kernel's speed, by run order.
-void StoreSpeed(int32_t row, int order, double speed) {
-    resultsTable.speeds[row][testKernels[order].column] = speed;
-    switch (order) {
-        case 0:
-            resultsTable.rowsMeasured = row + 1;
-            if (speed > resultsTable.maxDoubleDot) resultsTable.maxDoubleDot = speed;
-            break;
-        case 1:
-            if (speed > resultsTable.maxSingleDot) resultsTable.maxSingleDot = speed;
-            break;
-        case 2:
-            resultsTable.mips[row][0] = DotMips(speed);
-            break;
-        case 5:
-            resultsTable.mips[row][1] = AddMips(speed);
-            break;
-        case 8:
-            resultsTable.mips[row][2] = CopyMips(speed);
-            break;
-        default:
-            break;
-    }
+// 1 when the escape state differs from runSettings.escBaseline (cancel), else 0.
+int32_t CheckEscape() {
+    return ReadEscapeState() != runSettings.escBaseline ? 1 : 0;
 }
 
-int32_t EndRun(int32_t outcome) {
-    shellState.quitRequested = 1;
-    runOutcome = outcome;
-    return 0;
+// Every size with its nine kernels, each row written once its last kernel is stored.
+RunOutcome MeasureRows(FILE *file, void *x, void *y) {
+    WriteColumnHeading(file);
+    resultsTable.rowsMeasured = 0;
+    resultsTable.rowsFinished = 0;
+    resultsTable.resultsAvailable = 1;
+    DrawStatusText("                           Running Tests                    ");
+    FlushDrawing();
+    RefreshRunningLog();
+    WriteUnitsLine(file);
+    resultsTable.maxDoubleDot = 0.0;
+    resultsTable.maxSingleDot = 0.0;
+
+    for (int32_t row = 0; row < runSettings.sizeCount; ++row) {
+        const int32_t n = sizeTable.elementCount[row];
+        resultsTable.usedBytes[row] = 16 * n;
+        for (const TestKernel &kernel : testKernels) {
+            StoreSpeed(row, kernel.column, TimedRun(&kernel, x, y, n));
+            RefreshRunningLog();
+            if (CheckEscape()) {
+                WriteCancelMark(file);
+                return runCancelled;
+            }
+        }
+        // Finished from the refresh that shows it whole, the point it is written from.
+        resultsTable.rowsFinished = row + 1;
+        RefreshRunningLog();
+        WriteRowLine(file, row);
+    }
+
+    FormatTimestamp();
+    if (runSettings.batchMode) CloseRunningLog();
+    WriteEndLine(file);
+    ComputeSummaries();
+    WriteMemoryRatio(file);
+    WriteMips(file);
+    DescribeSystem();
+    WriteSystemLines(file);
+    return runCompleted;
 }
 
 }  // namespace
@@ -64,64 +77,34 @@ int32_t RunTests() {
     FILE *file = OpenResultsFile(resultsFileName);
     if (!file) {
         ReportRunFailure("Cannot open results file");
-        return EndRun(runFailed);
+        shellState.quitRequested = 1;
+        runOutcome = runFailed;
+        return 0;
     }
     FormatTimestamp();
     WriteSectionHeading(file);
 
     void *x = platform.allocateZeroed(bufferBytes);
     void *y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
-    if (!y) {
+    RunOutcome outcome = runFailed;
+    if (y) {
+        outcome = MeasureRows(file, x, y);
+    } else {
         ReportRunFailure("Cannot allocate memory");
         WriteAllocationFailure(file);
-        std::fclose(file);
-        if (x) platform.release(x, bufferBytes);
-        return EndRun(runFailed);
     }
 
-    WriteColumnHeading(file);
-    resultsTable.rowsMeasured = 0;
-    resultsTable.resultsAvailable = 1;
-    DrawStatusText("                           Running Tests                    ");
-    FlushDrawing();
-    RefreshRunningLog();
-    WriteUnitsLine(file);
-    resultsTable.maxDoubleDot = 0.0;
-    resultsTable.maxSingleDot = 0.0;
-
-    for (int32_t row = 0; row < runSettings.sizeCount; ++row) {
-        const int32_t n = sizeTable.elementCount[row];
-        resultsTable.usedBytes[row] = 16 * n;
-        for (int order = 0; order < 9; ++order) {
-            StoreSpeed(row, order, TimedRun(&testKernels[order], x, y, n));
-            RefreshRunningLog();
-            if (CheckEscape()) {
-                WriteCancelMark(file);
-                platform.release(x, bufferBytes);
-                platform.release(y, bufferBytes);
-                std::fflush(file);
-                std::fclose(file);
-                return EndRun(runCancelled);
-            }
-        }
-        RefreshRunningLog();
-        WriteRowLine(file, row);
-    }
-
-    FormatTimestamp();
-    if (runSettings.batchMode) CloseRunningLog();
-    WriteEndLine(file);
-    MemoryRatioSummary(file);
-    MipsSummary(file);
-    DescribeSystem();
-    WriteSystemLines(file);
     std::fclose(file);
-    platform.release(x, bufferBytes);
-    platform.release(y, bufferBytes);
+    if (x) platform.release(x, bufferBytes);
+    if (y) platform.release(y, bufferBytes);
 
+    runOutcome = outcome;
+    if (outcome != runCompleted) {
+        shellState.quitRequested = 1;
+        return 0;
+    }
     shellState.testsRunning = 0;
     if (!runSettings.batchMode) ShowTestPanel(shellState.mainWindow);
     PaintClosingRectangle();
-    runOutcome = runCompleted;
     return 1;
 }

@@ -9,8 +9,9 @@ const int panelMaxLines = 64;
 // The heading block that opens the results list of both dialogs once a run has begun.
 const int panelHeadingLines = 6;
 
-// The ten list-box tab stops, in dialog units (a dialog unit is a quarter of a character).
-extern const int panelTabStops[10];
+// The list-box tab stops, in dialog units (a dialog unit is a quarter of a character).
+const int panelTabStopCount = 10;
+extern const int panelTabStops[panelTabStopCount];
 
 struct PanelList {
     int count;  // lines in use
@@ -24,10 +25,16 @@ struct PanelList {
 struct PanelContents {
     PanelList results;  // list 949 of the Test Panel, 849 of the Running Log
     PanelList notes;    // list 950, 850
+    // 1 once a run has begun: the results list then scrolls sideways (LB_SETHORIZONTALEXTENT).
+    int wideResults;
+    // Results lines that stay as they are for the rest of the run: the heading block and the
+    // finished rows of a Running Log (the row under way is not); every line of a Test Panel.
+    int finishedLines;
 };
 
 // The Test Panel (DIALOG_8) as it would be created now: overwrites *panel from runSettings
-// and resultsTable, which it only reads. A line too long for its buffer is cut short.
+// and resultsTable, which it only reads (the summaries are those ComputeSummaries left). A
+// line too long for its buffer is cut short.
 void BuildTestPanel(PanelContents *panel);
 
 // The Tests Running Log (DIALOG_9) as it would be created now: overwrites *panel from

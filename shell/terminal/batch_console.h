@@ -6,10 +6,9 @@
 void StartBatchConsole();
 
 // Prints what the Running Log shows now that was not printed yet: the heading block, each
-// finished row, and on a terminal the row being measured, redrawn in place. A row counts as
-// finished at its tenth refresh (after its nine kernels and the closing refresh), the point
-// from which the run writes it to the results file. Without a terminal only finished lines
-// are printed, with no control characters.
+// finished row (as the log's finishedLines says: from the refresh after which the run writes
+// it to the results file), and on a terminal the row being measured, redrawn in place.
+// Without a terminal only finished lines are printed, with no control characters.
 void ConsoleRefreshRunningLog();
 
 // End of the run's log: prints any line still missing and leaves the cursor on a new line.

@@ -3,14 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 
-#include "run/sweep.h"
 #include "core/settings.h"
+#include "run/sweep.h"
+#include "shell/commands.h"
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
@@ -34,10 +33,9 @@ void JoinArguments(int argc, char **argv) {
 int RunBatch() {
     StartBatchKeyboard();
     StartBatchConsole();
-    RunTests();
+    StartProgram();
     ConsoleEndRun();
     RestoreTerminal();
-    shellState.quitRequested = 1;
     return runOutcome;
 }
 
@@ -50,6 +48,7 @@ int RunInteractive() {
         std::fprintf(stderr, "QuorvRun: this terminal cannot be used.%s", batchHint);
         return 2;
     }
+    StartProgram();
     RunScreen();
     EndScreen();
     return runOutcome;
@@ -60,11 +59,7 @@ int RunInteractive() {
 int main(int argc, char **argv) {
     InstallTerminalGuards();
     JoinArguments(argc, argv);
-    StoreCommandLine(commandLine);
-    DescribeSystem();
-    std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
-                sizeof systemDescription.startMemoryLine);
-    InitRunSettings(systemDescription.totalPhysBytes);
+    ReadStartupRecords(commandLine);
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();
 }

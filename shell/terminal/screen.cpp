@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "run/sweep.h"
 #include "core/frontend.h"
+#include "core/settings.h"
+#include "resources/program_text.h"
+#include "resources/resource.h"
+#include "shell/commands.h"
 #include "shell/panels.h"
 #include "shell/terminal/terminal_io.h"
 #include "shell/terminal/text_layout.h"
@@ -29,7 +32,7 @@ struct ListView {
 
 struct Dialog {
     int inUse;
-    int kind;                // DialogKind
+    DialogKind kind;
     long order;              // stacking order: the highest is on top
     int focus;               // PanelFocus, Test Panels only
     PanelContents contents;  // copied once, when the dialog is created
@@ -45,7 +48,7 @@ struct TerminalScreen {
     int active;            // curses owns the terminal
     char title[256];       // the main window's title
     char statusText[256];  // drawn on the bottom line until the closing rectangle
-    int stops[10];         // the list tab stops in columns
+    int stops[panelTabStopCount];  // the list tab stops in columns
     long nextOrder;
     Dialog dialogs[maxDialogs];
     int menuOpen;             // -1 closed, else the index of the open pop-up
@@ -70,26 +73,12 @@ struct Menu {
     int count;
 };
 
-const MenuItem optionsItems[] = {
-    {"&Run Tests...", 11}, {"&Display Results...", 10}, {"&Exit...", 9}};
-const MenuItem helpItems[] = {{"&About The Test...", 1}};
+const MenuItem optionsItems[] = {{"&Run Tests...", IDM_RUN_TESTS},
+                                  {"&Display Results...", IDM_DISPLAY_RESULTS},
+                                  {"&Exit...", IDM_EXIT}};
+const MenuItem helpItems[] = {{"&About The Test...", IDM_ABOUT}};
 const Menu menus[] = {{"  &Options", 0, optionsItems, 3}, {"  &Help", 9, helpItems, 1}};
 const int menuCount = 2;
-
-// The About box's lines; the third is this program's own.
-const char *const aboutLines[13] = {"Windows Quorvin Memory Test",
-                                    "Version 3.12",
-                                    "Nine transfer tests over a doubling series of sizes",
-                                    "The program writes and reads memory, testing",
-                                    "at 4KB, 8KB, 16KB.. up to 25% of RAM size and",
-                                    "measuring performance in MBytes Per Second.",
-                                    "Batch parameters can be used for different",
-                                    "maximum RAM tested and test running time, default is",
-                                    "0.1 seconds or about 1 second for 9 tests + overheads. ",
-                                    "Command is QuorvRun Auto, KB nn, msecs mm where",
-                                    "nn is maximum KBytes, mm milliseconds test time and",
-                                    "Auto runs the program and exits automatically.",
-                                    "Results are saved in file ZiraVEDO.txt."};
 
 const int altFlag = 0x10000;  // added to a key that came right after an ESC
 const int ctrlC = 3;
@@ -178,7 +167,7 @@ int WidestLine(const PanelList &list) {
     int widest = 0;
     char text[4 * panelLineSize];
     for (int i = 0; i < list.count; ++i) {
-        int width = ExpandTabs(list.lines[i], display.stops, 10, text, sizeof text);
+        int width = ExpandTabs(list.lines[i], display.stops, panelTabStopCount, text, sizeof text);
         if (width > widest) widest = width;
     }
     return widest;
@@ -193,7 +182,8 @@ void DrawList(const PanelList &list, ListView *view, int y, int x, int rows, int
     char text[4 * panelLineSize];
     for (int r = 0; r < rows && view->top + r < list.count; ++r) {
         const int index = view->top + r;
-        const int length = ExpandTabs(list.lines[index], display.stops, 10, text, sizeof text);
+        const int length = ExpandTabs(list.lines[index], display.stops, panelTabStopCount, text,
+                                        sizeof text);
         const attr_t attr = index == list.selected ? A_REVERSE : A_NORMAL;
         Fill(y + r, x, width, attr);
         if (view->offset < length) PutText(y + r, x, text + view->offset, width, attr);
@@ -215,7 +205,7 @@ struct DialogLayout {
 
 const int notesRows = 3;
 
-DialogLayout LayoutDialog(int kind) {
+DialogLayout LayoutDialog(DialogKind kind) {
     DialogLayout layout;
     layout.top = 2;
     const int fixedRows = kind == testPanelDialog ? 10 : 9;
@@ -263,7 +253,7 @@ void DrawAboutBox() {
     const int y = (LINES - height) / 2 > 2 ? (LINES - height) / 2 : 2;
     const int x = (COLS - width) / 2;
     DrawFrame(y, x, height, width, " About The Program", A_BOLD);
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < aboutLineCount; ++i) {
         const int length = static_cast<int>(std::strlen(aboutLines[i]));
         PutText(y + 1 + i, x + (width - length) / 2, aboutLines[i], width - 2, A_NORMAL);
     }
@@ -326,7 +316,7 @@ void DrawScreen() {
 
 // ---- dialogs -------------------------------------------------------------------------
 
-Dialog *NewDialog(int kind) {
+Dialog *NewDialog(DialogKind kind) {
     Dialog *slot = nullptr;
     for (Dialog &dialog : display.dialogs) {
         if (!dialog.inUse) {
@@ -370,11 +360,11 @@ int ReadKey() {
             DrawScreen();
             continue;
         }
-        if (key != 27) return key;
+        if (key != escapeKey) return key;
         timeout(40);
         int next = getch();
         timeout(-1);
-        if (next == ERR || next == 27 || next == KEY_RESIZE) return 27;
+        if (next == ERR || next == escapeKey || next == KEY_RESIZE) return escapeKey;
         return altFlag | next;
     }
 }
@@ -384,10 +374,16 @@ void OpenMenu(int index) {
     display.menuItem = 0;
 }
 
+// A command carried out by shell/commands, and the screen drawn as it leaves things.
+void Command(int32_t command) {
+    DoCommand(command);
+    DrawScreen();
+}
+
 void ChooseMenuItem(int32_t command) {
     display.menuOpen = -1;
     DrawScreen();
-    DoCommand(command);
+    Command(command);
 }
 
 void MenuKey(int key) {
@@ -405,7 +401,7 @@ void MenuKey(int key) {
         case KEY_DOWN:
             display.menuItem = (display.menuItem + 1) % menu.count;
             return;
-        case 27:
+        case escapeKey:
         case KEY_F(10):
             display.menuOpen = -1;
             return;
@@ -471,7 +467,7 @@ void PanelKey(Dialog *dialog, int key) {
     } else if (key == KEY_BTAB) {
         dialog->focus = (dialog->focus + focusCount - 1) % focusCount;
     } else if (dialog->focus == focusRunTests || dialog->focus == focusExit) {
-        if (IsEnter(key) || key == ' ') DoCommand(dialog->focus == focusRunTests ? 11 : 9);
+        if (IsEnter(key) || key == ' ') Command(dialog->focus == focusRunTests ? IDM_RUN_TESTS : IDM_EXIT);
     } else {
         ListKey(dialog, key);
     }
@@ -492,42 +488,22 @@ void HandleKey(int key) {
     }
 }
 
-// Modal: only Enter or Space on its one button ends it; ESC does nothing.
-void RunAboutBox() {
-    display.aboutOpen = 1;
-    for (;;) {
-        DrawScreen();
-        const int key = ReadKey();
-        if (key == ERR || key == ctrlC) {
-            shellState.quitRequested = 1;
-            break;
-        }
-        if (IsEnter(key) || key == ' ') break;
-    }
-    display.aboutOpen = 0;
-}
-
-void EndScreenAtExit() {
-    EndScreen();
-}
-
 }  // namespace
 
 int StartScreen() {
     if (!newterm(nullptr, stdout, stdin)) return 0;
     display.active = 1;
-    std::atexit(EndScreenAtExit);
+    std::atexit(EndScreen);
     raw();
     noecho();
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
     display.menuOpen = -1;
-    TabStopColumns(panelTabStops, 10, display.stops);
+    TabStopColumns(panelTabStops, panelTabStopCount, display.stops);
     shellState.mainWindow = &mainWindowMark;
     std::snprintf(display.title, sizeof display.title, " Test Memory");
     DrawScreen();
-    ShowTestPanel(shellState.mainWindow);
     return 1;
 }
 
@@ -549,29 +525,24 @@ void EndScreen() {
     display.active = 0;
 }
 
-void DoCommand(int32_t command) {
-    switch (command) {
-        case 1:
-            DestroyDialog(shellState.testPanelWindow);
-            shellState.testPanelWindow = nullptr;
-            RunAboutBox();
-            ShowTestPanel(shellState.mainWindow);
-            break;
-        case 9:
+void ScreenCloseTestPanel() {
+    DestroyDialog(shellState.testPanelWindow);
+    shellState.testPanelWindow = nullptr;
+}
+
+// Modal: only Enter or Space on its one button ends it; ESC does nothing.
+void ScreenShowAboutBox() {
+    display.aboutOpen = 1;
+    for (;;) {
+        DrawScreen();
+        const int key = ReadKey();
+        if (key == ERR || key == ctrlC) {
             shellState.quitRequested = 1;
             break;
-        case 10:
-            ShowTestPanel(shellState.mainWindow);
-            break;
-        case 11:
-            shellState.testsRunning = 1;
-            ShowTestPanel(shellState.mainWindow);
-            RunTests();
-            break;
-        default:
-            break;
+        }
+        if (IsEnter(key) || key == ' ') break;
     }
-    DrawScreen();
+    display.aboutOpen = 0;
 }
 
 void ScreenShowTestPanel() {
@@ -631,7 +602,7 @@ int ScreenPollEscape() {
     timeout(0);
     int key;
     while ((key = getch()) != ERR) {
-        if (key == 27 || key == ctrlC) display.escapeSeen = 1;
+        if (key == escapeKey || key == ctrlC) display.escapeSeen = 1;
         if (key == KEY_RESIZE) DrawScreen();
     }
     timeout(-1);

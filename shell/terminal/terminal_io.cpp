@@ -100,7 +100,7 @@ int PollBatchEscape() {
     ssize_t got;
     while ((got = read(STDIN_FILENO, bytes, sizeof bytes)) > 0) {
         for (ssize_t i = 0; i < got; ++i) {
-            if (bytes[i] != 27) continue;
+            if (bytes[i] != escapeKey) continue;
             bool sequence = i + 1 < got && (bytes[i + 1] == '[' || bytes[i + 1] == 'O');
             if (!sequence) hold.escapeSeen = 1;
         }

@@ -4,6 +4,9 @@
 
 #include <csignal>
 
+// The byte a terminal sends for the ESC key (and to start the sequences of other keys).
+const int escapeKey = 27;
+
 // Set by SIGINT, SIGTERM and SIGHUP (async-signal-safe); a run takes it as a cancel.
 extern volatile sig_atomic_t stopSignal;
 

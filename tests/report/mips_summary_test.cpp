@@ -45,7 +45,8 @@ protected:
         ScratchFile out;
         EXPECT_NE(out.file, nullptr);
         if (!out.file) return "";
-        MipsSummary(out.file);
+        ComputeSummaries();
+        WriteMips(out.file);
         return out.Bytes();
     }
 };
@@ -60,9 +61,9 @@ TEST_F(ReportMips, PrintsTheMaximumMflopsOfBothDotProductsLast) {
     SetRun(1, 45, 45, 45);
     resultsTable.maxDoubleDot = 1600;
     resultsTable.maxSingleDot = 1600;
-    EXPECT_EQ(MaxDoubleMflops(), 200.0);
-    EXPECT_EQ(MaxSingleMflops(), 400.0);
     const std::string text = Summary();
+    EXPECT_EQ(resultsTable.maxDoubleMflops, 200.0);
+    EXPECT_EQ(resultsTable.maxSingleMflops, 400.0);
     const std::string tail = "\r\n\r\n Maximum MFLOPS     200 DP,     400 SP\r\n\r\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

@@ -163,6 +163,7 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
     EXPECT_EQ(shellState.quitRequested, 1);
     EXPECT_EQ(shellState.testsRunning, 1);
     EXPECT_EQ(resultsTable.rowsMeasured, 4);
+    EXPECT_EQ(resultsTable.rowsFinished, 3) << "the rows the file holds";
     EXPECT_GT(resultsTable.speeds[3][0], 0.0);
     for (int column = 1; column < 9; ++column) EXPECT_EQ(resultsTable.speeds[3][column], 0.0);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 3 + 1);
@@ -175,6 +176,34 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
     ASSERT_EQ(lines.size(), 9u + 3u + 3u) << bytes;
     for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[9 + row], RowLine(row));
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n") << "row end, then the cancel mark";
+}
+
+// What the Running Log is told at each refresh: a row is finished from the refresh after its
+// ninth kernel, the one just before its line is written, and not before.
+TEST_F(SweepTest, RowCountsAsFinishedFromTheRefreshBeforeItsLineIsWritten) {
+    Configure("AUTO KB 16 MSECS 1");
+    ASSERT_EQ(runSettings.sizeCount, 3);
+    std::vector<int> finished;
+    std::vector<int> linesInFile;
+    recordingFrontEnd.onRefresh = [&] {
+        finished.push_back(resultsTable.rowsFinished);
+        linesInFile.push_back(static_cast<int>(FileLines().size()));
+    };
+
+    ASSERT_EQ(RunTests(), 1);
+
+    std::vector<int> expected = {0};
+    for (int row = 0; row < 3; ++row) {
+        expected.insert(expected.end(), 9, row);
+        expected.push_back(row + 1);
+    }
+    EXPECT_EQ(finished, expected);
+    // Heading and units lines are 9; each refresh after a ninth kernel comes before its row.
+    ASSERT_EQ(linesInFile.size(), expected.size());
+    for (size_t i = 1; i < linesInFile.size(); ++i) {
+        const int rowsWritten = linesInFile[i] - 9;
+        EXPECT_EQ(rowsWritten, i % 10 == 0 ? finished[i] - 1 : finished[i]) << "refresh " << i;
+    }
 }
 
 TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {

@@ -3,6 +3,7 @@
 #include "recording_frontend.h"
 
 #include "core/frontend.h"
+#include "core/settings.h"
 
 RecordingFrontEnd recordingFrontEnd;
 
@@ -15,6 +16,7 @@ void ResetRecordingFrontEnd() { recordingFrontEnd = RecordingFrontEnd(); }
 
 void ShowTestPanel(WindowHandle) {
     ++recordingFrontEnd.showTestPanelCalls;
+    recordingFrontEnd.windowCalls.push_back("ShowTestPanel");
     if (shellState.testsRunning) {
         shellState.testPanelWindow = nullptr;
         return;
@@ -22,6 +24,13 @@ void ShowTestPanel(WindowHandle) {
     shellState.runningLogWindow = nullptr;
     shellState.testPanelWindow = &fakeTestPanel;
 }
+
+void CloseTestPanel() {
+    recordingFrontEnd.windowCalls.push_back("CloseTestPanel");
+    shellState.testPanelWindow = nullptr;
+}
+
+void ShowAboutBox() { recordingFrontEnd.windowCalls.push_back("ShowAboutBox"); }
 
 void RefreshRunningLog() {
     ++recordingFrontEnd.refreshCalls;
@@ -31,12 +40,13 @@ void RefreshRunningLog() {
 
 void CloseRunningLog() {
     ++recordingFrontEnd.closeRunningLogCalls;
+    recordingFrontEnd.windowCalls.push_back("CloseRunningLog");
     shellState.runningLogWindow = nullptr;
 }
 
 void DrawStatusText(const char *text) { recordingFrontEnd.statusTexts.push_back(text); }
 
-void FlushDrawing() { ++recordingFrontEnd.flushCalls; }
+void FlushDrawing() {}
 
 void ReportRunFailure(const char *message) { recordingFrontEnd.failures.push_back(message); }
 

@@ -26,7 +26,7 @@ void PrintWindow(const PanelList &list, int rows, int width, const int *stops) {
         text[0] = '\0';
         if (top + r < list.count) {
             int size = width + 1 < static_cast<int>(sizeof text) ? width + 1 : sizeof text;
-            ExpandTabs(list.lines[top + r], stops, 10, text, size);
+            ExpandTabs(list.lines[top + r], stops, panelTabStopCount, text, size);
         }
         std::printf("%s\n", text);
     }
@@ -53,8 +53,8 @@ int main(int argc, char **argv) {
     platform.readPhysicalMemory(&memory);
     InitRunSettings(memory.totalBytes);
 
-    int stops[10];
-    TabStopColumns(panelTabStops, 10, stops);
+    int stops[panelTabStopCount];
+    TabStopColumns(panelTabStops, panelTabStopCount, stops);
     if (std::strcmp(argv[3], "log") == 0) {
         resultsTable.resultsAvailable = 1;
         BuildRunningLog(&panel);

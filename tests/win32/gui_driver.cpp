@@ -394,15 +394,15 @@ bool ReadSection(Section *section) {
             for (int i = 0; i < 5; ++i) resultsTable.mips[j][i] = v[i];
         } else if (sscanf(line.c_str(), " Maximum MFLOPS %lf DP, %lf SP", &v[0], &v[1]) == 2) {
             section->mflops = true;
-            // The panel prints an eighth of the double and a quarter of the single maximum.
-            resultsTable.maxDoubleDot = v[0] * 8;
-            resultsTable.maxSingleDot = v[1] * 4;
+            resultsTable.maxDoubleMflops = v[0];
+            resultsTable.maxSingleMflops = v[1];
             state = 4;
         } else if (state == 4 && !line.empty()) {
             ++section->systemLines;
         }
     }
     resultsTable.rowsMeasured = section->rows;
+    resultsTable.rowsFinished = section->rows;
     resultsTable.resultsAvailable = 1;
     resultsTable.summaryRows = section->mipsLines;
     size_t lastText = bytes.find_last_not_of("\r\n");
@@ -426,23 +426,6 @@ const char runningLogCaption[] = " Tests Running Log";
 const char aboutCaption[] = " About The Program";
 const char panelTitle[] = " Quorvin Memory Test";
 const char startTitle[] = " Test Memory";
-
-// The About box's lines, the third of our own choosing.
-const char *const aboutLines[13] = {
-    "Windows Quorvin Memory Test",
-    "Version 3.12",
-    "Nine transfer tests over a doubling series of sizes",
-    "The program writes and reads memory, testing",
-    "at 4KB, 8KB, 16KB.. up to 25% of RAM size and",
-    "measuring performance in MBytes Per Second.",
-    "Batch parameters can be used for different",
-    "maximum RAM tested and test running time, default is",
-    "0.1 seconds or about 1 second for 9 tests + overheads. ",
-    "Command is QuorvRun Auto, KB nn, msecs mm where",
-    "nn is maximum KBytes, mm milliseconds test time and",
-    "Auto runs the program and exits automatically.",
-    "Results are saved in file ZiraVEDO.txt.",
-};
 
 // The Test Panel as the program should show it now, from the records set here.
 bool CheckTestPanel(const char *what, HWND panel) {
