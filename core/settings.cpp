@@ -17,8 +17,8 @@ struct RamRule {
     int32_t sizeCount;
 };
 const RamRule ramRules[] = {
-    {14000, 11},   {30000, 12},   {60000, 13},   {120000, 14},  {250000, 15},
-    {500000, 16},  {1000000, 17}, {2000000, 18}, {4000000, 19},
+    {14000, 11},  {30000, 12},   {60000, 13},   {120000, 14},  {250000, 15},
+    {500000, 16}, {1000000, 17}, {2000000, 18}, {4000000, 19},
 };
 
 const int maxTokens = 5;
@@ -26,7 +26,9 @@ const size_t tokenSlotBytes = 256;    // 255 characters and the terminating zero
 const size_t rebuiltTextBytes = 256;  // likewise
 const char tokenDelimiters[] = " ,";
 
-bool IsDelimiter(char c) { return c != 0 && std::strchr(tokenDelimiters, c) != nullptr; }
+bool IsDelimiter(char c) {
+    return c != 0 && std::strchr(tokenDelimiters, c) != nullptr;
+}
 
 bool IsScanSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -133,7 +135,6 @@ int32_t SizeCountFor(int32_t ramKB, int32_t kbLimit) {
 }
 
 }  // namespace
-
 
 const char versionText[] = QR_VERSION_TEXT;
 

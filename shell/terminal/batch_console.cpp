@@ -12,11 +12,11 @@
 namespace {
 
 struct BatchConsole {
-    int onTerminal;                  // standard output is a terminal: the row under way is drawn
-    int linesPrinted;                // results lines printed in full so far
-    int partialShown;                // an unfinished row is on the current terminal line
-    int stops[panelTabStopCount];    // the tab stops in columns
-    PanelContents panel;             // the log as built at the last refresh
+    int onTerminal;                // standard output is a terminal: the row under way is drawn
+    int linesPrinted;              // results lines printed in full so far
+    int partialShown;              // an unfinished row is on the current terminal line
+    int stops[panelTabStopCount];  // the tab stops in columns
+    PanelContents panel;           // the log as built at the last refresh
 };
 
 BatchConsole console;

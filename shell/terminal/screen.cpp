@@ -45,9 +45,9 @@ struct Dialog {
 const int maxDialogs = 16;
 
 struct TerminalScreen {
-    int active;            // curses owns the terminal
-    char title[256];       // the main window's title
-    char statusText[256];  // drawn on the bottom line until the closing rectangle
+    int active;                    // curses owns the terminal
+    char title[256];               // the main window's title
+    char statusText[256];          // drawn on the bottom line until the closing rectangle
     int stops[panelTabStopCount];  // the list tab stops in columns
     long nextOrder;
     Dialog dialogs[maxDialogs];
@@ -74,8 +74,8 @@ struct Menu {
 };
 
 const MenuItem optionsItems[] = {{"&Run Tests...", IDM_RUN_TESTS},
-                                  {"&Display Results...", IDM_DISPLAY_RESULTS},
-                                  {"&Exit...", IDM_EXIT}};
+                                 {"&Display Results...", IDM_DISPLAY_RESULTS},
+                                 {"&Exit...", IDM_EXIT}};
 const MenuItem helpItems[] = {{"&About The Test...", IDM_ABOUT}};
 const Menu menus[] = {{"  &Options", 0, optionsItems, 3}, {"  &Help", 9, helpItems, 1}};
 const int menuCount = 2;
@@ -182,8 +182,8 @@ void DrawList(const PanelList &list, ListView *view, int y, int x, int rows, int
     char text[4 * panelLineSize];
     for (int r = 0; r < rows && view->top + r < list.count; ++r) {
         const int index = view->top + r;
-        const int length = ExpandTabs(list.lines[index], display.stops, panelTabStopCount, text,
-                                        sizeof text);
+        const int length =
+            ExpandTabs(list.lines[index], display.stops, panelTabStopCount, text, sizeof text);
         const attr_t attr = index == list.selected ? A_REVERSE : A_NORMAL;
         Fill(y + r, x, width, attr);
         if (view->offset < length) PutText(y + r, x, text + view->offset, width, attr);
@@ -467,7 +467,8 @@ void PanelKey(Dialog *dialog, int key) {
     } else if (key == KEY_BTAB) {
         dialog->focus = (dialog->focus + focusCount - 1) % focusCount;
     } else if (dialog->focus == focusRunTests || dialog->focus == focusExit) {
-        if (IsEnter(key) || key == ' ') Command(dialog->focus == focusRunTests ? IDM_RUN_TESTS : IDM_EXIT);
+        if (IsEnter(key) || key == ' ')
+            Command(dialog->focus == focusRunTests ? IDM_RUN_TESTS : IDM_EXIT);
     } else {
         ListKey(dialog, key);
     }

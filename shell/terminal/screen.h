@@ -2,7 +2,6 @@
 // bar, the Test Panels, the Tests Running Log, the About box and the error box.
 #pragma once
 
-
 // Takes over the terminal (standard input and output must be terminals) and draws the empty
 // main window; returns 0 when the terminal cannot be used. Registers the restore with atexit.
 int StartScreen();

@@ -1,11 +1,11 @@
-// The Test Panel and the Tests Running Log: creating and destroying them, and their dialog procedures,
-// which copy the lines of shell/panels into the list boxes once, at WM_INITDIALOG.
+// The Test Panel and the Tests Running Log: creating and destroying them, and their dialog
+// procedures, which copy the lines of shell/panels into the list boxes once, at WM_INITDIALOG.
 #include <cstdio>
 
-#include "resources/resource.h"
 #include "core/frontend.h"
-#include "shell/panels.h"
 #include "core/settings.h"
+#include "resources/resource.h"
+#include "shell/panels.h"
 #include "shell/win32/win32_shell.h"
 
 namespace {
@@ -35,7 +35,8 @@ void FillPanel(HWND dialog, int resultsList, int notesList, const PanelContents 
     }
     AddLines(dialog, resultsList, panel.results);
     if (panel.results.selected >= 0) {
-        SendDlgItemMessageA(dialog, resultsList, LB_SETCURSEL, panel.results.selected, 0);
+        SendDlgItemMessageA(dialog, resultsList, LB_SETCURSEL,
+                            static_cast<WPARAM>(panel.results.selected), 0);
     }
 }
 

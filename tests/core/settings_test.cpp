@@ -111,9 +111,8 @@ const SettingsCase settingsCases[] = {
 
 TEST(RunSettings, FromCommandLineAndInstalledMemory) {
     for (const SettingsCase &c : settingsCases) {
-        SCOPED_TRACE(testing::Message()
-                     << "command line \"" << c.commandLine << "\", " << c.installedBytes
-                     << " bytes");
+        SCOPED_TRACE(testing::Message() << "command line \"" << c.commandLine << "\", "
+                                        << c.installedBytes << " bytes");
         Apply(c.commandLine, c.installedBytes);
         EXPECT_EQ(runSettings.batchMode, c.batchMode);
         EXPECT_EQ(runSettings.sizeCount, c.sizeCount);
@@ -141,7 +140,7 @@ TEST(RunSettings, StartValuesAndReset) {
 TEST(RunSettings, SizeTable) {
     Apply("", 0);
     const int32_t elementCounts[maxSizeCount] = {
-        250,    500,    1000,    2000,    4000,    8000,     16000,    32000,    64000,   128000,
+        250,    500,    1000,    2000,    4000,    8000,    16000,    32000,    64000,   128000,
         256000, 512000, 1024000, 2048000, 4096000, 8192000, 16384000, 32768000, 65536000};
     for (int r = 0; r < maxSizeCount; ++r) EXPECT_EQ(sizeTable.elementCount[r], elementCounts[r]);
     EXPECT_EQ(sizeTable.bufferBytes[1], 2048);

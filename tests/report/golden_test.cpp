@@ -76,7 +76,8 @@ void SetDescription() {
 // Stores row r through the run's own stores, in the run's kernel order (dots, adds, copies).
 void StoreRow(int r) {
     resultsTable.usedBytes[r] = (16 * 250) << r;
-    for (int32_t column : {0, 3, 6, 1, 4, 7, 2, 5, 8}) StoreSpeed(r, column, fixedSpeeds[r][column]);
+    for (int32_t column : {0, 3, 6, 1, 4, 7, 2, 5, 8})
+        StoreSpeed(r, column, fixedSpeeds[r][column]);
 }
 
 // One section in the order of a run, with the time stamps and description fixed.
@@ -132,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionCase{"section-19-rows.txt", 19, 0.1, Ending::complete},
                       SectionCase{"section-cancel-first-row.txt", 0, 0.1, Ending::cancelled},
                       SectionCase{"section-no-memory.txt", 0, 0.1, Ending::noMemory}),
-    [](const ::testing::TestParamInfo<SectionCase> &info) {
-        std::string name(info.param.golden, std::strlen(info.param.golden) - 4);
+    [](const ::testing::TestParamInfo<SectionCase> &test) {
+        std::string name(test.param.golden, std::strlen(test.param.golden) - 4);
         for (char &c : name)
             if (c == '-') c = '_';
         return name;

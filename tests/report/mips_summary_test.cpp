@@ -87,7 +87,7 @@ TEST_P(ReportMipsRow, AveragesHarmonicallyAndComparesWithTheRowsReference) {
     SetRun(test.row + 1, test.dot, test.add, test.copy);
     const std::vector<std::string> lines = Lines(Summary());
     ASSERT_GT(lines.size(), static_cast<size_t>(4 + test.row));
-    EXPECT_EQ(lines[4 + test.row], test.line);
+    EXPECT_EQ(lines[static_cast<size_t>(4 + test.row)], test.line);
     EXPECT_NEAR(resultsTable.mips[test.row][3], test.average, 1e-9);
 }
 
@@ -124,10 +124,10 @@ TEST_P(ReportMipsCover, PrintsOneLinePerRowUpToThirteen) {
     for (int j = 0; j < test.printed; ++j) {
         char size[16];
         std::snprintf(size, sizeof size, "%7d ", 4 << j);
-        EXPECT_EQ(lines[4 + j].substr(0, 8), size) << "row " << j;
+        EXPECT_EQ(lines[static_cast<size_t>(4 + j)].substr(0, 8), size) << "row " << j;
     }
-    EXPECT_EQ(lines[4 + test.printed], "");
-    EXPECT_EQ(lines[5 + test.printed], "");
+    EXPECT_EQ(lines[static_cast<size_t>(4 + test.printed)], "");
+    EXPECT_EQ(lines[static_cast<size_t>(5 + test.printed)], "");
     EXPECT_EQ(resultsTable.mips[13][3], -1);
     EXPECT_EQ(resultsTable.mips[13][4], -2);
 }

@@ -118,12 +118,12 @@ TEST_P(MenuCommand, AsksForItsWindowsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, MenuCommand,
     ::testing::Values(
-        CommandCase{"About", IDM_ABOUT, {"CloseTestPanel", "ShowAboutBox", "ShowTestPanel"}, 0,
-                    false},
+        CommandCase{
+            "About", IDM_ABOUT, {"CloseTestPanel", "ShowAboutBox", "ShowTestPanel"}, 0, false},
         CommandCase{"Exit", IDM_EXIT, {}, 1, false},
         CommandCase{"DisplayResults", IDM_DISPLAY_RESULTS, {"ShowTestPanel"}, 0, false},
         CommandCase{"RunTests", IDM_RUN_TESTS, {"ShowTestPanel", "ShowTestPanel"}, 0, true},
         CommandCase{"Unknown", 12, {}, 0, false}),
-    [](const ::testing::TestParamInfo<CommandCase> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CommandCase> &test) { return test.param.name; });
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "report/results_table.h"
 #include "core/settings.h"
+#include "report/results_table.h"
 
 namespace {
 
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TestPanelAfterRun,
                                            CompleteRunCase{10, true, false, 10},
                                            CompleteRunCase{13, true, true, 13},
                                            CompleteRunCase{19, true, true, 13}),
-                         [](const ::testing::TestParamInfo<CompleteRunCase> &info) {
-                             return "Rows" + std::to_string(info.param.rows);
+                         [](const ::testing::TestParamInfo<CompleteRunCase> &test) {
+                             return "Rows" + std::to_string(test.param.rows);
                          });
 
 TEST_F(PanelsTest, RunningLogCountsAFinishedRowAsFinished) {

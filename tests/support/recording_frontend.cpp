@@ -12,7 +12,9 @@ int fakeTestPanel;
 int fakeRunningLog;
 }  // namespace
 
-void ResetRecordingFrontEnd() { recordingFrontEnd = RecordingFrontEnd(); }
+void ResetRecordingFrontEnd() {
+    recordingFrontEnd = RecordingFrontEnd();
+}
 
 void ShowTestPanel(WindowHandle) {
     ++recordingFrontEnd.showTestPanelCalls;
@@ -30,7 +32,9 @@ void CloseTestPanel() {
     shellState.testPanelWindow = nullptr;
 }
 
-void ShowAboutBox() { recordingFrontEnd.windowCalls.push_back("ShowAboutBox"); }
+void ShowAboutBox() {
+    recordingFrontEnd.windowCalls.push_back("ShowAboutBox");
+}
 
 void RefreshRunningLog() {
     ++recordingFrontEnd.refreshCalls;
@@ -44,11 +48,15 @@ void CloseRunningLog() {
     shellState.runningLogWindow = nullptr;
 }
 
-void DrawStatusText(const char *text) { recordingFrontEnd.statusTexts.push_back(text); }
+void DrawStatusText(const char *text) {
+    recordingFrontEnd.statusTexts.push_back(text);
+}
 
 void FlushDrawing() {}
 
-void ReportRunFailure(const char *message) { recordingFrontEnd.failures.push_back(message); }
+void ReportRunFailure(const char *message) {
+    recordingFrontEnd.failures.push_back(message);
+}
 
 int16_t ReadEscapeState() {
     ++recordingFrontEnd.escapeReads;
@@ -57,4 +65,6 @@ int16_t ReadEscapeState() {
     return pressed ? static_cast<int16_t>(runSettings.escBaseline ^ 1) : runSettings.escBaseline;
 }
 
-void PaintClosingRectangle() { ++recordingFrontEnd.rectangleCalls; }
+void PaintClosingRectangle() {
+    ++recordingFrontEnd.rectangleCalls;
+}

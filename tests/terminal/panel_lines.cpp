@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/settings.h"
 #include "platform/platform.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
-#include "core/settings.h"
 #include "shell/terminal/text_layout.h"
 
 namespace {
