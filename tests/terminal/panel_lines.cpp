@@ -25,7 +25,8 @@ void PrintWindow(const PanelList &list, int rows, int width, const int *stops) {
     for (int r = 0; r < rows; ++r) {
         text[0] = '\0';
         if (top + r < list.count) {
-            int size = width + 1 < static_cast<int>(sizeof text) ? width + 1 : sizeof text;
+            const int most = static_cast<int>(sizeof text);
+            int size = width + 1 < most ? width + 1 : most;
             ExpandTabs(list.lines[top + r], stops, panelTabStopCount, text, size);
         }
         std::printf("%s\n", text);
