@@ -21,14 +21,24 @@ RunOutcome runOutcome = runCompleted;
 
 namespace {
 
+const char writeFailure[] = "Cannot write results file";
+
 // 1 when the escape state differs from runSettings.escBaseline (cancel), else 0.
 int32_t CheckEscape() {
     return ReadEscapeState() != runSettings.escBaseline ? 1 : 0;
 }
 
-// Every size with its nine kernels, each row written once its last kernel is stored.
+// A write or flush failed: nothing more is written, and the run fails.
+RunOutcome WriteFailed() {
+    ReportRunFailure(writeFailure);
+    return runFailed;
+}
+
+// Every size with its nine kernels, each row written once its last kernel is stored, then
+// the end of the section. Stops at the first write that fails (reported here) or at a cancel.
 RunOutcome MeasureRows(FILE *file, void *x, void *y) {
     WriteColumnHeading(file);
+    if (ResultsWriteFailed(file)) return WriteFailed();
     resultsTable.rowsMeasured = 0;
     resultsTable.rowsFinished = 0;
     resultsTable.resultsAvailable = 1;
@@ -36,6 +46,7 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
     FlushDrawing();
     RefreshRunningLog();
     WriteUnitsLine(file);
+    if (ResultsWriteFailed(file)) return WriteFailed();
     resultsTable.maxDoubleDot = 0.0;
     resultsTable.maxSingleDot = 0.0;
 
@@ -54,6 +65,7 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
         resultsTable.rowsFinished = row + 1;
         RefreshRunningLog();
         WriteRowLine(file, row);
+        if (ResultsWriteFailed(file)) return WriteFailed();
     }
 
     FormatTimestamp();
@@ -75,8 +87,15 @@ int32_t RunTests() {
     DrawStatusText("                          Allocating Memory  ");
 
     FILE *file = OpenResultsFile(resultsFileName);
+    if (file && !LockForOneWriter(file)) {
+        // A second run at the same time would interleave its lines with ours.
+        std::fclose(file);
+        file = nullptr;
+        shellState.failureDetail = "Another run is using the results file";
+    }
     if (!file) {
         ReportRunFailure("Cannot open results file");
+        shellState.failureDetail = nullptr;
         shellState.quitRequested = 1;
         runOutcome = runFailed;
         return 0;
@@ -84,17 +103,25 @@ int32_t RunTests() {
     FormatTimestamp();
     WriteSectionHeading(file);
 
-    void *x = platform.allocateZeroed(bufferBytes);
-    void *y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
+    void *x = nullptr;
+    void *y = nullptr;
     RunOutcome outcome = runFailed;
-    if (y) {
-        outcome = MeasureRows(file, x, y);
+    if (ResultsWriteFailed(file)) {
+        outcome = WriteFailed();
     } else {
-        ReportRunFailure("Cannot allocate memory");
-        WriteAllocationFailure(file);
+        x = platform.allocateZeroed(bufferBytes);
+        y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
+        if (y) {
+            outcome = MeasureRows(file, x, y);
+        } else {
+            ReportRunFailure("Cannot allocate memory");
+            WriteAllocationFailure(file);
+        }
     }
 
-    std::fclose(file);
+    // The one way out for the file and the buffers, however the run ended. A run that has
+    // not failed yet fails when its file cannot be closed whole.
+    if (!CloseResultsFile(file) && outcome != runFailed) outcome = WriteFailed();
     if (x) platform.release(x, bufferBytes);
     if (y) platform.release(y, bufferBytes);
 

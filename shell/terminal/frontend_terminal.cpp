@@ -47,6 +47,7 @@ void FlushDrawing() {
 void ReportRunFailure(const char *message) {
     if (runSettings.batchMode) {
         ConsoleReportFailure(message);
+        if (shellState.failureDetail) ConsoleReportFailure(shellState.failureDetail);
     } else {
         ScreenReportFailure(message);
     }

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "engine/timed_run.h"
+
 volatile sig_atomic_t stopSignal = 0;
 
 namespace {
@@ -20,8 +22,17 @@ struct TerminalHold {
 
 TerminalHold hold;
 
-void OnStopSignal(int) {
+// The first stop request ends the run after the attempt under way; a second one, from a
+// user who will not wait, ends the program at once, as the signal would have.
+void OnStopSignal(int signalNumber) {
+    if (stopSignal && signalNumber != SIGHUP) {
+        if (hold.changed) tcsetattr(STDIN_FILENO, TCSANOW, &hold.saved);
+        signal(signalNumber, SIG_DFL);
+        raise(signalNumber);
+        return;
+    }
     stopSignal = 1;
+    attemptsStopRequested = 1;
 }
 
 void OnFatalSignal(int signalNumber) {
@@ -82,6 +93,8 @@ void InstallTerminalGuards() {
     // A reader of our output that goes away must not end the run: the results file is what
     // counts, so writes to a closed pipe just fail.
     signal(SIGPIPE, SIG_IGN);
+    // Past a file-size limit a write of the results file fails as any other write would.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 int StartBatchKeyboard() {

@@ -56,6 +56,7 @@ void FlushDrawing() {}
 
 void ReportRunFailure(const char *message) {
     recordingFrontEnd.failures.push_back(message);
+    if (shellState.failureDetail) recordingFrontEnd.failureDetails.push_back(shellState.failureDetail);
 }
 
 int16_t ReadEscapeState() {

@@ -233,6 +233,17 @@ if waitFor failure "Batch Command KB 16"; then
     [ "$(waitExit failure)" = 1 ] || fail "failure: status $(cat "$work/failure/status" 2>/dev/null), expected 1"
 fi
 
+# --- the error box: the results file refuses writes ----------------------------------------
+mkdir -p "$work/refused" && ln -s /dev/full "$work/refused/ZiraVEDO.txt"
+start refused 80 24 KB 16 msecs 5
+if waitFor refused "Batch Command KB 16"; then
+    T send-keys -t refused M-o r
+    waitFor refused "ERROR WILL EXIT"
+    capture refused | grep -qF "Cannot write results file" || fail "refused: no message in the box"
+    T send-keys -t refused Enter
+    [ "$(waitExit refused)" = 1 ] || fail "refused: status $(cat "$work/refused/status" 2>/dev/null), expected 1"
+fi
+
 # --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------
 start batch 100 24 Auto KB 2048 msecs 100
 if waitFor batch "     8 " 60; then

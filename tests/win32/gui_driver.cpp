@@ -31,6 +31,10 @@ int main(int argc, char **argv) {
         ScenarioEscape(arguments);
     } else if (scenario == "failure") {
         ScenarioFailure(arguments);
+    } else if (scenario == "refused") {
+        ScenarioRefused(arguments);
+    } else if (scenario == "two_runs") {
+        ScenarioTwoRuns(arguments);
     } else if (scenario == "templates") {
         ScenarioTemplates();
     } else {

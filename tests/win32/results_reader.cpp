@@ -8,8 +8,6 @@
 #include "gui_harness.h"
 #include "report/results_table.h"
 
-namespace {
-
 std::string ReadResultsFile() {
     std::string bytes;
     FILE *file = fopen("ZiraVEDO.txt", "rb");
@@ -20,6 +18,8 @@ std::string ReadResultsFile() {
     fclose(file);
     return bytes;
 }
+
+namespace {
 
 // The file's lines, without their CR LF; false when a line feed comes without its CR.
 bool SplitCrLf(const std::string &bytes, Lines *lines) {

@@ -18,6 +18,9 @@ struct Section {
     std::string lastLine;  // the last line with text
 };
 
+// The whole of ZiraVEDO.txt in the working folder; empty when it cannot be read.
+std::string ReadResultsFile();
+
 bool StartsWith(const std::string &text, const char *prefix);
 
 // Reads ZiraVEDO.txt of the working folder into *section and its figures into resultsTable

@@ -7,5 +7,7 @@ void ScenarioAbout();
 void ScenarioDisplay();
 void ScenarioBatch(const char *arguments);
 void ScenarioFailure(const char *arguments);
+void ScenarioRefused(const char *arguments);
+void ScenarioTwoRuns(const char *arguments);
 void ScenarioEscape(const char *arguments);
 void ScenarioTemplates();  // template_check.cpp
