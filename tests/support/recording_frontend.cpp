@@ -56,7 +56,8 @@ void FlushDrawing() {}
 
 void ReportRunFailure(const char *message) {
     recordingFrontEnd.failures.push_back(message);
-    if (shellState.failureDetail) recordingFrontEnd.failureDetails.push_back(shellState.failureDetail);
+    if (shellState.failureDetail)
+        recordingFrontEnd.failureDetails.push_back(shellState.failureDetail);
 }
 
 int16_t ReadEscapeState() {
