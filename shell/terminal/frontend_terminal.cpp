@@ -53,8 +53,8 @@ void ReportRunFailure(const char *message) {
     }
 }
 
-// No key is down at start-up in a terminal, so the baseline is 0 and any ESC, Ctrl-C or
-// stop signal since then reads as 1.
+// No key is down at start-up in a terminal, so the baseline is 0 and a lone ESC, Ctrl-C or
+// a stop signal since then reads as 1.
 int16_t ReadEscapeState() {
     int pressed = runSettings.batchMode ? PollBatchEscape() : ScreenPollEscape();
     return static_cast<int16_t>(pressed || stopSignal ? 1 : 0);

@@ -4,9 +4,6 @@
 
 #include <csignal>
 
-// The byte a terminal sends for the ESC key (and to start the sequences of other keys).
-const int escapeKey = 27;
-
 // Set by SIGINT, SIGTERM and SIGHUP (async-signal-safe); a run takes it as a cancel.
 extern volatile sig_atomic_t stopSignal;
 
@@ -24,8 +21,9 @@ void InstallTerminalGuards();
 // the time of a stop (Ctrl-Z).
 int StartBatchKeyboard();
 
-// Reads what has been typed without waiting; returns 1 from the first ESC on (a lone ESC,
-// not the start of a cursor-key sequence arriving in the same read). 0 when no keyboard.
+// Reads what has been typed; returns 1 from the first cancel key on: a lone ESC (nothing
+// after it within escapeDelayMs) or Ctrl-C. Alt+key, function and cursor keys are read whole
+// and dropped. Waits only while an ESC sequence is unfinished. 0 when no keyboard.
 int PollBatchEscape();
 
 // Puts back the terminal settings saved by InstallTerminalGuards, if they were changed.
