@@ -10,7 +10,7 @@ namespace {
 
 const RunSettings initialRunSettings = {0.1, 10, 0, "", 0, 0, 0, 0, 0};
 
-// Sizes in a run by installed RAM: a line counts when ramKB is above its threshold, and
+// Sizes in a run by memory: a line counts when the memory in KB is above its threshold, and
 // the last line that counts wins.
 struct RamRule {
     int32_t ramKBAbove;
@@ -58,6 +58,12 @@ int ScanDecimal(const char *text, int32_t *target) {
 void AppendBounded(char *buffer, size_t size, size_t *used, const char *text) {
     while (*text && *used + 1 < size) buffer[(*used)++] = *text++;
     buffer[*used] = 0;
+}
+
+// Bytes in units of 1024, saturated at INT32_MAX.
+int32_t KBOf(uint64_t bytes) {
+    uint64_t kb = bytes >> 10;
+    return kb > uint64_t(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(kb);
 }
 
 // The command line as a program takes it: runs of non-delimiters, at most five. Each is cut
@@ -118,12 +124,12 @@ Keywords ReadKeywords(const CommandTokens &split) {
     return keywords;
 }
 
-// Sizes in a run: by installed RAM, unless a KB limit is given; then the largest number of
-// sizes whose largest row, 4 * 2^(count - 1) KB, fits the limit.
-int32_t SizeCountFor(int32_t ramKB, int32_t kbLimit) {
+// Sizes in a run: by the memory the run can have (plannedKB), unless a KB limit is given;
+// then the largest number of sizes whose largest row, 4 * 2^(count - 1) KB, fits the limit.
+int32_t SizeCountFor(int32_t plannedKB, int32_t kbLimit) {
     int32_t count = initialRunSettings.sizeCount;
     for (const RamRule &rule : ramRules) {
-        if (ramKB > rule.ramKBAbove) count = rule.sizeCount;
+        if (plannedKB > rule.ramKBAbove) count = rule.sizeCount;
     }
     if (kbLimit > 0) {
         count = 1;
@@ -156,12 +162,16 @@ void StoreCommandLine(char *text) {
     runSettings.commandText[length] = 0;
 }
 
-void InitRunSettings(uint64_t totalPhysBytes) {
-    uint64_t ramKB = totalPhysBytes >> 10;
-    runSettings.ramKB = ramKB > uint64_t(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(ramKB);
+void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes) {
+    runSettings.ramKB = KBOf(totalPhysBytes);
 
     for (int k = 1; k <= maxSizeCount; ++k) sizeTable.bufferBytes[k] = int32_t(1024) << k;
     for (int r = 0; r < maxSizeCount; ++r) sizeTable.elementCount[r] = int32_t(250) << r;
+
+    // A 32-bit process addresses 2 to 4 GB whatever the machine holds: its sizes follow
+    // the smaller figure, so that both buffers of the largest row can be mapped.
+    const int32_t plannedKB =
+        KBOf(availVirtualBytes < totalPhysBytes ? availVirtualBytes : totalPhysBytes);
 
     CommandTokens split;
     SplitTokens(runSettings.commandText, &split);
@@ -169,7 +179,7 @@ void InitRunSettings(uint64_t totalPhysBytes) {
 
     const Keywords keywords = ReadKeywords(split);
     runSettings.batchMode = keywords.batchMode;
-    runSettings.sizeCount = SizeCountFor(runSettings.ramKB, keywords.kbLimit);
+    runSettings.sizeCount = SizeCountFor(plannedKB, keywords.kbLimit);
     if (keywords.milliseconds > 0) runSettings.testSeconds = keywords.milliseconds * 0.001;
 
     runSettings.maxTestedKB = sizeTable.elementCount[runSettings.sizeCount - 1] * 16 / 1000;

@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ clang clang-format googletest libgtest-dev libncurses-dev
+          libbenchmark-dev
           g++-mingw-w64-i686 binutils-mingw-w64-i686
           wine wine32:i386 xvfb xdotool x11-apps imagemagick fonts-wine tmux python3)
 

@@ -14,7 +14,7 @@ void ReadStartupRecords(char *commandLine) {
     DescribeSystem();
     std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
                 sizeof systemDescription.startMemoryLine);
-    InitRunSettings(systemDescription.totalPhysBytes);
+    InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
 }
 
 void StartProgram() {

@@ -52,7 +52,7 @@ int main(int argc, char **argv) {
     StoreCommandLine(commandLine);
     PhysicalMemory memory;
     platform.readPhysicalMemory(&memory);
-    InitRunSettings(memory.totalBytes);
+    InitRunSettings(memory.totalBytes, memory.availVirtualBytes);
 
     int stops[panelTabStopCount];
     TabStopColumns(panelTabStops, panelTabStopCount, stops);
