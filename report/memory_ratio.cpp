@@ -61,11 +61,8 @@ void Figures16MB(const double (*cells)[resultColumns], int index, int firstColum
 
 }  // namespace
 
-void MemoryRatioSummary(FILE *file) {
+void ComputeMemoryRatio() {
     if (resultsTable.rowsMeasured <= 9) return;
-    resultsTable.summaryRows =
-        resultsTable.rowsMeasured < referenceRows ? resultsTable.rowsMeasured : referenceRows;
-
     double ratioCells[referenceRows][resultColumns];
     for (int r = 0; r < resultsTable.summaryRows; ++r)
         for (int c = 0; c < resultColumns; ++c)
@@ -73,20 +70,25 @@ void MemoryRatioSummary(FILE *file) {
 
     Figures2MB(ratioCells, 0, firstFloatColumn, firstIntegerColumn, 60, 1.0 / 3540);
     Figures2MB(ratioCells, 1, firstIntegerColumn, resultColumns, 30, 1.0 / 870);
+    if (resultsTable.summaryRows == referenceRows) {
+        Figures16MB(ratioCells, 2, firstFloatColumn, firstIntegerColumn);
+        Figures16MB(ratioCells, 3, firstIntegerColumn, resultColumns);
+    }
+}
+
+void WriteMemoryRatio(FILE *file) {
+    if (resultsTable.rowsMeasured <= 9) return;
+    const double *average = resultsTable.ratioAverage;
+    const double *stdDev = resultsTable.ratioStdDev;
     WriteResults(file, " **************** Orvek's Memory Ratio ***************\n");
     WriteResults(file, " Plus cache and RAM speeds to update Corvane tables\n\n");
     WriteResults(file, "                       Integer        Floating Point\n");
     WriteResults(file, "                   Average  StdDev   Average  StdDev\n\n");
-    WriteResults(file, " Original to 2MB %7.0f %7.0f   %7.0f %7.0f\n", resultsTable.ratioAverage[1],
-                 resultsTable.ratioStdDev[1], resultsTable.ratioAverage[0],
-                 resultsTable.ratioStdDev[0]);
-
+    WriteResults(file, " Original to 2MB %7.0f %7.0f   %7.0f %7.0f\n", average[1], stdDev[1],
+                 average[0], stdDev[0]);
     if (resultsTable.summaryRows == referenceRows) {
-        Figures16MB(ratioCells, 2, firstFloatColumn, firstIntegerColumn);
-        Figures16MB(ratioCells, 3, firstIntegerColumn, resultColumns);
-        WriteResults(file, " New one to 16MB %7.0f %7.0f   %7.0f %7.0f\n",
-                     resultsTable.ratioAverage[3], resultsTable.ratioStdDev[3],
-                     resultsTable.ratioAverage[2], resultsTable.ratioStdDev[2]);
+        WriteResults(file, " New one to 16MB %7.0f %7.0f   %7.0f %7.0f\n", average[3], stdDev[3],
+                     average[2], stdDev[2]);
     }
     WriteResults(file, "\n\n");
 }

@@ -16,28 +16,26 @@ double CopyMips(double speed) {
     return speed * 12 * 0.0625;
 }
 
-// A multiply and an add per 16 bytes (double) or per 8 bytes (single) of the dot product.
-double MaxDoubleMflops() {
-    return resultsTable.maxDoubleDot * 8 * 0.015625;
-}
-double MaxSingleMflops() {
-    return resultsTable.maxSingleDot * 8 * 0.03125;
-}
-
-void MipsSummary(FILE *file) {
-    resultsTable.summaryRows =
-        resultsTable.rowsMeasured < referenceRows ? resultsTable.rowsMeasured : referenceRows;
-
-    WriteResults(file, " Millions of Instructions Per Second Integer Tests\n\n");
-    WriteResults(file, "  MemKB  r=r+m+m   m=m+m    m=m    Average  Ratio\n\n");
+void ComputeMips() {
     for (int j = 0; j < resultsTable.summaryRows; ++j) {
         double *mips = resultsTable.mips[j];
         mips[3] = 3.0 / (1 / mips[1] + 1 / mips[0] + 1 / mips[2]);
         mips[4] = (mips[3] * 100) / MipsReference[j];
+    }
+    // A multiply and an add per 16 bytes (double) or per 8 bytes (single) of the dot product.
+    resultsTable.maxDoubleMflops = resultsTable.maxDoubleDot * 8 * 0.015625;
+    resultsTable.maxSingleMflops = resultsTable.maxSingleDot * 8 * 0.03125;
+}
+
+void WriteMips(FILE *file) {
+    WriteResults(file, " Millions of Instructions Per Second Integer Tests\n\n");
+    WriteResults(file, "  MemKB  r=r+m+m   m=m+m    m=m    Average  Ratio\n\n");
+    for (int j = 0; j < resultsTable.summaryRows; ++j) {
+        const double *mips = resultsTable.mips[j];
         WriteResults(file, "%7.d %7.0f %7.0f %7.0f  %7.0f %7.0f \n",
                      resultsTable.usedBytes[j] / 1000, mips[0], mips[1], mips[2], mips[3], mips[4]);
     }
     WriteResults(file, "\n\n");
-    WriteResults(file, " Maximum MFLOPS %7.0f DP, %7.0f SP\n\n", MaxDoubleMflops(),
-                 MaxSingleMflops());
+    WriteResults(file, " Maximum MFLOPS %7.0f DP, %7.0f SP\n\n", resultsTable.maxDoubleMflops,
+                 resultsTable.maxSingleMflops);
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/settings.h"
 #include "report/results_table.h"
-#include "shell/settings.h"
 #include "sysinfo/system_description.h"
 
 char timestampText[26];

@@ -5,15 +5,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "engine/sweep.h"
-#include "shell/settings.h"
+#include "core/settings.h"
+#include "run/sweep.h"
+#include "shell/commands.h"
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
 #include "shell/terminal/usage.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
@@ -37,10 +36,9 @@ void JoinArguments(int argc, char **argv) {
 int RunBatch() {
     StartBatchKeyboard();
     StartBatchConsole();
-    RunTests();
+    StartProgram();
     ConsoleEndRun();
     RestoreTerminal();
-    shellState.quitRequested = 1;
     return runOutcome;
 }
 
@@ -53,6 +51,7 @@ int RunInteractive() {
         std::fprintf(stderr, "QuorvRun: this terminal cannot be used.%s", batchHint);
         return 2;
     }
+    StartProgram();
     RunScreen();
     EndScreen();
     return runOutcome;
@@ -77,11 +76,7 @@ int main(int argc, char **argv) {
     }
     InstallTerminalGuards();
     JoinArguments(argc, argv);
-    StoreCommandLine(commandLine);
-    DescribeSystem();
-    std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
-                sizeof systemDescription.startMemoryLine);
-    InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
+    ReadStartupRecords(commandLine);
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();
 }
