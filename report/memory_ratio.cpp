@@ -6,6 +6,7 @@
 
 #include "report/reference_tables.h"
 #include "report/results_file.h"
+#include "report/results_layout.h"
 #include "report/results_table.h"
 
 namespace {
@@ -73,20 +74,24 @@ void MemoryRatioSummary(FILE *file) {
 
     Figures2MB(ratioCells, 0, firstFloatColumn, firstIntegerColumn, 60, 1.0 / 3540);
     Figures2MB(ratioCells, 1, firstIntegerColumn, resultColumns, 30, 1.0 / 870);
-    WriteResults(file, " **************** Orvek's Memory Ratio ***************\n");
-    WriteResults(file, " Plus cache and RAM speeds to update Corvane tables\n\n");
-    WriteResults(file, "                       Integer        Floating Point\n");
-    WriteResults(file, "                   Average  StdDev   Average  StdDev\n\n");
-    WriteResults(file, " Original to 2MB %7.0f %7.0f   %7.0f %7.0f\n", resultsTable.ratioAverage[1],
+    WriteTextLine(file, ratioTitleLine);
+    WriteTextLine(file, ratioNoteLine);
+    WriteResults(file, "\n");
+    WriteTextLine(file, ratioGroupsLine);
+    WriteTextLine(file, ratioColumnsLine);
+    WriteResults(file, "\n");
+    WriteResults(file, ratio2MBLineFormat, resultsTable.ratioAverage[1],
                  resultsTable.ratioStdDev[1], resultsTable.ratioAverage[0],
                  resultsTable.ratioStdDev[0]);
+    WriteResults(file, "\n");
 
     if (resultsTable.summaryRows == referenceRows) {
         Figures16MB(ratioCells, 2, firstFloatColumn, firstIntegerColumn);
         Figures16MB(ratioCells, 3, firstIntegerColumn, resultColumns);
-        WriteResults(file, " New one to 16MB %7.0f %7.0f   %7.0f %7.0f\n",
-                     resultsTable.ratioAverage[3], resultsTable.ratioStdDev[3],
-                     resultsTable.ratioAverage[2], resultsTable.ratioStdDev[2]);
+        WriteResults(file, ratio16MBLineFormat, resultsTable.ratioAverage[3],
+                     resultsTable.ratioStdDev[3], resultsTable.ratioAverage[2],
+                     resultsTable.ratioStdDev[2]);
+        WriteResults(file, "\n");
     }
     WriteResults(file, "\n\n");
 }
