@@ -33,9 +33,17 @@ qr_sources(sysinfo_src sysinfo/*.cpp)
 add_library(qr_sysinfo STATIC ${sysinfo_src})
 target_link_libraries(qr_sysinfo PUBLIC qr_engine qr_platform)
 
+# The results table and the reader that fills it from a file: all QuorvReport takes of report/.
+set(report_reader_src report/results_table.cpp report/line_match.cpp report/results_reader.cpp)
+add_library(qr_report_reader STATIC ${report_reader_src})
+target_include_directories(qr_report_reader PUBLIC ${PROJECT_SOURCE_DIR})
+
 qr_sources(report_src report/*.cpp)
+foreach(source ${report_reader_src})
+  list(REMOVE_ITEM report_src ${PROJECT_SOURCE_DIR}/${source})
+endforeach()
 add_library(qr_report STATIC ${report_src})
-target_link_libraries(qr_report PUBLIC qr_sysinfo qr_settings)
+target_link_libraries(qr_report PUBLIC qr_report_reader qr_sysinfo qr_settings)
 
 add_library(qr_panels STATIC shell/panels.cpp)
 target_link_libraries(qr_panels PUBLIC qr_report qr_settings)
