@@ -62,7 +62,8 @@ bool TypicalCurve(const ResultsTable &table, int32_t rows, double *curve) {
 }
 
 // Splits curve[lo..hi] where a higher part before is best told from a lower part after (each
-// at least two sizes), keeps the split when the medians fall by a step, and goes on in both.
+// at least two sizes), keeps the split when the medians fall by a step and the curve stays
+// down after it, and goes on in both parts.
 void SplitAtSteps(const double *curve, int32_t lo, int32_t hi, StepList *list) {
     int32_t best = -1;
     double bestScore = 0.0;
@@ -77,8 +78,14 @@ void SplitAtSteps(const double *curve, int32_t lo, int32_t hi, StepList *list) {
         }
     }
     if (best < 0) return;
-    const double drop = Median(curve + lo, best - lo + 1) - Median(curve + best + 1, hi - best);
+    const double before = Median(curve + lo, best - lo + 1);
+    const double after = Median(curve + best + 1, hi - best);
+    const double drop = before - after;
     if (drop < minimumStep) return;
+    // It stays down: the two sizes after the step lie at least half a step below the level
+    // before it (one slow size is no step; more steps may follow within the part after).
+    for (int32_t r = best + 1; r <= best + 2 && r <= hi; ++r)
+        if (curve[r] > before - minimumStep / 2) return;
     list->steps[list->count++] = Step{best, drop};
     SplitAtSteps(curve, lo, best, list);
     SplitAtSteps(curve, best + 1, hi, list);
