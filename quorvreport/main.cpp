@@ -64,7 +64,7 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
     app.add_option("--section", options->sections,
                    "only section N of each file (1 is the first); may be repeated")
         ->type_name("N")
-        ->expected(1)
+        ->allow_extra_args(false)
         ->check(CLI::Range(1, 1000000));
     app.add_option("FILE", options->files, "results files")->required()->type_name("FILE");
     app.footer(
@@ -126,6 +126,7 @@ void WriteOutput(FILE *out, const Options &options, const std::vector<ReportRun>
 }  // namespace
 
 int main(int argc, char **argv) {
+    UseBinaryMode(stdout);
     Options options;
     const int status = ParseCommandLine(argc, argv, &options);
     if (status >= 0) return status;
@@ -143,8 +144,6 @@ int main(int argc, char **argv) {
                          std::strerror(errno));
             return 1;
         }
-    } else {
-        UseBinaryMode(stdout);
     }
     WriteOutput(out, options, runs);
     errno = 0;
