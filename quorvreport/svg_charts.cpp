@@ -18,7 +18,7 @@ const double plotHeight = 300;
 const double plotBottom = plotTop + plotHeight;
 const int axisRows = 19;  // 4 KB to 1048576 KB
 const int stripHeight = 16;
-const int legendLine = 18;
+const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
 const char *const typeLabels[3] = {"Dble", "Sngl", "Int"};
 const char *const typeDashes[3] = {"", "7 4", "2 3"};
@@ -184,8 +184,9 @@ std::string Legend(const std::vector<ReportRun> &runs, const ReportRun *shading,
                Number(y - 4) + "\" x2=\"" + Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
                "\" stroke=\"" + RunColour(i) + "\" stroke-width=\"3\"/><text x=\"" +
                Number(plotLeft + 36) + "\" y=\"" + Number(y) + "\">" + HtmlText(RunName(runs[i])) +
-               " \u00b7 " + HtmlText(runs[i].section.startText) + " \u00b7 " +
-               HtmlText(CpuText(runs[i])) + "</text></g>\n";
+               " \u00b7 " + HtmlText(runs[i].section.startText) + "</text><text x=\"" +
+               Number(plotLeft + 36) + "\" y=\"" + Number(y + 14) +
+               "\" font-size=\"11\" fill=\"#555\">" + HtmlText(CpuText(runs[i])) + "</text></g>\n";
     }
     const double y = y0 + static_cast<double>(runs.size()) * legendLine;
     double x = plotLeft;
