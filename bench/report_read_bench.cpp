@@ -24,8 +24,9 @@ const long long fileBytes = 100LL * 1000 * 1000;
 void WriteSection(FILE *file, int kind, int serial) {
     resultsTable = ResultsTable();
     runSettings.testSeconds = 0.1;
-    std::snprintf(timestampText, sizeof timestampText, "Tue Dec 22 14:%02d:%02d 2026\n",
-                  serial / 60 % 60, serial % 60);
+    const unsigned second = static_cast<unsigned>(serial) % 3600;
+    std::snprintf(timestampText, sizeof timestampText, "Tue Dec 22 14:%02u:%02u 2026\n",
+                  second / 60, second % 60);
     WriteSectionHeading(file);
     if (kind == 2) {
         WriteAllocationFailure(file);

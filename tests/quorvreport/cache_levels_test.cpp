@@ -30,7 +30,9 @@ struct StepSpec {
 ResultsTable Curves(int32_t rows, const std::vector<StepSpec> &steps, double noise, uint32_t seed,
                     bool together = false) {
     std::mt19937 random(seed);
-    auto vary = [&]() { return 1 - noise + 2 * noise * (random() / 4294967295.0); };
+    auto vary = [&]() {
+        return 1 - noise + 2 * noise * (static_cast<double>(random()) / 4294967295.0);
+    };
     ResultsTable table = ResultsTable();
     table.rowsMeasured = rows;
     for (int32_t r = 0; r < rows; ++r) {
@@ -123,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"l2_and_ram", {{7, 0.65}, {12, 0.55}}, "L1-L2 L3 RAM"},
                       StepCase{
                           "small_first_cache", {{1, 0.6}, {6, 0.6}, {11, 0.5}}, "L1 L2 L3 RAM"}),
-    [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StepCase> &param) { return std::string(param.param.name); });
 
 // The sizes lscpu -C gave for this machine's data caches, in bytes.
 std::vector<uint64_t> LscpuCaches() {
@@ -189,8 +191,8 @@ TEST_P(CacheLevelsOfThisMachine, FindsTheStepsLscpuExplains) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, CacheLevelsOfThisMachine,
                          ::testing::Values("machine-run-1.txt", "machine-run-2.txt",
                                            "machine-run-3.txt"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             return "run_" + std::to_string(info.index + 1);
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                             return "run_" + std::to_string(param.index + 1);
                          });
 
 }  // namespace

@@ -198,8 +198,8 @@ TEST_P(ReportRoundTrip, ReadsBackTheFiguresTheWriterPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReportRoundTrip, ::testing::ValuesIn(runCases),
-                         [](const ::testing::TestParamInfo<RunCase> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RunCase> &param) {
+                             return std::string(param.param.name);
                          });
 
 std::vector<std::string> Summary(const std::vector<ResultsSection> &sections) {
