@@ -293,7 +293,7 @@ TEST(ReportReader, TakesNoLineOutOfItsPlaceForAFigure) {
     }
 }
 
-TEST(ReportReader, ReadsAFileToItsEndAndTellsAReadError) {
+TEST(ReportReader, ReadsAFileToItsEnd) {
     const std::string path = ScratchPath();
     const std::string bytes = Written({runCases[1], runCases[5]});
     FILE *file = std::fopen(path.c_str(), "wb");
@@ -306,11 +306,25 @@ TEST(ReportReader, ReadsAFileToItsEndAndTellsAReadError) {
     EXPECT_EQ(ReadResultsFile(file, Keep, &sections), 0);
     std::fclose(file);
     EXPECT_EQ(Summary(sections), (std::vector<std::string>{"1 completed 5", "2 cancelled 0"}));
+}
 
-    // A stream opened for writing only cannot be read.
+TEST(ReportReader, TellsAReadError) {
+    const std::string path = ScratchPath();
+    FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("a\n", file);
+    std::fclose(file);
+    // A stream opened for writing only cannot be read, where the C library says so.
     file = std::fopen(path.c_str(), "ab");
     ASSERT_NE(file, nullptr);
-    sections.clear();
+    char byte;
+    const bool reportsIt = std::fread(&byte, 1, 1, file) == 0 && std::ferror(file);
+    std::clearerr(file);
+    if (!reportsIt) {
+        std::fclose(file);
+        GTEST_SKIP() << "this C library reports no error for reading a write-only stream";
+    }
+    std::vector<ResultsSection> sections;
     EXPECT_EQ(ReadResultsFile(file, Keep, &sections), -1);
     std::fclose(file);
     EXPECT_TRUE(sections.empty());
