@@ -21,8 +21,10 @@ target_link_libraries(qr_engine PUBLIC qr_platform qr_settings)
 # turn into library calls, or merge across passes (a barrier in the code ends every pass).
 # Identical pass functions are not folded into jumps to one another, and products are not
 # fused into multiply-adds. scripts/check-kernel-code.sh inspects the result.
+# The clang flags are kept apart, since the tests also compile the kernels with clang.
+set(QR_CLANG_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(QR_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off)
+  set(QR_KERNEL_FLAGS ${QR_CLANG_KERNEL_FLAGS})
 else()
   set(QR_KERNEL_FLAGS -O2 -fno-tree-vectorize -fno-tree-slp-vectorize
       -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off)

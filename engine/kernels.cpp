@@ -27,8 +27,9 @@ void DotFill(void *x, void *y, int32_t count) {
     *sum = T(0);
 }
 
-// Products are added to the sum strictly from left to right; the sum is stored back after
-// every pass.
+// Products are added to the sum strictly from left to right, one chain of four additions a
+// step (floating-point addition is never regrouped without -ffast-math); the sum is stored
+// back after every pass.
 template <typename T, T *sum>
 void DotPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
     const T *x = static_cast<const T *>(xArray);
@@ -52,14 +53,37 @@ void IntDotFill(void *x, void *y, int32_t count) {
     intDotSum = 0;
 }
 
-// The integer arrays are read as unsigned, so that the additions wrap as defined.
+// Integer additions may be regrouped by the optimiser (into a subtotal of the eight elements
+// added to s once a step), which would time a different loop. After this, s is a value the
+// compiler knows nothing about, so each addition has to wait for the one before.
+inline void AddedInOrder(uint32_t &s) {
+    __asm__("" : "+r"(s));
+}
+
+// The integer arrays are read as unsigned, so that the additions wrap as defined. The eight
+// additions of a step form one chain into s, in the order written.
 void IntDotPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
     const uint32_t *x = static_cast<const uint32_t *>(xArray);
     const uint32_t *y = static_cast<const uint32_t *>(yArray);
     for (int32_t pass = 0; pass < passes; ++pass) {
         uint32_t s = static_cast<uint32_t>(intDotSum);
         for (int32_t m = 0; m < count; m += 4) {
-            s = s + x[m] + y[m] + x[m + 1] + y[m + 1] + x[m + 2] + y[m + 2] + x[m + 3] + y[m + 3];
+            s += x[m];
+            AddedInOrder(s);
+            s += y[m];
+            AddedInOrder(s);
+            s += x[m + 1];
+            AddedInOrder(s);
+            s += y[m + 1];
+            AddedInOrder(s);
+            s += x[m + 2];
+            AddedInOrder(s);
+            s += y[m + 2];
+            AddedInOrder(s);
+            s += x[m + 3];
+            AddedInOrder(s);
+            s += y[m + 3];
+            AddedInOrder(s);
         }
         intDotSum = static_cast<int32_t>(s);
         EndOfPass();

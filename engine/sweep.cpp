@@ -54,6 +54,17 @@ int32_t EndRun(int32_t outcome) {
     return 0;
 }
 
+const char writeFailure[] = "Cannot write results file";
+
+// A write or flush failed: nothing more is written, and the run fails. A buffer may be null.
+int32_t FailWriting(FILE *file, void *x, void *y, size_t bufferBytes) {
+    ReportRunFailure(writeFailure);
+    if (x) platform.release(x, bufferBytes);
+    if (y) platform.release(y, bufferBytes);
+    std::fclose(file);
+    return EndRun(runFailed);
+}
+
 }  // namespace
 
 int32_t RunTests() {
@@ -66,8 +77,17 @@ int32_t RunTests() {
         ReportRunFailure("Cannot open results file");
         return EndRun(runFailed);
     }
+    // A second run at the same time would interleave its lines with ours.
+    if (!LockForOneWriter(file)) {
+        std::fclose(file);
+        shellState.failureDetail = "Another run is using the results file";
+        ReportRunFailure("Cannot open results file");
+        shellState.failureDetail = nullptr;
+        return EndRun(runFailed);
+    }
     FormatTimestamp();
     WriteSectionHeading(file);
+    if (ResultsWriteFailed(file)) return FailWriting(file, nullptr, nullptr, bufferBytes);
 
     void *x = platform.allocateZeroed(bufferBytes);
     void *y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
@@ -80,12 +100,14 @@ int32_t RunTests() {
     }
 
     WriteColumnHeading(file);
+    if (ResultsWriteFailed(file)) return FailWriting(file, x, y, bufferBytes);
     resultsTable.rowsMeasured = 0;
     resultsTable.resultsAvailable = 1;
     DrawStatusText("                           Running Tests                    ");
     FlushDrawing();
     RefreshRunningLog();
     WriteUnitsLine(file);
+    if (ResultsWriteFailed(file)) return FailWriting(file, x, y, bufferBytes);
     resultsTable.maxDoubleDot = 0.0;
     resultsTable.maxSingleDot = 0.0;
 
@@ -100,12 +122,16 @@ int32_t RunTests() {
                 platform.release(x, bufferBytes);
                 platform.release(y, bufferBytes);
                 std::fflush(file);
-                std::fclose(file);
+                if (!CloseResultsFile(file)) {
+                    ReportRunFailure(writeFailure);
+                    return EndRun(runFailed);
+                }
                 return EndRun(runCancelled);
             }
         }
         RefreshRunningLog();
         WriteRowLine(file, row);
+        if (ResultsWriteFailed(file)) return FailWriting(file, x, y, bufferBytes);
     }
 
     FormatTimestamp();
@@ -115,9 +141,11 @@ int32_t RunTests() {
     MipsSummary(file);
     DescribeSystem();
     WriteSystemLines(file);
-    std::fclose(file);
+    const int32_t written = CloseResultsFile(file);
+    if (!written) ReportRunFailure(writeFailure);
     platform.release(x, bufferBytes);
     platform.release(y, bufferBytes);
+    if (!written) return EndRun(runFailed);
 
     shellState.testsRunning = 0;
     if (!runSettings.batchMode) ShowTestPanel(shellState.mainWindow);

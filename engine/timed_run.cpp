@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 
 int32_t passCount;
+volatile std::sig_atomic_t attemptsStopRequested = 0;
 
 namespace {
 
@@ -41,12 +42,20 @@ void AdjustPasses() {
 double TimedRun(const TestKernel *kernel, void *x, void *y, int32_t n) {
     int32_t count = kernel->countFactor * n;
     passCount = InitialPasses(n);
-    do {
+    for (;;) {
         kernel->fill(x, y, count);
         Start(&engineStopwatch);
         kernel->runPasses(x, y, count, passCount);
         Elapsed(&engineStopwatch);
+        const int32_t timed = passCount;
         AdjustPasses();
-    } while (engineStopwatch.elapsedSeconds < runSettings.testSeconds);
+        if (engineStopwatch.elapsedSeconds >= runSettings.testSeconds) break;
+        // Without these an attempt of a saturated count would be repeated forever, and a
+        // stop request would wait for the whole timed run.
+        if (timed == INT32_MAX || attemptsStopRequested) {
+            passCount = timed;
+            break;
+        }
+    }
     return KernelSpeed(kernel, n, passCount, engineStopwatch.elapsedSeconds);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // The fields of the Windows version record that the system description prints.
 struct OsVersion {
@@ -44,3 +45,8 @@ extern Platform platform;
 
 // The real operations, so that a test can put an entry back.
 extern const Platform realPlatform;
+
+// Takes an exclusive lock on the open `file` for as long as it stays open, held against other
+// processes (and other opens) taking the same lock; it never blocks reading or writing.
+// 0 when another holder has it; 1 when taken, or when the file system keeps no such locks.
+int32_t LockForOneWriter(FILE *file);

@@ -2,8 +2,10 @@
 // mappings, uname, the kernel's memory figures, and the x86 CPUID and time-stamp counter.
 #include "platform/platform.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -161,3 +163,9 @@ extern constexpr Platform realPlatform = {
 };
 
 Platform platform = realPlatform;
+
+// An advisory flock, which belongs to this open of the file and ends with its close.
+int32_t LockForOneWriter(FILE *file) {
+    if (flock(fileno(file), LOCK_EX | LOCK_NB) == 0) return 1;
+    return errno == EWOULDBLOCK ? 0 : 1;
+}

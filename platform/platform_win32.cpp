@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cpuid.h>
+#include <io.h>
 #include <string.h>
 #include <x86intrin.h>
 
@@ -88,3 +89,15 @@ extern constexpr Platform realPlatform = {
 };
 
 Platform platform = realPlatform;
+
+// A byte-range lock on one byte far beyond any data: the holder and everyone else still read
+// and write the file as usual, but a second holder cannot take that byte. Closing the file
+// releases it.
+int32_t LockForOneWriter(FILE *file) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    OVERLAPPED place = {};
+    place.OffsetHigh = 0x7FFFFFFF;
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place))
+        return 1;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? 0 : 1;
+}

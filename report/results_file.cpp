@@ -25,6 +25,7 @@ const char *NameOf(const char *const *names, int count, int index) {
 }
 
 void WriteWithCrLf(FILE *file, const char *text, size_t length) {
+    if (std::ferror(file)) return;
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
         if (text[i] != '\n') continue;
@@ -60,6 +61,16 @@ void FormatTimestamp() {
 FILE *OpenResultsFile(const char *name) {
     // "a+" in binary, so that only WriteResults decides the line ends.
     return std::fopen(name, "ab+");
+}
+
+int32_t ResultsWriteFailed(FILE *file) {
+    return std::ferror(file) ? 1 : 0;
+}
+
+int32_t CloseResultsFile(FILE *file) {
+    const bool failed = std::ferror(file) != 0;
+    const bool closed = std::fclose(file) == 0;
+    return !failed && closed ? 1 : 0;
 }
 
 void WriteResults(FILE *file, const char *format, ...) {

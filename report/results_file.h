@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -21,8 +22,14 @@ void FormatTimeText(const std::tm &time, char *text, size_t size);
 // Opens `name` for appending and reading without any translation; nullptr on failure.
 FILE *OpenResultsFile(const char *name);
 
-// The one writer: formats like printf and writes every "\n" as CR LF. Write errors are
-// ignored.
+// 1 once a write or flush of `file` has failed (the stream's error indicator), else 0.
+int32_t ResultsWriteFailed(FILE *file);
+
+// Closes `file`; 1 when every write, flush and the close itself succeeded, else 0.
+int32_t CloseResultsFile(FILE *file);
+
+// The one writer: formats like printf and writes every "\n" as CR LF. Once a write or flush
+// has failed it writes nothing more, so that the file keeps what was written before.
 void WriteResults(FILE *file, const char *format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))

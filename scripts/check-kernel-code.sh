@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks the compiled transfer kernels: every pass function of kernels.cpp must be a scalar
-# loop of its own, with no packed SIMD instruction, no call and no jump out of itself.
+# loop of its own, with no packed SIMD instruction, no call and no jump out of itself; and in
+# the step loop of each dot pass the sum must take its additions one after another, 8 a step
+# for the integer dot ("Int+") and 4 for double and single, never a subtotal added once.
 # Usage: check-kernel-code.sh OBJDUMP FILE  (FILE: the engine library or kernels' object)
 set -euo pipefail
 
@@ -17,16 +19,160 @@ function report(why) {
   faults++
 }
 
+# A register by its architectural name, so that %eax and %rax are one; "" for memory or an
+# immediate.
+function reg(operand,   r) {
+  if (operand !~ /^%/) return ""
+  r = substr(operand, 2)
+  if (r ~ /^[xyz]mm[0-9]+$/) return substr(r, 2)
+  if (r ~ /^r[0-9]+[dwb]?$/) { sub(/[dwb]$/, "", r); return r }
+  if (r ~ /^[re]?[abcd]x$/) return substr(r, length(r) - 1, 1)
+  if (r ~ /^[abcd][lh]$/) return substr(r, 1, 1)
+  sub(/^[re]/, "", r)
+  sub(/l$/, "", r)
+  return r
+}
+
+# Splits AT&T operands at the commas outside parentheses.
+function operands(text, part,   n, depth, i, ch, cur) {
+  n = 0; depth = 0; cur = ""
+  for (i = 1; i <= length(text); i++) {
+    ch = substr(text, i, 1)
+    if (ch == "(") depth++
+    if (ch == ")") depth--
+    if (ch == "," && depth == 0) { part[++n] = cur; cur = ""; continue }
+    cur = cur ch
+  }
+  if (cur != "") part[++n] = cur
+  return n
+}
+
+# Follows a value that register `start` holds at the top of the step loop through its body:
+# an addition with a holder as source or destination makes its destination the one holder
+# (counted in chainAdds); a register copy adds a holder; any other write to a holder drops
+# it. Returns 1 when `start` holds the result at the back edge, the value carried from step
+# to step; chainBad is set when the value also takes an immediate (a pointer or a counter).
+function follow(start,   i, n, part, src, dst, held, k, lregs) {
+  split("", held)
+  held[start] = 1
+  chainAdds = 0
+  chainBad = 0
+  for (i = loopFrom; i <= loopTo; i++) {
+    n = operands(insArgs[i], part)
+    if (insOp[i] ~ /^(cmp|test|ucomis|comis|push|j|nop|prefetch)/ || n == 0) continue
+    dst = reg(part[n])
+    src = n >= 2 ? reg(part[1]) : ""
+    if (insOp[i] ~ /^add[lq]?$|^adds[sd]$/ && n == 2 && dst != "") {
+      if ((src != "" && src in held) || dst in held) {
+        if (part[1] ~ /^\$/) chainBad = 1
+        chainAdds++
+        split("", held)
+        held[dst] = 1
+      }
+      continue
+    }
+    if (insOp[i] ~ /^lea/ && dst != "") {
+      lregs = part[1]
+      gsub(/[^%a-z0-9]+/, " ", lregs)
+      k = split(lregs, lpart, " ")
+      hit = 0
+      for (j = 1; j <= k; j++) if (reg(lpart[j]) != "" && reg(lpart[j]) in held) hit = 1
+      if (hit) {
+        if (k < 2) chainBad = 1
+        chainAdds++
+        split("", held)
+        held[dst] = 1
+      } else if (dst in held) {
+        delete held[dst]
+      }
+      continue
+    }
+    if (insOp[i] ~ /^mov/ && n == 2 && src != "" && src in held && dst != "") {
+      held[dst] = 1
+      continue
+    }
+    if (insOp[i] ~ /^(inc|dec|neg|not)/ && dst in held) chainBad = 1
+    if (dst != "" && dst in held) delete held[dst]
+  }
+  return (start in held)
+}
+
+# Memory operands addressed through a register other than rip: the array reads.
+function arrayReads(from, to,   i, k, n, part, reads) {
+  reads = 0
+  for (i = from; i <= to; i++) {
+    n = operands(insArgs[i], part)
+    for (k = 1; k <= n; k++) if (part[k] ~ /\(%/ && part[k] !~ /\(%rip\)/) reads++
+  }
+  return reads
+}
+
+# At the end of a dot pass function: the step loop is the body of the shortest backward jump that
+# reads the eight elements of a step; exactly one register must carry the sum through it,
+# with the expected number of additions.
+function checkChain(   i, span, best, r, carriers, found, got) {
+  if (fn == "" || want == 0) return
+  best = -1
+  for (i = 1; i <= insCount; i++) {
+    if (insTarget[i] == "" || !(insTarget[i] in insIndex)) continue
+    span = i - insIndex[insTarget[i]]
+    if (span < 0 || (best >= 0 && span >= best)) continue
+    if (arrayReads(insIndex[insTarget[i]], i) < 8) continue
+    best = span
+    loopTo = i
+    loopFrom = insIndex[insTarget[i]]
+  }
+  if (best < 0) {
+    printf "%s: no step loop found\n", fn
+    faults++
+    return
+  }
+  split("", carriers)
+  found = 0
+  for (i = loopFrom; i <= loopTo; i++) {
+    n = operands(insArgs[i], part)
+    for (k = 1; k <= n; k++) {
+      r = reg(part[k])
+      if (r == "" || r in carriers) continue
+      carriers[r] = 1
+      name = part[k]
+      if (follow(r) && chainAdds > 0 && !chainBad) {
+        found++
+        got = chainAdds
+        gotReg = name
+      }
+    }
+  }
+  if (found != 1) {
+    printf "%s: %d registers carry a sum through the step loop, expected 1\n", fn, found
+    faults++
+  } else if (got != want) {
+    printf "%s: %d additions into the sum (%s) a step, expected %d in one chain\n", fn, got, gotReg, want
+    faults++
+  } else {
+    chainsChecked++
+  }
+}
+
+function startFunction() {
+  checkChain()
+  insCount = 0
+  want = 0
+  split("", insIndex)
+}
+
 # A member of an archive, or the object itself.
 /:[ \t]+file format / {
   member = $1
   sub(/:$/, "", member)
   inKernels = (member ~ /kernels\.cpp\.o(bj)?$/)
+  startFunction()
   fn = ""
   next
 }
 
 /^[0-9a-f]+ <.*>:$/ {
+  startFunction()
   fn = ""
   if (!inKernels) next
   name = $0
@@ -35,6 +181,10 @@ function report(why) {
   if (name ~ /Passes/) {
     fn = name
     passFunctions++
+    # Mangled names: IntDotPasses, and DotPasses<double ...> (Id) or <float ...> (If).
+    if (name ~ /IntDotPasses/) want = 8
+    else if (name ~ /DotPassesI[df]/) want = 4
+    if (want) dotFunctions++
   }
   lastWasJump = 0
   next
@@ -64,6 +214,18 @@ fn == "" { next }
     for (i = 3; i <= count; i++) rest = rest word[i]
   }
   lastWasJump = (op ~ /^j/)
+  insCount++
+  insOp[insCount] = op
+  insArgs[insCount] = rest
+  insTarget[insCount] = ""
+  at = line
+  sub(/^ */, "", at)
+  sub(/:.*$/, "", at)
+  insIndex[at] = insCount
+  if (op ~ /^j/ && rest ~ /^[0-9a-f]+</) {
+    insTarget[insCount] = rest
+    sub(/<.*$/, "", insTarget[insCount])
+  }
 
   if (op ~ /^nop/) next
   if (op ~ /^call/) { report("call"); next }
@@ -97,14 +259,19 @@ fn == "" { next }
 }
 
 END {
+  startFunction()
   if (passFunctions != 9) {
     printf "expected the 9 pass functions of kernels.cpp, found %d\n", passFunctions
+    exit 1
+  }
+  if (dotFunctions != 3) {
+    printf "expected the 3 dot pass functions of kernels.cpp, found %d\n", dotFunctions
     exit 1
   }
   if (faults > 0) {
     printf "%d fault(s) in the kernel pass functions\n", faults
     exit 1
   }
-  printf "kernel pass functions: %d, scalar and call-free\n", passFunctions
+  printf "kernel pass functions: %d, scalar and call-free; dot sums in one chain: %d\n", passFunctions, chainsChecked
 }
 '

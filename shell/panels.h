@@ -9,7 +9,9 @@ const int panelMaxLines = 64;
 // The heading block that opens the results list of both dialogs once a run has begun.
 const int panelHeadingLines = 6;
 
-// The ten list-box tab stops, in dialog units (a dialog unit is a quarter of a character).
+// The ten list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal puts
+// a stop at 3/10 of a character per unit (TabStopColumn in shell/terminal/text_layout.h),
+// which keeps every speed under its heading in a fixed-pitch font.
 extern const int panelTabStops[10];
 
 struct PanelList {

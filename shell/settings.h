@@ -35,6 +35,7 @@ struct ShellState {
     WindowHandle runningLogWindow;  // the Tests Running Log
     int32_t quitRequested;          // 1 ends the message loop and the program
     int32_t testsRunning;           // 1 while a run started by Run Tests is under way
+    const char *failureDetail;      // while a run failure is shown: why, as a second line
 };
 
 extern RunSettings runSettings;

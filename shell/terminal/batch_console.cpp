@@ -1,10 +1,14 @@
 // The Running Log of a batch run printed line by line, rows redrawn in place on a terminal.
+// On a terminal the log's notes come first, and a line in columns (a row, a column heading)
+// is cut to the terminal's width, so no row wraps; a line of plain text may wrap, and without
+// a terminal every line is printed whole.
 #include "shell/terminal/batch_console.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "shell/panels.h"
 #include "shell/terminal/text_layout.h"
@@ -13,6 +17,7 @@ namespace {
 
 struct BatchConsole {
     int onTerminal;       // standard output is a terminal: the current row is drawn in place
+    int notesPrinted;     // the notes went out before the heading block
     int linesPrinted;     // results lines printed in full so far
     int partialShown;     // an unfinished row is on the current terminal line
     int currentLines;     // results lines at the last refresh
@@ -47,13 +52,32 @@ void ClearPartial() {
     console.partialShown = 0;
 }
 
+// Where the cursor is left in the last column, some terminals have already moved on to
+// the next line; a column to spare keeps every line on one.
+int LineColumns() {
+    return console.onTerminal ? TerminalWidth() - 1 : 0;
+}
+
+// The notes say how large the run goes and that ESC cancels it; a pipe gets the log alone.
+void PrintNotes() {
+    if (!console.onTerminal || console.notesPrinted) return;
+    console.notesPrinted = 1;
+    const PanelList &notes = console.panel.notes;
+    for (int i = 0; i < notes.count; ++i) {
+        PrintLine(notes.lines[i], 0);
+        std::fputc('\n', stdout);
+    }
+    std::fputc('\n', stdout);
+}
+
 void PrintFinished(int upTo) {
     const PanelList &results = console.panel.results;
     if (upTo > results.count) upTo = results.count;
     if (console.linesPrinted >= upTo) return;
     ClearPartial();
     while (console.linesPrinted < upTo) {
-        PrintLine(results.lines[console.linesPrinted++], 0);
+        const char *line = results.lines[console.linesPrinted++];
+        PrintLine(line, std::strchr(line, '\t') ? LineColumns() : 0);
         std::fputc('\n', stdout);
     }
 }
@@ -75,13 +99,15 @@ void ConsoleRefreshRunningLog() {
         console.refreshesOfLast = 1;
     }
     console.currentLines = count;
+    PrintNotes();
 
     int finished = count;
-    if (count > panelHeadingLines && console.refreshesOfLast < refreshesPerRow) finished = count - 1;
+    if (count > panelHeadingLines && console.refreshesOfLast < refreshesPerRow)
+        finished = count - 1;
     PrintFinished(finished);
     if (console.onTerminal && finished < count) {
         std::fputs("\r\033[K", stdout);
-        PrintLine(console.panel.results.lines[count - 1], TerminalWidth() - 1);
+        PrintLine(console.panel.results.lines[count - 1], LineColumns());
         console.partialShown = 1;
     }
     std::fflush(stdout);

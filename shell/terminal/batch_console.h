@@ -5,11 +5,12 @@
 // Checks whether standard output is a terminal; call before the run.
 void StartBatchConsole();
 
-// Prints what the Running Log shows now that was not printed yet: the heading block, each
-// finished row, and on a terminal the row being measured, redrawn in place. A row counts as
-// finished at its tenth refresh (after its nine kernels and the closing refresh), the point
-// from which the run writes it to the results file. Without a terminal only finished lines
-// are printed, with no control characters.
+// Prints what the Running Log shows now that was not printed yet: on a terminal its notes,
+// once; the heading block, each finished row, and on a terminal the row being measured,
+// redrawn in place. On a terminal a line in columns is cut to the width it has now. A row
+// counts as finished at its tenth refresh (after its nine kernels and the closing refresh),
+// the point from which the run writes it to the results file. Without a terminal only
+// finished lines are printed, whole, with no control characters.
 void ConsoleRefreshRunningLog();
 
 // End of the run's log: prints any line still missing and leaves the cursor on a new line.

@@ -37,13 +37,14 @@ void FlushDrawing() {
 void ReportRunFailure(const char *message) {
     if (runSettings.batchMode) {
         ConsoleReportFailure(message);
+        if (shellState.failureDetail) ConsoleReportFailure(shellState.failureDetail);
     } else {
         ScreenReportFailure(message);
     }
 }
 
-// No key is down at start-up in a terminal, so the baseline is 0 and any ESC, Ctrl-C or
-// stop signal since then reads as 1.
+// No key is down at start-up in a terminal, so the baseline is 0 and a lone ESC, Ctrl-C or
+// a stop signal since then reads as 1.
 int16_t ReadEscapeState() {
     int pressed = runSettings.batchMode ? PollBatchEscape() : ScreenPollEscape();
     return static_cast<int16_t>(pressed || stopSignal ? 1 : 0);

@@ -1,7 +1,9 @@
 // Entry of the Linux program: settings from the command line, then one batch run or the
 // interactive screen. The exit status tells how the last run ended (0, 1 failed, 2 cancelled).
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -55,9 +57,19 @@ int RunInteractive() {
     return runOutcome;
 }
 
+// A descriptor 0, 1 or 2 left closed by whoever started us would be handed to the results
+// file, and console text would then land in it; /dev/null takes each closed one. Going up
+// from 0, the lowest free descriptor, which open returns, is always the closed one.
+void OpenStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    OpenStandardDescriptors();
     InstallTerminalGuards();
     JoinArguments(argc, argv);
     StoreCommandLine(commandLine);

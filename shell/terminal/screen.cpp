@@ -1,6 +1,7 @@
 // The interactive program on a curses display. The main window is the whole terminal: title
 // bar, menu bar, the newest dialog, the status line at the bottom. One key loop dispatches
-// to the open menu, the modal box or the dialog on top.
+// to the open menu, the modal box or the dialog on top; mouse clicks and the wheel reach the
+// same places where the terminal reports them.
 #include "shell/terminal/screen.h"
 
 #include <curses.h>
@@ -14,6 +15,8 @@
 #include "engine/sweep.h"
 #include "shell/frontend.h"
 #include "shell/panels.h"
+#include "shell/terminal/key_scan.h"
+#include "shell/terminal/terminal_check.h"
 #include "shell/terminal/terminal_io.h"
 #include "shell/terminal/text_layout.h"
 
@@ -23,8 +26,9 @@ enum DialogKind { testPanelDialog, runningLogDialog };
 enum PanelFocus { focusResults, focusNotes, focusRunTests, focusExit, focusCount };
 
 struct ListView {
-    int top;     // first line shown
-    int offset;  // columns scrolled off to the left
+    int top;         // first line shown
+    int offset;      // columns scrolled off to the left
+    int freeScroll;  // the wheel moved it: the selection may be out of view until it moves
 };
 
 struct Dialog {
@@ -44,7 +48,8 @@ const int maxDialogs = 16;
 struct TerminalScreen {
     int active;            // curses owns the terminal
     char title[256];       // the main window's title
-    char statusText[256];  // drawn on the bottom line until the closing rectangle
+    char statusText[256];  // drawn on the bottom line during a run
+    int runUnderWay;       // a run is being made; the bottom line shows the keys otherwise
     int stops[10];         // the list tab stops in columns
     long nextOrder;
     Dialog dialogs[maxDialogs];
@@ -52,7 +57,8 @@ struct TerminalScreen {
     int menuItem;             // highlighted item of the open pop-up
     int aboutOpen;            // the About box is up
     const char *failureText;  // the error box's message while it is up
-    int escapeSeen;           // ESC or Ctrl-C read during a run
+    int escapeSeen;           // a lone ESC or Ctrl-C read during a run
+    KeyScan scan;             // where the keys read during the run leave an ESC sequence
 };
 
 TerminalScreen display;
@@ -91,8 +97,11 @@ const char *const aboutLines[13] = {"Windows Quorvin Memory Test",
                                     "Auto runs the program and exits automatically.",
                                     "Results are saved in file ZiraVEDO.txt."};
 
+const char keyLine[] = "F10 menu   Tab next   Enter choose   Esc cancels a run";
+
 const int altFlag = 0x10000;  // added to a key that came right after an ESC
 const int ctrlC = 3;
+const int ignoredKey = 0x20000;  // a sequence read whole that means nothing here
 
 bool IsEnter(int key) {
     return key == '\n' || key == '\r' || key == KEY_ENTER;
@@ -184,10 +193,11 @@ int WidestLine(const PanelList &list) {
     return widest;
 }
 
-// A list box: its lines expanded, the selected one highlighted and kept in view. Marks on
-// the surrounding group box show that more lies above, below, left or right.
+// A list box: its lines expanded, the selected one highlighted and kept in view unless the
+// wheel has moved the view since the selection last moved. Marks on the surrounding group
+// box show that more lies above, below, left or right.
 void DrawList(const PanelList &list, ListView *view, int y, int x, int rows, int width) {
-    view->top = ScrollTop(view->top, list.selected, rows, list.count);
+    view->top = ScrollTop(view->top, view->freeScroll ? -1 : list.selected, rows, list.count);
     const int widest = WidestLine(list);
     view->offset = ClampOffset(view->offset, widest, width);
     char text[4 * panelLineSize];
@@ -257,50 +267,61 @@ void DrawDialog(Dialog *dialog) {
             dialog->focus == focusExit ? A_REVERSE : A_NORMAL);
 }
 
+const int aboutWidth = 58;
+const int aboutHeight = 17;
+const int okWidth = 6;  // "[ OK ]"
+
+int AboutTop() {
+    return (LINES - aboutHeight) / 2 > 2 ? (LINES - aboutHeight) / 2 : 2;
+}
+int AboutLeft() {
+    return (COLS - aboutWidth) / 2;
+}
+int AboutOkRow() {
+    return AboutTop() + 15;
+}
+int AboutOkColumn() {
+    return AboutLeft() + (aboutWidth - okWidth) / 2;
+}
+
 void DrawAboutBox() {
-    const int width = 58;
-    const int height = 17;
-    const int y = (LINES - height) / 2 > 2 ? (LINES - height) / 2 : 2;
-    const int x = (COLS - width) / 2;
-    DrawFrame(y, x, height, width, " About The Program", A_BOLD);
+    const int y = AboutTop();
+    const int x = AboutLeft();
+    DrawFrame(y, x, aboutHeight, aboutWidth, " About The Program", A_BOLD);
     for (int i = 0; i < 13; ++i) {
         const int length = static_cast<int>(std::strlen(aboutLines[i]));
-        PutText(y + 1 + i, x + (width - length) / 2, aboutLines[i], width - 2, A_NORMAL);
+        PutText(y + 1 + i, x + (aboutWidth - length) / 2, aboutLines[i], aboutWidth - 2, A_NORMAL);
     }
-    PutText(y + 15, x + (width - 6) / 2, "[ OK ]", 6, A_REVERSE);
+    PutText(AboutOkRow(), AboutOkColumn(), "[ OK ]", okWidth, A_REVERSE);
+}
+
+const int errorHeight = 7;
+
+int ErrorWidth() {
+    const int textWidth = static_cast<int>(std::strlen(display.failureText));
+    return textWidth + 8 > 34 ? textWidth + 8 : 34;
+}
+int ErrorTop() {
+    return (LINES - errorHeight) / 2;
+}
+int ErrorLeft() {
+    return (COLS - ErrorWidth()) / 2;
+}
+int ErrorOkRow() {
+    return ErrorTop() + 4;
+}
+int ErrorOkColumn() {
+    return ErrorLeft() + (ErrorWidth() - okWidth) / 2;
 }
 
 void DrawErrorBox() {
-    const int textWidth = static_cast<int>(std::strlen(display.failureText));
-    const int width = textWidth + 8 > 34 ? textWidth + 8 : 34;
-    const int height = 7;
-    const int y = (LINES - height) / 2;
-    const int x = (COLS - width) / 2;
-    DrawFrame(y, x, height, width, "ERROR WILL EXIT", A_BOLD);
+    const int width = ErrorWidth();
+    const int y = ErrorTop();
+    const int x = ErrorLeft();
+    DrawFrame(y, x, errorHeight, width, "ERROR WILL EXIT", A_BOLD);
     PutText(y + 2, x + 2, "!", 1, A_BOLD);
     PutText(y + 2, x + 4, display.failureText, width - 6, A_NORMAL);
-    PutText(y + 4, x + (width - 6) / 2, "[ OK ]", 6, A_REVERSE);
-}
-
-void DrawMenuBar() {
-    Fill(1, 0, COLS, A_NORMAL);
-    for (int m = 0; m < menuCount; ++m) {
-        PutMnemonic(1, menus[m].column, menus[m].title,
-                    m == display.menuOpen ? A_REVERSE : A_NORMAL);
-    }
-    if (display.menuOpen < 0) return;
-    const Menu &menu = menus[display.menuOpen];
-    int width = 0;
-    for (int i = 0; i < menu.count; ++i) {
-        if (MnemonicWidth(menu.items[i].text) > width) width = MnemonicWidth(menu.items[i].text);
-    }
-    const int x = menu.column + 1;
-    DrawFrame(2, x, menu.count + 2, width + 4, nullptr, A_NORMAL);
-    for (int i = 0; i < menu.count; ++i) {
-        const attr_t attr = i == display.menuItem ? A_REVERSE : A_NORMAL;
-        Fill(3 + i, x + 1, width + 2, attr);
-        PutMnemonic(3 + i, x + 2, menu.items[i].text, attr);
-    }
+    PutText(ErrorOkRow(), ErrorOkColumn(), "[ OK ]", okWidth, A_REVERSE);
 }
 
 Dialog *TopDialog() {
@@ -309,6 +330,46 @@ Dialog *TopDialog() {
         if (dialog.inUse && (!top || dialog.order > top->order)) top = &dialog;
     }
     return top;
+}
+
+// The open pop-up's box: it hangs from row 2, under its title; its items start on row 3.
+struct MenuBox {
+    int x;
+    int width;  // the frame included
+};
+
+MenuBox MenuBoxOf(int index) {
+    const Menu &menu = menus[index];
+    int widest = 0;
+    for (int i = 0; i < menu.count; ++i) {
+        if (MnemonicWidth(menu.items[i].text) > widest) widest = MnemonicWidth(menu.items[i].text);
+    }
+    return MenuBox{menu.column, widest + 4};
+}
+
+// The pop-up's top edge lies on the dialog's top border and, at column 0, its left edge on
+// the dialog's left border, so no border shows twice; where the lines meet they join.
+void DrawMenuBar() {
+    Fill(1, 0, COLS, A_NORMAL);
+    for (int m = 0; m < menuCount; ++m) {
+        PutMnemonic(1, menus[m].column, menus[m].title,
+                    m == display.menuOpen ? A_REVERSE : A_NORMAL);
+    }
+    if (display.menuOpen < 0) return;
+    const Menu &menu = menus[display.menuOpen];
+    const MenuBox box = MenuBoxOf(display.menuOpen);
+    const int bottom = 3 + menu.count;
+    const int right = box.x + box.width - 1;
+    DrawFrame(2, box.x, menu.count + 2, box.width, nullptr, A_NORMAL);
+    for (int i = 0; i < menu.count; ++i) {
+        const attr_t attr = i == display.menuItem ? A_REVERSE : A_NORMAL;
+        Fill(3 + i, box.x + 1, box.width - 2, attr);
+        PutMnemonic(3 + i, box.x + 2, menu.items[i].text, attr);
+    }
+    if (!TopDialog() || right >= COLS) return;
+    if (box.x > 0) mvaddch(2, box.x, ACS_TTEE);
+    mvaddch(2, right, ACS_TTEE);
+    if (box.x == 0) mvaddch(bottom, 0, ACS_LTEE);
 }
 
 void DrawScreen() {
@@ -320,7 +381,7 @@ void DrawScreen() {
     if (display.aboutOpen) DrawAboutBox();
     if (display.failureText) DrawErrorBox();
     DrawMenuBar();
-    PutText(LINES - 1, 0, display.statusText, COLS, A_NORMAL);
+    PutText(LINES - 1, 0, display.runUnderWay ? display.statusText : keyLine, COLS, A_NORMAL);
     refresh();
 }
 
@@ -355,9 +416,22 @@ void DestroyDialog(WindowHandle handle) {
 
 // ---- keys ----------------------------------------------------------------------------
 
+// The rest of an ESC [ or ESC O sequence that curses did not know, read and dropped; when
+// nothing follows the two bytes they were Alt with `second`.
+int ReadUnknownSequence(int second) {
+    KeyScan scan = {scanSequence};
+    int key;
+    int taken = 0;
+    while (ScanPending(&scan) && (key = getch()) != ERR) {
+        ScanKey(&scan, key);
+        ++taken;
+    }
+    return taken ? ignoredKey : altFlag | second;
+}
+
 // Blocks for the next key; an ESC followed at once by another key reads as that key with
-// altFlag (how terminals send Alt). ERR when a stop signal ended the wait or the terminal
-// is gone.
+// altFlag (how terminals send Alt), a longer sequence as ignoredKey. ERR when a stop signal
+// ended the wait or the terminal is gone.
 int ReadKey() {
     for (;;) {
         errno = 0;
@@ -371,11 +445,14 @@ int ReadKey() {
             continue;
         }
         if (key != 27) return key;
-        timeout(40);
+        timeout(escapeDelayMs);
         int next = getch();
+        if (next == '[' || next == 'O')
+            next = ReadUnknownSequence(next);
+        else if (next != ERR && next != 27 && next != KEY_RESIZE)
+            next |= altFlag;
         timeout(-1);
-        if (next == ERR || next == 27 || next == KEY_RESIZE) return 27;
-        return altFlag | next;
+        return next == ERR || next == 27 || next == KEY_RESIZE ? 27 : next;
     }
 }
 
@@ -438,21 +515,27 @@ void ListKey(Dialog *dialog, int key) {
     switch (key) {
         case KEY_UP:
             list->selected = MoveSelection(list->selected, -1, list->count);
+            view->freeScroll = 0;
             break;
         case KEY_DOWN:
             list->selected = MoveSelection(list->selected, 1, list->count);
+            view->freeScroll = 0;
             break;
         case KEY_PPAGE:
             list->selected = MoveSelection(list->selected, -rows, list->count);
+            view->freeScroll = 0;
             break;
         case KEY_NPAGE:
             list->selected = MoveSelection(list->selected, rows, list->count);
+            view->freeScroll = 0;
             break;
         case KEY_HOME:
             list->selected = MoveSelection(list->selected, -list->count, list->count);
+            view->freeScroll = 0;
             break;
         case KEY_END:
             list->selected = MoveSelection(list->selected, list->count, list->count);
+            view->freeScroll = 0;
             break;
         case KEY_LEFT:
             view->offset -= 4;
@@ -477,8 +560,108 @@ void PanelKey(Dialog *dialog, int key) {
     }
 }
 
+// ---- mouse ---------------------------------------------------------------------------
+
+const int wheelLines = 3;
+
+bool Within(int at, int first, int count) {
+    return at >= first && at < first + count;
+}
+
+int MenuTitleAt(int y, int x) {
+    if (y != 1) return -1;
+    for (int m = 0; m < menuCount; ++m) {
+        if (Within(x, menus[m].column, MnemonicWidth(menus[m].title))) return m;
+    }
+    return -1;
+}
+
+// A click on the open pop-up chooses the item under it; anywhere else it closes the pop-up,
+// or opens another one when it lands on that one's title.
+void MenuClick(int y, int x) {
+    const Menu &menu = menus[display.menuOpen];
+    const MenuBox box = MenuBoxOf(display.menuOpen);
+    if (Within(y, 3, menu.count) && Within(x, box.x + 1, box.width - 2)) {
+        display.menuItem = y - 3;
+        ChooseMenuItem(menu.items[y - 3].command);
+        return;
+    }
+    const int title = MenuTitleAt(y, x);
+    if (title >= 0 && title != display.menuOpen) {
+        OpenMenu(title);
+    } else {
+        display.menuOpen = -1;
+    }
+}
+
+// A click on a list line selects it (and gives a Test Panel's list the focus); the wheel
+// scrolls the list under the pointer, the results list when the pointer is on neither.
+void DialogMouse(Dialog *dialog, int y, int x, bool click, int wheel) {
+    const DialogLayout layout = LayoutDialog(dialog->kind);
+    const bool panel = dialog->kind == testPanelDialog;
+    const int listWidth = COLS - 4;
+    const bool onResults = Within(y, layout.top + 2, layout.resultsRows) && Within(x, 2, listWidth);
+    const bool onNotes = Within(y, layout.notesTop, notesRows) && Within(x, 2, listWidth);
+    if (wheel) {
+        const bool results = onResults || !onNotes;
+        PanelList *list = results ? &dialog->contents.results : &dialog->contents.notes;
+        ListView *view = results ? &dialog->resultsView : &dialog->notesView;
+        view->top = ScrollTop(view->top + wheel * wheelLines, -1,
+                              results ? layout.resultsRows : notesRows, list->count);
+        view->freeScroll = 1;
+        return;
+    }
+    if (!click) return;
+    if (onResults || onNotes) {
+        PanelList *list = onResults ? &dialog->contents.results : &dialog->contents.notes;
+        ListView *view = onResults ? &dialog->resultsView : &dialog->notesView;
+        const int top = onResults ? layout.top + 2 : layout.notesTop;
+        if (panel) dialog->focus = onResults ? focusResults : focusNotes;
+        if (view->top + y - top < list->count) {
+            list->selected = view->top + y - top;
+            view->freeScroll = 0;
+        }
+        return;
+    }
+    if (!panel || y != layout.buttonsRow) return;
+    if (Within(x, RunTestsButtonColumn(), runTestsWidth)) {
+        dialog->focus = focusRunTests;
+        DoCommand(11);
+    } else if (Within(x, ExitButtonColumn(), exitWidth)) {
+        dialog->focus = focusExit;
+        DoCommand(9);
+    }
+}
+
+// The button-1 press counts as the click; wheel steps come as buttons 4 (up) and 5 (down).
+void MouseKey() {
+    MEVENT event;
+    if (getmouse(&event) != OK) return;
+    const bool click = event.bstate & BUTTON1_PRESSED;
+    const int wheel = event.bstate & BUTTON4_PRESSED ? -1 : event.bstate & BUTTON5_PRESSED ? 1 : 0;
+    if (display.menuOpen >= 0) {
+        if (click) MenuClick(event.y, event.x);
+        return;
+    }
+    const int title = click ? MenuTitleAt(event.y, event.x) : -1;
+    if (title >= 0) {
+        OpenMenu(title);
+    } else if (Dialog *top = TopDialog()) {
+        DialogMouse(top, event.y, event.x, click, wheel);
+    }
+}
+
+// Takes the mouse event just read: whether it is a press of button 1 on the given span.
+bool PressOn(int row, int column, int width) {
+    MEVENT event;
+    return getmouse(&event) == OK && (event.bstate & BUTTON1_PRESSED) && event.y == row &&
+           Within(event.x, column, width);
+}
+
 void HandleKey(int key) {
-    if (key == ctrlC) {
+    if (key == KEY_MOUSE) {
+        MouseKey();
+    } else if (key == ctrlC) {
         shellState.quitRequested = 1;
     } else if (display.menuOpen >= 0) {
         MenuKey(key);
@@ -492,7 +675,7 @@ void HandleKey(int key) {
     }
 }
 
-// Modal: only Enter or Space on its one button ends it; ESC does nothing.
+// Modal: only Enter or Space on its one button, or a click on it, ends it; ESC does nothing.
 void RunAboutBox() {
     display.aboutOpen = 1;
     for (;;) {
@@ -503,6 +686,7 @@ void RunAboutBox() {
             break;
         }
         if (IsEnter(key) || key == ' ') break;
+        if (key == KEY_MOUSE && PressOn(AboutOkRow(), AboutOkColumn(), okWidth)) break;
     }
     display.aboutOpen = 0;
 }
@@ -514,13 +698,18 @@ void EndScreenAtExit() {
 }  // namespace
 
 int StartScreen() {
-    if (!newterm(nullptr, stdout, stdin)) return 0;
+    if (!UsableTerminal() || !newterm(nullptr, stdout, stdin)) return 0;
     display.active = 1;
     std::atexit(EndScreenAtExit);
     raw();
     noecho();
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(escapeDelayMs);
+    // Presses and releases on their own, without waiting to tell a click from a double
+    // click. Every kind the terminal reports is asked for: curses waits for the next input,
+    // whatever the timeout, after a report left out of its mask.
+    mouseinterval(0);
+    mousemask(ALL_MOUSE_EVENTS, nullptr);
     curs_set(0);
     display.menuOpen = -1;
     TabStopColumns(panelTabStops, 10, display.stops);
@@ -565,8 +754,10 @@ void DoCommand(int32_t command) {
             break;
         case 11:
             shellState.testsRunning = 1;
+            display.runUnderWay = 1;
             ShowTestPanel(shellState.mainWindow);
             RunTests();
+            display.runUnderWay = 0;
             break;
         default:
             break;
@@ -616,7 +807,10 @@ void ScreenReportFailure(const char *message) {
     display.failureText = message;
     flushinp();
     DrawScreen();
-    ReadKey();
+    // Any key ends it, of the mouse only a press on its button: the release of the click
+    // that started the run may still be on its way.
+    while (ReadKey() == KEY_MOUSE && !PressOn(ErrorOkRow(), ErrorOkColumn(), okWidth)) {
+    }
     display.failureText = nullptr;
     DrawScreen();
 }
@@ -628,11 +822,23 @@ void ScreenPaintClosingRectangle() {
 
 int ScreenPollEscape() {
     if (!display.active) return 0;
-    timeout(0);
-    int key;
-    while ((key = getch()) != ERR) {
-        if (key == 27 || key == ctrlC) display.escapeSeen = 1;
-        if (key == KEY_RESIZE) DrawScreen();
+    for (;;) {
+        // Within an ESC sequence the next byte may still be on its way.
+        const int pending = ScanPending(&display.scan);
+        timeout(pending ? escapeDelayMs : 0);
+        const int key = getch();
+        if (key == ERR) {
+            if (pending && ScanPause(&display.scan)) display.escapeSeen = 1;
+            break;
+        }
+        if (key == KEY_RESIZE) {
+            DrawScreen();
+        } else if (key == KEY_MOUSE) {
+            MEVENT event;
+            getmouse(&event);
+        } else if (ScanKey(&display.scan, key)) {
+            display.escapeSeen = 1;
+        }
     }
     timeout(-1);
     return display.escapeSeen;

@@ -6,8 +6,9 @@
 
 #include "shell/settings.h"
 
-// Takes over the terminal (standard input and output must be terminals) and opens the first
-// Test Panel; returns 0 when the terminal cannot be used. Registers the restore with atexit.
+// Takes over the terminal (standard input and output must be terminals), asks it for mouse
+// reports and opens the first Test Panel; returns 0 when the terminal cannot be used (curses
+// does not know it, or it cannot move the cursor). Registers the restore with atexit.
 int StartScreen();
 
 // Waits for keys and carries out what they choose until quitRequested is set; sleeps in
@@ -31,6 +32,8 @@ void ScreenFlush();
 void ScreenReportFailure(const char *message);
 void ScreenPaintClosingRectangle();
 
-// Reads the keys typed since the last poll without waiting: 1 from the first ESC or
-// Ctrl-C on; other keys are dropped, a resize redraws.
+// Reads the keys typed since the last poll: 1 from the first cancel key on, a lone ESC
+// (nothing after it within escapeDelayMs) or Ctrl-C. Alt+key, function and cursor keys are
+// read whole and dropped, so are mouse events; a resize redraws. Waits only while an ESC
+// sequence is unfinished.
 int ScreenPollEscape();

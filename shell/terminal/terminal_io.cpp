@@ -1,10 +1,14 @@
 // Signal handling and terminal modes shared by the batch course and the curses screen.
 #include "shell/terminal/terminal_io.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "engine/timed_run.h"
+#include "shell/terminal/key_scan.h"
 
 volatile sig_atomic_t stopSignal = 0;
 
@@ -15,13 +19,23 @@ struct TerminalHold {
     volatile sig_atomic_t haveSaved;
     volatile sig_atomic_t changed;    // the batch keyboard changed them
     volatile sig_atomic_t suspended;  // put back for a stop, to be changed again on continue
-    int escapeSeen;                   // an ESC has been read since the keyboard started
+    int escapeSeen;                   // a cancel key has been read since the keyboard started
+    KeyScan scan;                     // where the bytes read so far leave an ESC sequence
 };
 
 TerminalHold hold;
 
-void OnStopSignal(int) {
+// The first stop request ends the run after the attempt under way; a second one, from a
+// user who will not wait, ends the program at once, as the signal would have.
+void OnStopSignal(int signalNumber) {
+    if (stopSignal && signalNumber != SIGHUP) {
+        if (hold.changed) tcsetattr(STDIN_FILENO, TCSANOW, &hold.saved);
+        signal(signalNumber, SIG_DFL);
+        raise(signalNumber);
+        return;
+    }
     stopSignal = 1;
+    attemptsStopRequested = 1;
 }
 
 void OnFatalSignal(int signalNumber) {
@@ -82,6 +96,8 @@ void InstallTerminalGuards() {
     // A reader of our output that goes away must not end the run: the results file is what
     // counts, so writes to a closed pipe just fail.
     signal(SIGPIPE, SIG_IGN);
+    // Past a file-size limit a write of the results file fails as any other write would.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 int StartBatchKeyboard() {
@@ -96,14 +112,22 @@ int StartBatchKeyboard() {
 
 int PollBatchEscape() {
     if (!hold.changed) return 0;
-    char bytes[64];
-    ssize_t got;
-    while ((got = read(STDIN_FILENO, bytes, sizeof bytes)) > 0) {
-        for (ssize_t i = 0; i < got; ++i) {
-            if (bytes[i] != 27) continue;
-            bool sequence = i + 1 < got && (bytes[i + 1] == '[' || bytes[i + 1] == 'O');
-            if (!sequence) hold.escapeSeen = 1;
+    for (;;) {
+        unsigned char bytes[64];
+        ssize_t got;
+        bool gotBytes = false;
+        while ((got = read(STDIN_FILENO, bytes, sizeof bytes)) > 0) {
+            gotBytes = true;
+            for (ssize_t i = 0; i < got; ++i) {
+                if (ScanKey(&hold.scan, bytes[i])) hold.escapeSeen = 1;
+            }
         }
+        if (!ScanPending(&hold.scan)) break;
+        // An ESC sequence is not over yet: the rest of it, or silence, decides.
+        pollfd input = {STDIN_FILENO, POLLIN, 0};
+        if (gotBytes && poll(&input, 1, escapeDelayMs) > 0 && (input.revents & POLLIN)) continue;
+        if (ScanPause(&hold.scan)) hold.escapeSeen = 1;
+        break;
     }
     return hold.escapeSeen;
 }

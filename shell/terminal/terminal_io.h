@@ -8,10 +8,11 @@
 extern volatile sig_atomic_t stopSignal;
 
 // Saves the terminal settings of standard input (when it is a terminal) and installs the
-// signal handlers: the stop signals set stopSignal without restarting a blocked read, so
-// a wait for a key returns; fatal signals put the saved settings back and then end the
-// process as they would have; SIGPIPE is ignored. Call once, before anything changes the
-// terminal.
+// signal handlers: the stop signals set stopSignal (and end the timed run under way after
+// its attempt) without restarting a blocked read, so a wait for a key returns; a second
+// SIGINT or SIGTERM ends the process by that signal at once; fatal signals put the saved
+// settings back and then end the process as they would have; SIGPIPE and SIGXFSZ are
+// ignored. Call once, before anything changes the terminal.
 void InstallTerminalGuards();
 
 // In batch mode on a terminal we own (standard input a tty, our process group in the
@@ -20,8 +21,9 @@ void InstallTerminalGuards();
 // the time of a stop (Ctrl-Z).
 int StartBatchKeyboard();
 
-// Reads what has been typed without waiting; returns 1 from the first ESC on (a lone ESC,
-// not the start of a cursor-key sequence arriving in the same read). 0 when no keyboard.
+// Reads what has been typed; returns 1 from the first cancel key on: a lone ESC (nothing
+// after it within escapeDelayMs) or Ctrl-C. Alt+key, function and cursor keys are read whole
+// and dropped. Waits only while an ESC sequence is unfinished. 0 when no keyboard.
 int PollBatchEscape();
 
 // Puts back the terminal settings saved by InstallTerminalGuards, if they were changed.

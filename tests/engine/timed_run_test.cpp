@@ -25,6 +25,7 @@ struct FakeKernelScript {
     size_t attempts;
     std::vector<int32_t> passesRun;  // passCount of each attempt
     std::vector<int32_t> counts;     // the count given to each fill and each run
+    size_t stopDuringAttempt;        // raises attemptsStopRequested during this attempt (1 on)
 };
 
 FakeKernelScript script;
@@ -40,6 +41,7 @@ void FakeRunPasses(void *, void *, int32_t count, int32_t passes) {
     script.counts.push_back(count);
     script.passesRun.push_back(passes);
     size_t attempt = script.attempts++;
+    if (attempt + 1 == script.stopDuringAttempt) attemptsStopRequested = 1;
     if (attempt < script.attemptCounts.size()) {
         fakeClock.now += script.attemptCounts[attempt];
     } else {
@@ -62,12 +64,14 @@ protected:
         Reset();
     }
     void TearDown() override {
+        attemptsStopRequested = 0;
         runSettings.testSeconds = savedSeconds;
         FakeClockTest::TearDown();
     }
     // A fresh script and clock, for each case of a table.
     void Reset() {
         script = FakeKernelScript();
+        attemptsStopRequested = 0;
         fakeClock.trace.clear();
         passCount = 12345;  // whatever a kernel before left
     }
@@ -118,6 +122,11 @@ TEST_F(TimedRunTest, StopRuleAndBothSteps) {
          2000.0, 250, {}, 1, {25600, 256000, 2560000, 25600000, 256000000, maxPasses}, 4000.0},
         {"a large size may end after a single pass",
          0.1, 8192000, {200000}, 0, {1}, 655.36},
+        {"a saturated attempt below the test time is the last, reached by tenfold steps",
+         3000.0, 250, {}, 1, {25600, 256000, 2560000, 25600000, 256000000, maxPasses}, 4000.0},
+        {"a saturated attempt below the test time is the last, reached by scaling",
+         3000.0, 250, {1, 1, 1, 1, 400000000, 2147483647}, 0,
+         {25600, 256000, 2560000, 25600000, 256000000, maxPasses}, 4000.0},
     };
     // clang-format on
     for (const RunCase &c : cases) {
@@ -133,6 +142,20 @@ TEST_F(TimedRunTest, StopRuleAndBothSteps) {
         EXPECT_EQ(passCount, c.passesRun.back());
         EXPECT_DOUBLE_EQ(speed, c.speed);
     }
+}
+
+// A stop signal raised during an attempt: that attempt is the last, its figures stand.
+TEST_F(TimedRunTest, StopRequestEndsTheRunAfterItsAttempt) {
+    runSettings.testSeconds = 1.0;
+    script.attemptCounts = {4000, 40000, 1000000};
+    script.stopDuringAttempt = 2;
+
+    double speed = TimedRun(&fakeKernel, nullptr, nullptr, 250);
+
+    EXPECT_EQ(script.passesRun, (std::vector<int32_t>{25600, 256000}));
+    EXPECT_EQ(passCount, 256000);
+    EXPECT_EQ(engineStopwatch.elapsedSeconds, 0.04);
+    EXPECT_DOUBLE_EQ(speed, 25600.0);
 }
 
 TEST_F(TimedRunTest, GivesTheKernelItsOwnCount) {

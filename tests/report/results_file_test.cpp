@@ -41,6 +41,34 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReportCrLf,
                                            CrLfCase{"a\nb\n", "a\r\nb\r\n"},
                                            CrLfCase{"cr\r stays\x1a", "cr\r stays\x1a"}));
 
+// A stream that refuses writes: the failure is seen, nothing more is tried, the close says
+// so too.
+TEST(ReportWriteResults, SeesARefusedWriteAndWritesNothingAfterIt) {
+    const std::string path = ScratchPath();
+    {
+        FILE *file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("kept\r\n", file);
+        std::fclose(file);
+    }
+    FILE *file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ResultsWriteFailed(file), 0);
+    WriteResults(file, "refused\n");
+    std::fflush(file);
+    EXPECT_EQ(ResultsWriteFailed(file), 1);
+    EXPECT_EQ(CloseResultsFile(file), 0);
+    EXPECT_EQ(ReadFileBytes(path), "kept\r\n");
+
+    ScratchFile good;
+    ASSERT_NE(good.file, nullptr);
+    WriteResults(good.file, "line\n");
+    EXPECT_EQ(ResultsWriteFailed(good.file), 0);
+    EXPECT_EQ(CloseResultsFile(good.file), 1);
+    good.file = nullptr;
+    EXPECT_EQ(ReadFileBytes(good.path), "line\r\n");
+}
+
 TEST(ReportWriteResults, FormatsLinesLongerThanItsBufferWhole) {
     std::string text;
     std::string expected;

@@ -38,7 +38,11 @@ void DrawStatusText(const char *text) { recordingFrontEnd.statusTexts.push_back(
 
 void FlushDrawing() { ++recordingFrontEnd.flushCalls; }
 
-void ReportRunFailure(const char *message) { recordingFrontEnd.failures.push_back(message); }
+void ReportRunFailure(const char *message) {
+    recordingFrontEnd.failures.push_back(message);
+    if (shellState.failureDetail)
+        recordingFrontEnd.failureDetails.push_back(shellState.failureDetail);
+}
 
 int16_t ReadEscapeState() {
     ++recordingFrontEnd.escapeReads;

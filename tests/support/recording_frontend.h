@@ -13,6 +13,7 @@ struct RecordingFrontEnd {
     int rectangleCalls;
     std::vector<std::string> statusTexts;
     std::vector<std::string> failures;
+    std::vector<std::string> failureDetails;  // shellState.failureDetail at each failure, when set
     // ReadEscapeState differs from the baseline from this read on (counted from 1); 0: never.
     int escapeFromRead;
     int escapeReads;

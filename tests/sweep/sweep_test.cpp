@@ -2,6 +2,7 @@
 // Running Log refreshes, cancel, and each way a run can fail.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,12 +11,17 @@
 
 #include "engine/sweep.h"
 #include "platform/platform.h"
+#include "report/results_file.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
 #include "shell/settings.h"
 #include "support/recording_frontend.h"
 #include "support/test_paths.h"
 #include "sysinfo/system_description.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -191,6 +197,102 @@ TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {
     EXPECT_EQ(releases, 0);
     EXPECT_TRUE(fs::is_empty(resultsFileName));
 }
+
+// Another run holds the file: this one writes nothing and fails as an unopenable file.
+TEST_F(SweepTest, ResultsFileInUseByAnotherRunFailsBeforeWriting) {
+    Configure("KB 8 MSECS 1");
+    FILE *other = OpenResultsFile(resultsFileName);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(LockForOneWriter(other), 1);
+
+    EXPECT_EQ(RunTests(), 0);
+
+    EXPECT_EQ(runOutcome, runFailed);
+    EXPECT_EQ(shellState.quitRequested, 1);
+    EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot open results file"});
+    EXPECT_EQ(recordingFrontEnd.failureDetails,
+              std::vector<std::string>{"Another run is using the results file"});
+    EXPECT_EQ(shellState.failureDetail, nullptr);
+    EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
+    EXPECT_EQ(releases, 0);
+    std::fclose(other);
+    EXPECT_TRUE(fs::is_empty(resultsFileName));
+
+    // Once the other run has closed the file, a run takes it.
+    ResetRecordingFrontEnd();
+    EXPECT_EQ(RunTests(), 1);
+    EXPECT_TRUE(recordingFrontEnd.failures.empty());
+}
+
+// The results file refuses every write (a link to /dev/full): the run fails at the heading
+// instead of reporting success.
+TEST_F(SweepTest, ResultsFileThatRefusesWritesFailsTheRun) {
+    std::error_code error;
+    fs::create_symlink("/dev/full", resultsFileName, error);
+    if (error || !fs::exists("/dev/full")) GTEST_SKIP() << "no link to /dev/full here";
+    Configure("KB 8 MSECS 1");
+
+    EXPECT_EQ(RunTests(), 0);
+
+    EXPECT_EQ(runOutcome, runFailed);
+    EXPECT_EQ(shellState.quitRequested, 1);
+    EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot write results file"});
+    EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
+    EXPECT_EQ(releases, 0);
+}
+
+#ifndef _WIN32
+// A file-size limit lets the heading and the first rows through and then refuses: the run
+// fails there, releases both buffers, and what was written stays as it was.
+class FileSizeLimitTest : public SweepTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        SweepTest::SetUp();
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    void TearDown() override {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        SweepTest::TearDown();
+    }
+    rlimit saved;
+    void (*previous)(int);
+};
+
+TEST_P(FileSizeLimitTest, FailsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
+    Configure("KB 16 MSECS 1");
+    ASSERT_EQ(RunTests(), 1);
+    const std::string whole = ReadFileBytes(resultsFileName);
+    fs::remove(resultsFileName);
+    ResetRecordingFrontEnd();
+    releases = 0;
+    const size_t limit = static_cast<size_t>(GetParam());
+    ASSERT_LT(limit, whole.size());
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    EXPECT_EQ(RunTests(), 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(runOutcome, runFailed);
+    EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot write results file"});
+    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(recordingFrontEnd.rectangleCalls, 0);
+    // The same lines as a whole run up to the limit (rows and stamps differ in their digits).
+    const std::string cut = ReadFileBytes(resultsFileName);
+    EXPECT_LE(cut.size(), limit);
+    std::vector<std::string> cutLines = SplitCrLf(cut), wholeLines = SplitCrLf(whole);
+    ASSERT_GE(cutLines.size(), 4u);
+    for (size_t i = 0; i + 1 < cutLines.size(); ++i)
+        EXPECT_EQ(cutLines[i].size(), wholeLines[i].size()) << "line " << i;
+    EXPECT_EQ(cutLines[1], wholeLines[1]);
+}
+
+// A limit within the rows, and one within the closing lines.
+INSTANTIATE_TEST_SUITE_P(WithinRowsOrClosing, FileSizeLimitTest, ::testing::Values(500, 900));
+#endif
 
 // allocationsLeft 0: the first buffer fails; 1: the second fails and the first is released.
 class AllocationFailureTest : public SweepTest, public ::testing::WithParamInterface<int> {};

@@ -59,7 +59,9 @@ grep -qx 'Cannot open results file' err || fail "no failure message on standard 
 # --- SIGINT during a run ------------------------------------------------------------------
 mkdir "$work/cancel" && cd "$work/cancel" || exit 1
 earlier > ZiraVEDO.txt
-timeout 120 "$program" Auto KB 2048 msecs 100 </dev/null >out 2>err &
+# --foreground: timeout then passes the signal to the program once, not to its group as well,
+# which would be a second stop signal.
+timeout --foreground 120 "$program" Auto KB 2048 msecs 100 </dev/null >out 2>err &
 pid=$!
 for _ in $(seq 1 200); do
     grep -q 'MB/S' ZiraVEDO.txt 2>/dev/null && grep -qE '^ +4 ' out && break

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The interactive program driven through tmux in panes of fixed size: the Test Panel as
 # shell/panels builds it, the menu, About, Display Results, a run with its Running Log and
-# results, ESC and Ctrl-C, the error box, and batch mode on a terminal.
+# results, ESC and Ctrl-C, Alt and function keys during a run, the mouse, the key line, the
+# terminals refused, the error box, and batch mode on a terminal.
 # Usage: screen_test.sh <QuorvRun> <panel_lines> <directory for the saved screen>
 set -u
 program=$(realpath "$1")
@@ -37,6 +38,34 @@ start() {
 }
 
 capture() { T capture-pane -p -t "$1"; }
+
+# locate <name> <text>: "row column" (0-based) where the text first shows in the pane.
+locate() { capture "$1" | awk -v text="$2" 'index($0, text) { print NR - 1, index($0, text) - 1; exit }'; }
+
+# mouse <name> <button code> <column> <row>: one xterm (X10 form) mouse report, 0-based
+# position; click presses and releases button 1, wheel <name> up|down <column> <row>.
+mouse() {
+    T send-keys -t "$1" -l "$(printf "\\033[M\\$(printf %o "$2")\\$(printf %o $(($3 + 33)))\\$(printf %o $(($4 + 33)))")"
+}
+click() { mouse "$1" 32 "$2" "$3"; mouse "$1" 35 "$2" "$3"; }
+wheel() {
+    local code=97
+    [ "$2" = up ] && code=96
+    mouse "$1" "$code" "$3" "$4"
+}
+
+# The bottom line while no run is under way.
+keyLine="F10 menu   Tab next   Enter choose   Esc cancels a run"
+
+# checkMenuEdges <name>: the Options pop-up is drawn over the dialog's left border, not
+# beside it; a doubled edge shows as two vertical lines side by side.
+checkMenuEdges() {
+    local rows
+    rows=$(region "$1" 2 5 0 2)
+    printf '%s\n' "$rows" | grep -q '^xx' && fail "$1: the open menu doubles the left border:
+$(region "$1" 2 5 0 30)"
+    [ "$(region "$1" 6 1 0 1)" = t ] || fail "$1: the pop-up's bottom edge does not join the border: $(region "$1" 6 1 0 30)"
+}
 
 # waitFor <name> <text> [seconds]: until the pane shows the text.
 waitFor() {
@@ -97,10 +126,14 @@ if waitFor idle "Batch Command None"; then
     [ "$(region idle 1 1 0 80)" = "  Options  Help" ] || fail "idle: menu bar: $(region idle 1 1 0 80)"
     capture idle | sed -n 3p | grep -qF " Test Panel" || fail "idle: no Test Panel caption"
     checkPanel idle 80 24 test
+    [ "$(region idle 23 1 0 80)" = "$keyLine" ] || fail "idle: key line: $(region idle 23 1 0 80)"
+    capture idle > "$saveDir/terminal-idle-80x24.txt"
     T send-keys -t idle F10
     waitFor idle "Display Results..."
-    [ "$(region idle 3 3 3 18)" = "$(printf 'Run Tests...\nDisplay Results...\nExit...')" ] ||
-        fail "idle: Options pop-up: $(region idle 3 3 3 18)"
+    [ "$(region idle 3 3 2 18)" = "$(printf 'Run Tests...\nDisplay Results...\nExit...')" ] ||
+        fail "idle: Options pop-up: $(region idle 3 3 2 18)"
+    checkMenuEdges idle
+    capture idle > "$saveDir/terminal-menu-80x24.txt"
     T send-keys -t idle Right
     waitFor idle "About The Test..."
     capture idle | grep -qF "Display Results..." && fail "idle: Options pop-up still open"
@@ -131,6 +164,14 @@ if waitFor idle "Batch Command None"; then
     T resize-window -t idle -x 132 -y 43
     sleep 0.5
     checkPanel idle 132 43 test
+    [ "$(region idle 42 1 0 132)" = "$keyLine" ] || fail "idle: key line at 132 x 43: $(region idle 42 1 0 132)"
+    capture idle > "$saveDir/terminal-idle-132x43.txt"
+    T send-keys -t idle F10
+    waitFor idle "Display Results..."
+    checkMenuEdges idle
+    capture idle > "$saveDir/terminal-menu-132x43.txt"
+    T send-keys -t idle Escape
+    sleep 0.2
     # Waiting for a key, the program sleeps in its read.
     pid=$(cat "$work/idle/pid")
     for _ in 1 2 3 4 5; do
@@ -150,6 +191,20 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     waitFor run " Tests Running Log"
     waitFor run "Running Tests"
     waitFor run "     4 " 30
+    # Alt with a letter, function and cursor keys, in the forms terminals send them (ESC O
+    # and ESC [ with parameters among them), are read whole and dropped: none cancels.
+    T send-keys -t run M-o
+    sleep 0.1
+    T send-keys -t run M-h
+    sleep 0.1
+    T send-keys -t run M-x
+    sleep 0.1
+    T send-keys -t run F1 F5 F10 F12 Up PgDn
+    T send-keys -t run -l $'\eOP'
+    T send-keys -t run -l $'\e[15;5~'
+    T send-keys -t run -l $'\e[1;3A'
+    T send-keys -t run -l $'\e\e[B'
+    [ "$(region run 42 1 0 132 | sed 's/^ *//')" = "Running Tests" ] || fail "run: bottom line during the run: $(region run 42 1 0 132)"
     want=$(expected 128 31 log KB 2048 MSECS 40 | head -6)
     [ "$want" = "$(region run 4 6 2 128)" ] || fail "run: Running Log heading differs"
     early=$(region run 4 31 2 128 | rowFigures | wc -l)
@@ -158,6 +213,7 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     [ "$later" -gt "$early" ] || fail "run: the Running Log did not grow ($early, then $later)"
     waitFor run " Original 2MB" 120
     capture run | sed -n 3p | grep -qF " Test Panel" || fail "run: no Test Panel after the run"
+    capture run | grep -qF "Display Results..." && fail "run: a key typed during the run opened the menu"
     capture run > "$saveDir/terminal-test-panel-after-run.txt"
     [ "$(expected 128 30 log KB 2048 MSECS 40 | head -6)" = "$(region run 4 6 2 128)" ] ||
         fail "run: Test Panel heading differs"
@@ -168,7 +224,7 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     shownRatio=$(region run 4 30 2 128 | grep "Original 2MB" | awk '{ print $3, $4, $5, $6 }')
     [ -n "$fileRatio" ] && [ "$fileRatio" = "$shownRatio" ] ||
         fail "run: ratio line differs: file [$fileRatio] screen [$shownRatio]"
-    capture run | tail -1 | grep -q '[^ ]' && fail "run: status text left after the run"
+    [ "$(region run 42 1 0 132)" = "$keyLine" ] || fail "run: bottom line after the run: $(region run 42 1 0 132)"
     T send-keys -t run End
     waitFor run "Maximum MFLOPS"
     fileMips=$(tr -d '\r' < "$file" | sed -n '/MemKB/,/Maximum MFLOPS/p' | grep -E '^ +[0-9]+ ' |
@@ -180,7 +236,64 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
         fail "run: MFLOPS line differs"
     T send-keys -t run M-o e
     [ "$(waitExit run)" = 0 ] || fail "run: Exit from the menu: status $(cat "$work/run/status" 2>/dev/null)"
+    grep -q 'End of test' "$file" || fail "run: the results file has no end line"
 fi
+
+# --- the mouse: menu titles and items, the About box's button, list lines, the wheel and
+# the Run Tests button: 80 x 24 ---------------------------------------------------------
+start mouse 80 24 KB 2048 msecs 20
+if waitFor mouse "Batch Command KB 2048 MSECS 20"; then
+    click mouse 11 1
+    waitFor mouse "About The Test..."
+    click mouse 12 3
+    waitFor mouse "Results are saved in file ZiraVEDO.txt."
+    read -r row column <<< "$(locate mouse "[ OK ]")"
+    click mouse $((column + 2)) "$row"
+    waitFor mouse "Batch Command KB 2048"
+    capture mouse | grep -qF "Version 3.12" && fail "mouse: a click on OK left the About box open"
+    click mouse 10 18
+    sleep 0.3
+    T capture-pane -e -p -t mouse | tr -d '\016\017' | grep -qF $'\033[7mRAM size from GlobalMemoryStatus' ||
+        fail "mouse: a click on the second notes line did not select it"
+    read -r row column <<< "$(locate mouse "[ Run Tests ]")"
+    click mouse $((column + 4)) "$row"
+    waitFor mouse " Tests Running Log"
+    waitFor mouse "$keyLine" 120
+    capture mouse | sed -n 3p | grep -qF " Test Panel" || fail "mouse: no Test Panel after the run"
+    grep -q 'End of test' "$work/mouse/ZiraVEDO.txt" || fail "mouse: the run from the button did not complete"
+    # The results list: wheel down moves the lines in view up by three, wheel up back.
+    before=$(region mouse 4 11 2 76)
+    wheel mouse down 20 8
+    sleep 0.3
+    after=$(region mouse 4 11 2 76)
+    [ "$(printf '%s\n' "$before" | sed -n 4,11p)" = "$(printf '%s\n' "$after" | sed -n 1,8p)" ] ||
+        fail "mouse: wheel down did not scroll the list by three lines:
+$before
+--- after
+$after"
+    wheel mouse up 20 8
+    sleep 0.3
+    [ "$(region mouse 4 11 2 76)" = "$before" ] || fail "mouse: wheel up did not scroll back"
+    click mouse 10 6
+    sleep 0.3
+    selected=$(T capture-pane -e -p -t mouse | sed -n 7p)
+    case "$selected" in *$'\033[7m'*) ;; *) fail "mouse: a click on a results line did not select it: $selected" ;; esac
+    click mouse 3 1
+    waitFor mouse "Display Results..."
+    click mouse 4 5
+    [ "$(waitExit mouse)" = 0 ] || fail "mouse: Exit from a menu click: status $(cat "$work/mouse/status" 2>/dev/null)"
+fi
+
+# --- a terminal that cannot move its cursor is refused like one curses does not know -----
+for term in dumb no-such-terminal; do
+    mkdir -p "$work/$term"
+    T new-session -d -s "$term" -x 80 -y 24 \
+        sh -c 'cd "$1" && TERM=$2 "$3"; echo $? > status; sleep 60' sh "$work/$term" "$term" "$program"
+    [ "$(waitExit "$term")" = 2 ] || fail "TERM=$term: status $(cat "$work/$term/status" 2>/dev/null), expected 2"
+    capture "$term" | grep -qF "QuorvRun: this terminal cannot be used." ||
+        fail "TERM=$term: no refusal: $(capture "$term")"
+    capture "$term" | grep -qF "QuorvRun Auto [KB nn] [msecs mm]" || fail "TERM=$term: no batch hint"
+done
 
 # --- ESC during a run started with the Run Tests button: 80 x 24 --------------------------
 start escape 80 24 KB 2048 msecs 100
@@ -233,10 +346,45 @@ if waitFor failure "Batch Command KB 16"; then
     [ "$(waitExit failure)" = 1 ] || fail "failure: status $(cat "$work/failure/status" 2>/dev/null), expected 1"
 fi
 
+# --- the error box: the results file refuses writes ----------------------------------------
+mkdir -p "$work/refused" && ln -s /dev/full "$work/refused/ZiraVEDO.txt"
+start refused 80 24 KB 16 msecs 5
+if waitFor refused "Batch Command KB 16"; then
+    T send-keys -t refused M-o r
+    waitFor refused "ERROR WILL EXIT"
+    capture refused | grep -qF "Cannot write results file" || fail "refused: no message in the box"
+    T send-keys -t refused Enter
+    [ "$(waitExit refused)" = 1 ] || fail "refused: status $(cat "$work/refused/status" 2>/dev/null), expected 1"
+fi
+
+# --- the error box after a run started by a click: the click's release leaves it up, a
+# click on its button ends the program ------------------------------------------------
+mkdir -p "$work/failclick/ZiraVEDO.txt"
+start failclick 80 24 KB 16 msecs 5
+if waitFor failclick "Batch Command KB 16"; then
+    read -r row column <<< "$(locate failclick "[ Run Tests ]")"
+    click failclick $((column + 2)) "$row"
+    waitFor failclick "ERROR WILL EXIT"
+    sleep 0.3
+    [ -s "$work/failclick/status" ] && fail "failclick: the error box went at the click's release"
+    read -r row column <<< "$(locate failclick "[ OK ]")"
+    click failclick $((column + 1)) "$row"
+    [ "$(waitExit failclick)" = 1 ] ||
+        fail "failclick: status $(cat "$work/failclick/status" 2>/dev/null), expected 1"
+fi
+
 # --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------
 start batch 100 24 Auto KB 2048 msecs 100
 if waitFor batch "     8 " 60; then
     capture batch | grep -qF " Memory Speed Test Version 3.12" || fail "batch: no heading"
+    # The Running Log's notes, once, above the heading: how far the run goes, how to stop it.
+    for note in "Maximum RAM size to be tested 2048 KB" \
+        "Press ESC to cancel and exit program. It might take some time."; do
+        [ "$(capture batch | grep -cxF -- "$note")" = 1 ] || fail "batch: the note '$note' is not shown once"
+    done
+    noteRow=$(locate batch "Press ESC to cancel")
+    headingRow=$(locate batch " Memory Speed Test Version 3.12")
+    [ -n "$noteRow" ] && [ "${noteRow% *}" -lt "${headingRow% *}" ] || fail "batch: the notes are not above the heading"
     T send-keys -t batch Escape
     [ "$(waitExit batch)" = 2 ] || fail "batch: status $(cat "$work/batch/status" 2>/dev/null), expected 2"
     grep -qE '(^| )icanon' "$work/batch/stty" && grep -qE '(^| )echo( |$)' "$work/batch/stty" ||
@@ -244,6 +392,36 @@ if waitFor batch "     8 " 60; then
     shown=$(capture batch | rowFigures)
     [ "$shown" = "$(rowFigures < "$work/batch/ZiraVEDO.txt")" ] ||
         fail "batch: rows on the terminal differ from the file"
+fi
+
+# --- batch mode on a terminal: Alt and function keys do not cancel -----------------------
+start batchkeys 100 24 Auto KB 2048 msecs 40
+if waitFor batchkeys "     4 " 60; then
+    T send-keys -t batchkeys M-x
+    sleep 0.1
+    T send-keys -t batchkeys M-o
+    sleep 0.1
+    T send-keys -t batchkeys M-h F1 F10 Up PgDn
+    T send-keys -t batchkeys -l $'\e[15;5~'
+    [ "$(waitExit batchkeys 120)" = 0 ] ||
+        fail "batchkeys: status $(cat "$work/batchkeys/status" 2>/dev/null), expected 0"
+    grep -q 'End of test' "$work/batchkeys/ZiraVEDO.txt" || fail "batchkeys: the run did not complete"
+fi
+
+# --- batch mode on a terminal narrower than a row: no row wraps, plain text does ---------
+start narrow 60 30 Auto KB 2048 msecs 10
+if [ "$(waitExit narrow 120)" = 0 ]; then
+    # Joined, a wrapped line would come back whole and longer than the pane.
+    long=$(T capture-pane -p -J -t narrow | grep -E '^ +[0-9]+ +[0-9]+' | awk 'length($0) >= 60')
+    [ -z "$long" ] || fail "narrow: rows wrapped: $long"
+    T capture-pane -p -J -t narrow | grep -qF "by Orvek Stellamere     0.010 seconds minimum per test" ||
+        fail "narrow: the heading's first line is not shown whole"
+    shownSizes=$(capture narrow | grep -E '^ +[0-9]+ +[0-9]+' | awk '{ print $1 }')
+    fileSizes=$(tr -d '\r' < "$work/narrow/ZiraVEDO.txt" | rowFigures | awk '{ print $1 }')
+    [ -n "$fileSizes" ] && [ "$shownSizes" = "$fileSizes" ] ||
+        fail "narrow: rows shown [$shownSizes], in the file [$fileSizes]"
+else
+    fail "narrow: status $(cat "$work/narrow/status" 2>/dev/null)"
 fi
 
 # --- batch mode stopped with Ctrl-Z and continued: the shell gets its modes meanwhile (left

@@ -779,6 +779,101 @@ void ScenarioFailure(const char *arguments) {
     ExpectExitStatus(1, windowWaitMs);
 }
 
+// The results file refuses every write (scenario.sh made it a link to /dev/full): the run
+// fails as one that cannot open it, with its own text.
+void ScenarioRefused(const char *arguments) {
+    std::string batch = std::string("Auto ") + arguments;
+    StartProgram(batch.c_str());
+    int boxes = 0;
+    DWORD start = GetTickCount();
+    while (ProgramRunning() && GetTickCount() - start < windowWaitMs) {
+        if (FindWindowNamed("ERROR WILL EXIT")) ++boxes;
+        Sleep(20);
+    }
+    ExpectExitStatus(1, windowWaitMs);
+    Check(boxes == 0, "a message box in batch mode");
+
+    HWND panel = StartInteractive(arguments);
+    Click(panel, IDC_PANEL_RUN);
+    HWND box = WaitForWindow("ERROR WILL EXIT", windowWaitMs);
+    if (!box) Finish();
+    Lines texts;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const bool icon = (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+        if (ClassName(child) == "Static" && !icon) texts.push_back(WindowText(child));
+    }
+    CheckLines("message box", texts, Lines{"Cannot write results file"});
+    Screenshot("message-box");
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    ExpectExitStatus(1, windowWaitMs);
+}
+
+int CountHeadings(const std::string &bytes) {
+    int count = 0;
+    const std::string title = "Memory Reading Speed Test";
+    for (size_t at = bytes.find(title); at != std::string::npos; at = bytes.find(title, at + 1))
+        ++count;
+    return count;
+}
+
+// A second program of its own, in batch mode; its exit status, or -1 if it did not end.
+int RunSecondProgram(const char *arguments, int *boxes) {
+    std::string commandLine = "\"" + driven.exePath + "\" " + arguments;
+    std::vector<char> writable(commandLine.begin(), commandLine.end());
+    writable.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION second = {};
+    if (!CreateProcessA(driven.exePath.c_str(), writable.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &second)) {
+        Check(false, "cannot start %s (error %lu)", commandLine.c_str(), GetLastError());
+        return -1;
+    }
+    DWORD start = GetTickCount();
+    while (WaitForSingleObject(second.hProcess, 20) == WAIT_TIMEOUT &&
+           GetTickCount() - start < windowWaitMs) {
+        if (FindWindowNamed("ERROR WILL EXIT")) ++*boxes;
+    }
+    DWORD status = 0;
+    if (WaitForSingleObject(second.hProcess, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(second.hProcess, 99);
+        WaitForSingleObject(second.hProcess, 5000);
+        status = static_cast<DWORD>(-1);
+    } else {
+        GetExitCodeProcess(second.hProcess, &status);
+    }
+    CloseHandle(second.hThread);
+    CloseHandle(second.hProcess);
+    return static_cast<int>(status);
+}
+
+bool HeadingWritten() {
+    return ReadResultsFile().find("MB/S") != std::string::npos;
+}
+
+// Two runs in one folder: while the first one runs, a second one fails at once, without a
+// box in batch mode, and writes nothing; the first one is not disturbed.
+void ScenarioTwoRuns(const char *arguments) {
+    std::string batch = std::string("Auto ") + arguments;
+    StartProgram(batch.c_str());
+    DWORD start = GetTickCount();
+    while (ProgramRunning() && !HeadingWritten() && GetTickCount() - start < windowWaitMs)
+        Sleep(20);
+    Check(ProgramRunning(), "the first run ended before the second one started");
+    const std::string before = ReadResultsFile();
+    int boxes = 0;
+    const int status = RunSecondProgram("Auto KB 8 msecs 1", &boxes);
+    Check(status == 1, "second run: exit status %d, expected 1", status);
+    Check(boxes == 0, "second run: a message box in batch mode");
+    const std::string after = ReadResultsFile();
+    Check(CountHeadings(after) == 1, "%d headings in the file", CountHeadings(after));
+    Check(after.compare(0, before.size(), before) == 0, "the first run's lines changed");
+    Check(ProgramRunning(), "the first run ended with the second one");
+    Screenshot("first-run-goes-on");
+    TerminateProcess(driven.process.hProcess, 0);
+    WaitForSingleObject(driven.process.hProcess, 5000);
+}
+
 bool TwoRowsWritten(const LogWatch &) {
     Section section;
     return ReadSection(&section) && section.rows >= 2;
@@ -1030,6 +1125,10 @@ int main(int argc, char **argv) {
         ScenarioEscape(arguments);
     } else if (scenario == "failure") {
         ScenarioFailure(arguments);
+    } else if (scenario == "refused") {
+        ScenarioRefused(arguments);
+    } else if (scenario == "two_runs") {
+        ScenarioTwoRuns(arguments);
     } else if (scenario == "templates") {
         ScenarioTemplates();
     } else {

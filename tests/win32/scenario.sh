@@ -14,6 +14,8 @@ work=$(mktemp -d /tmp/quorvrun-gui.XXXXXX)
 mkdir -p "$work/helper" "$screens"
 rm -f "$screens/$name"-*.png
 cd "$work" || exit 1
+# A results file that refuses every write, which only this side can make.
+[ "$scenario" = refused ] && ln -s /dev/full ZiraVEDO.txt
 
 timeout -k 5 "$limit" wine "$driver" "$scenario" "$(winpath "$program")" \
   "$(winpath "$work/helper")" "$arguments" &

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The results file end to end, where the world gets in the way: writes refused (/dev/full, a
+# full file system, a file-size limit), standard descriptors closed, a second run at the same
+# time, a run that cannot end by itself, and a user who sends a second stop signal.
+# Usage: results_file_test.sh <QuorvRun binary>
+set -u
+program=$(realpath "$1")
+work=$(mktemp -d)
+mounted=""
+cleanup() {
+    [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+earlier() { printf 'earlier section\r\nlast line without end\r\xe9'; }
+
+# The section with its figures and stamps taken out, to compare two runs line for line.
+shape() { sed -E 's/ *[0-9][0-9.:]*/N/g' "$1"; }
+
+# Signals are sent to timeout, which passes them on; --foreground, so that it does not also
+# send each one to its whole process group, which would make every signal a second one.
+
+# waitForFile <file> <pattern>: until the file holds the pattern (at most 20 s).
+waitForFile() {
+    for _ in $(seq 1 400); do
+        grep -qa -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# expectWriteFailure <case> <status> <stderr file>
+expectWriteFailure() {
+    [ "$2" -eq 1 ] || fail "$1: exit status $2, expected 1"
+    [ "$(cat "$3")" = "Cannot write results file" ] || fail "$1: standard error: $(cat "$3")"
+}
+
+# --- every write refused ------------------------------------------------------------------
+mkdir "$work/full" && cd "$work/full" || exit 1
+ln -s /dev/full ZiraVEDO.txt
+timeout 60 "$program" Auto KB 16 msecs 5 </dev/null >out 2>err
+expectWriteFailure "/dev/full" $? err
+
+# --- a file-size limit reached part way through the section: what was written stays --------------------
+mkdir "$work/limit" && cd "$work/limit" || exit 1
+earlier > ZiraVEDO.txt
+size=$(stat -c %s ZiraVEDO.txt)
+(ulimit -f 1 && exec timeout 60 "$program" Auto KB 64 msecs 5 </dev/null >out 2>err)
+expectWriteFailure "file-size limit" $? err
+cmp -s -n "$size" ZiraVEDO.txt <(earlier) || fail "file-size limit: earlier content changed"
+grep -qa 'MB/S' ZiraVEDO.txt || fail "file-size limit: the heading written before is gone"
+[ "$(stat -c %s ZiraVEDO.txt)" -le 1024 ] || fail "file-size limit: the file grew past it"
+
+# --- a full file system, where this test may mount a small one ----------------------------
+mkdir -p "$work/tmpfs"
+if mount -t tmpfs -o size=16k tmpfs "$work/tmpfs" 2>/dev/null; then
+    mounted="$work/tmpfs"
+    cd "$work/tmpfs" || exit 1
+    # Three of its four pages taken, and all but about 400 bytes of the fourth: the heading
+    # starts, the section does not fit.
+    head -c 12288 /dev/zero > padding
+    { head -c 3650 /dev/zero | tr '\0' 'x'; earlier; } > ZiraVEDO.txt
+    cp ZiraVEDO.txt "$work/before"
+    timeout 60 "$program" Auto KB 64 msecs 5 </dev/null >"$work/out" 2>"$work/err"
+    expectWriteFailure "full tmpfs" $? "$work/err"
+    cmp -s -n "$(stat -c %s "$work/before")" ZiraVEDO.txt "$work/before" ||
+        fail "full tmpfs: earlier content changed"
+    cd "$work" && umount "$mounted" && mounted=""
+else
+    echo "skipped: a full file system (no permission to mount a tmpfs here)"
+fi
+
+# --- standard output closed: console text never lands in the file -------------------------
+mkdir "$work/open" "$work/closed" "$work/noerr" "$work/noerr-open"
+(cd "$work/open" && timeout 60 "$program" Auto KB 64 msecs 10 </dev/null >/dev/null 2>err)
+(cd "$work/closed" && timeout 60 "$program" Auto KB 64 msecs 10 </dev/null >&- 2>err)
+status=$?
+[ "$status" -eq 0 ] || fail "stdout closed: exit status $status, expected 0"
+[ "$(shape "$work/closed/ZiraVEDO.txt")" = "$(shape "$work/open/ZiraVEDO.txt")" ] ||
+    fail "stdout closed: the results file differs from a run with it open:
+$(diff <(shape "$work/open/ZiraVEDO.txt") <(shape "$work/closed/ZiraVEDO.txt") | cat -A | head)"
+grep -qa $'[^\r]$' "$work/closed/ZiraVEDO.txt" && fail "stdout closed: a line without CR LF"
+
+# --- standard error closed and no memory for the buffers ----------------------------------
+# An address-space limit makes the allocation fail; a sanitized build cannot start under one.
+if grep -qa __asan_init "$program"; then
+    echo "skipped: no memory with standard error closed (a sanitized build needs the address space)"
+else
+    (cd "$work/noerr-open" && ulimit -v 400000 &&
+        exec timeout 60 "$program" Auto KB 1048576 msecs 1 </dev/null >/dev/null 2>err)
+    (cd "$work/noerr" && ulimit -v 400000 &&
+        exec timeout 60 "$program" Auto KB 1048576 msecs 1 </dev/null >/dev/null 2>&-)
+    status=$?
+    [ "$status" -eq 1 ] || fail "stderr closed: exit status $status, expected 1"
+    [ "$(cat "$work/noerr-open/err")" = "Cannot allocate memory" ] ||
+        fail "no memory: standard error: $(cat "$work/noerr-open/err")"
+    [ "$(shape "$work/noerr/ZiraVEDO.txt")" = "$(shape "$work/noerr-open/ZiraVEDO.txt")" ] ||
+        fail "stderr closed: the results file differs from a run with it open:
+    $(diff <(shape "$work/noerr-open/ZiraVEDO.txt") <(shape "$work/noerr/ZiraVEDO.txt") | cat -A | head)"
+    [ "$(grep -ca 'Cannot allocate memory' "$work/noerr/ZiraVEDO.txt")" -eq 1 ] ||
+        fail "stderr closed: the failure is not in the file exactly once"
+fi
+
+# --- two runs at once: the second one fails at once and writes nothing --------------------
+mkdir "$work/two" && cd "$work/two" || exit 1
+timeout --foreground 120 "$program" Auto KB 2048 msecs 100 </dev/null >out 2>err &
+first=$!
+if waitForFile ZiraVEDO.txt 'MB/S'; then
+    timeout 20 "$program" Auto KB 8 msecs 1 </dev/null >out2 2>err2
+    status=$?
+    [ "$status" -eq 1 ] || fail "second run: exit status $status, expected 1"
+    [ "$(cat err2)" = "Cannot open results file
+Another run is using the results file" ] || fail "second run: standard error: $(cat err2)"
+    [ -s out2 ] && fail "second run: printed $(cat out2)"
+    [ "$(grep -ca 'Memory Reading Speed Test' ZiraVEDO.txt)" -eq 1 ] ||
+        fail "second run: a second heading in the file"
+else
+    fail "second run: the first run wrote no heading"
+fi
+kill -INT "$first"
+wait "$first"
+status=$?
+[ "$status" -eq 2 ] || fail "first of two runs: exit status $status after SIGINT, expected 2"
+
+# --- a test time no attempt can reach: a stop signal is still heard -----------------------
+mkdir "$work/endless" && cd "$work/endless" || exit 1
+timeout --foreground 60 "$program" Auto KB 8 msecs 2147483647 </dev/null >out 2>err &
+pid=$!
+waitForFile ZiraVEDO.txt 'MB/S' || fail "endless: no heading"
+sleep 1
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 2 ] || fail "endless: exit status $status after SIGINT, expected 2 (124: not heard)"
+tail -c 6 ZiraVEDO.txt | od -An -c | tr -d ' ' | grep -qx '\\r\\n\\r\\n\\r\\n' ||
+    fail "endless: the section does not end with the cancel mark"
+
+# --- a second stop signal ends the program at once; what was written stays ---------------
+# The first signal is heard after the attempt under way, here one of several seconds.
+for second in INT:130 TERM:143; do
+    name=${second%%:*} expected=${second##*:}
+    mkdir "$work/second-$name" && cd "$work/second-$name" || exit 1
+    earlier > ZiraVEDO.txt
+    timeout --foreground 60 "$program" Auto KB 8 msecs 2147483647 </dev/null >out 2>err &
+    pid=$!
+    waitForFile ZiraVEDO.txt 'MB/S' || fail "second $name: no heading"
+    cp ZiraVEDO.txt written
+    # Attempts grow tenfold from a few ms: by now one of several seconds is under way.
+    sleep 2.5
+    kill -INT "$pid"
+    sleep 0.2
+    start=$(date +%s%N)
+    kill "-$name" "$pid"
+    wait "$pid"
+    status=$?
+    took=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ "$status" -eq "$expected" ] || fail "second $name: exit status $status, expected $expected"
+    [ "$took" -lt 1000 ] || fail "second $name: took $took ms to end"
+    cmp -s ZiraVEDO.txt written || fail "second $name: the file changed after the heading"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "results file checks passed"
