@@ -1,10 +1,13 @@
 # Two commands for a newcomer: `make run` measures this machine, `make test` runs every test.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# `make bench` runs on this one core; pick an idle one (BENCH_CPU=3) on a busy machine.
+BENCH_CPU ?= $(shell expr $(shell nproc) - 1)
+BENCH_ARGS ?=
 
 FUZZ_SECONDS ?= 600
 
-.PHONY: run report test deps native asan win32 fuzz fuzz-long bench clean
+.PHONY: run report test bench deps native asan win32 fuzz fuzz-long clean
 
 run: native
 	./build/native/QuorvRun Auto $(ARGS)
@@ -20,6 +23,12 @@ test: deps native asan win32 fuzz
 	ctest --test-dir build/asan --output-on-failure --timeout 300
 	ctest --test-dir build/fuzz --output-on-failure --timeout 300
 	scripts/with-wine.sh ctest --test-dir build/win32 --output-on-failure --timeout 300
+
+# Kernel speeds through the program's buffers beside independently placed ones, and their
+# ratios; then reading a 100 MB results file. Measurements, not tests.
+bench: deps native
+	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
 
 deps:
 	bash scripts/install-deps.sh
@@ -47,10 +56,6 @@ fuzz-long: fuzz
 	mkdir -p build/fuzz/corpus build/fuzz/artifacts
 	build/fuzz/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -rss_limit_mb=2048 \
 	  -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 build/fuzz/corpus tests/fuzz/corpus
-
-# Measurements on one core (Google Benchmark): reading a 100 MB results file.
-bench: native
-	taskset -c 1 ./build/native/report_read_bench
 
 clean:
 	rm -rf build

@@ -6,9 +6,9 @@ macro(qr_sources var)
 endmacro()
 
 if(WIN32)
-  add_library(qr_platform STATIC platform/platform_win32.cpp)
+  add_library(qr_platform STATIC platform/platform_win32.cpp platform/block_placement.cpp)
 else()
-  add_library(qr_platform STATIC platform/platform_posix.cpp)
+  add_library(qr_platform STATIC platform/platform_posix.cpp platform/block_placement.cpp)
 endif()
 target_include_directories(qr_platform PUBLIC ${PROJECT_SOURCE_DIR})
 
@@ -21,13 +21,17 @@ target_link_libraries(qr_engine PUBLIC qr_platform qr_settings)
 # turn into library calls, or merge across passes (a barrier in the code ends every pass).
 # Identical pass functions are not folded into jumps to one another, and products are not
 # fused into multiply-adds. scripts/check-kernel-code.sh inspects the result.
+# Every loop starts on a 64-byte line: the same integer copy loop ran 15 % slower starting at
+# a multiple of 8 only, so without it any change elsewhere in the file could move a column.
 # The clang flags are kept apart, since the tests also compile the kernels with clang.
-set(QR_CLANG_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off)
+set(QR_CLANG_KERNEL_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off
+    -falign-loops=64)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(QR_KERNEL_FLAGS ${QR_CLANG_KERNEL_FLAGS})
 else()
   set(QR_KERNEL_FLAGS -O2 -fno-tree-vectorize -fno-tree-slp-vectorize
-      -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off)
+      -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off
+      -falign-loops=64)
 endif()
 set_source_files_properties(engine/kernels.cpp PROPERTIES COMPILE_OPTIONS "${QR_KERNEL_FLAGS}")
 

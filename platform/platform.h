@@ -16,17 +16,22 @@ struct OsVersion {
     char csdVersion[128];   // szCSDVersion, the service-pack text, zero-terminated
 };
 
-// Physical memory in bytes: true 64-bit totals, never capped at 2 or 4 GB.
+// Physical memory in bytes: true 64-bit totals, never capped at 2 or 4 GB; and what the
+// process can address, which in a 32-bit process is far less on most machines.
 struct PhysicalMemory {
     uint64_t totalBytes;
     uint64_t availBytes;
+    uint64_t availVirtualBytes;  // address space the process can still map (ullAvailVirtual)
 };
 
 struct Platform {
     // Performance counter in counts, and its rate in counts per second (never 0).
     int64_t (*queryCounter)();
     int64_t (*queryFrequency)();
-    // A committed, writable, zero-filled block of `bytes`, or nullptr; never aborts.
+    // A committed, writable, zero-filled block of `bytes`, or nullptr; never aborts. A block
+    // taken while an earlier one is held starts at a distance from it that is no multiple of
+    // a large power of two (block_placement.h). On POSIX it is refused when it and the blocks
+    // held exceed the available memory that readPhysicalMemory reports.
     void *(*allocateZeroed)(size_t bytes);
     // Releases a block from allocateZeroed; `bytes` is the size it was asked for.
     void (*release)(void *block, size_t bytes);

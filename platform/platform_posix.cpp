@@ -1,18 +1,21 @@
 // The platform operations on Linux and other POSIX systems: monotonic clock, anonymous
 // mappings, uname, the kernel's memory figures, and the x86 CPUID and time-stamp counter.
-#include "platform/platform.h"
-
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+
+#include "platform/block_placement.h"
+#include "platform/platform.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -36,9 +39,20 @@ int64_t QueryCounter() {
 
 int64_t QueryFrequency() { return 1000000000; }
 
+// The address space the process may still map: its limit (RLIMIT_AS), or the whole range of
+// a pointer when there is none.
+uint64_t AddressSpaceLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        return uint64_t(limit.rlim_cur);
+    }
+    return uint64_t(UINTPTR_MAX);
+}
+
 // Total and available memory in bytes: MemTotal and MemAvailable of /proc/meminfo, or
 // sysinfo's figures when the file or a line is missing (older kernels lack MemAvailable).
 void ReadKernelMemory(PhysicalMemory *memory) {
+    memory->availVirtualBytes = AddressSpaceLimit();
     uint64_t totalKB = 0, availKB = 0;
     bool haveTotal = false, haveAvail = false;
     if (FILE *file = fopen("/proc/meminfo", "r")) {
@@ -73,19 +87,49 @@ void ReadKernelMemory(PhysicalMemory *memory) {
     if (memory->availBytes > memory->totalBytes) memory->availBytes = memory->totalBytes;
 }
 
-// Refuses what the machine cannot hold now, so that an oversized run fails to allocate
-// instead of being killed for lack of memory when its pages are touched.
-void *AllocateZeroed(size_t bytes) {
-    if (bytes == 0) return nullptr;
-    PhysicalMemory memory;
-    ReadKernelMemory(&memory);
-    if (memory.availBytes != 0 && uint64_t(bytes) > memory.availBytes) return nullptr;
+void *Map(size_t bytes) {
     void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return block == MAP_FAILED ? nullptr : block;
 }
 
+// A mapping of `bytes` at a spaced start (block_placement.cpp) while another block is held:
+// cut from a mapping that is placementSlack longer, whose head and tail are given back.
+void *MapSpaced(size_t bytes) {
+    if (heldBlocks.latest == 0) return Map(bytes);
+    if (bytes > SIZE_MAX - 2 * placementSlack) return nullptr;
+    char *range = static_cast<char *>(Map(bytes + placementSlack));
+    if (!range) return nullptr;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t rangeEnd = (bytes + placementSlack + page - 1) / page * page;
+    const size_t head =
+        SpacedStart(reinterpret_cast<uintptr_t>(range)) - reinterpret_cast<uintptr_t>(range);
+    const size_t blockEnd = head + (bytes + page - 1) / page * page;
+    if (head > 0) munmap(range, head);
+    if (rangeEnd > blockEnd) munmap(range + blockEnd, rangeEnd - blockEnd);
+    return range + head;
+}
+
+// Refuses what the machine cannot hold now, counting the blocks already held: the kernel
+// lowers its available figure only for pages touched, and a run allocates both buffers
+// before it touches either. Without that an oversized run would be killed for lack of memory
+// in its last row instead of failing to allocate.
+void *AllocateZeroed(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    PhysicalMemory memory = {};
+    platform.readPhysicalMemory(&memory);
+    if (memory.availBytes != 0 && (uint64_t(bytes) > memory.availBytes ||
+                                   heldBlocks.totalBytes > memory.availBytes - uint64_t(bytes))) {
+        return nullptr;
+    }
+    void *block = MapSpaced(bytes);
+    if (block) NoteBlockHeld(block, bytes);
+    return block;
+}
+
 void Release(void *block, size_t bytes) {
-    if (block) munmap(block, bytes);
+    if (!block) return;
+    munmap(block, bytes);
+    NoteBlockReleased(block, bytes);
 }
 
 // Leading decimal number of `text` and the rest after it; 0 when there is none.

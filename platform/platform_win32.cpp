@@ -1,13 +1,13 @@
 // The platform operations on Win32: performance counter, VirtualAlloc, GetVersionExA,
 // GetSystemInfo, GlobalMemoryStatusEx, and the x86 CPUID and time-stamp counter.
-#include "platform/platform.h"
-
-#include <windows.h>
-
 #include <cpuid.h>
 #include <io.h>
 #include <string.h>
+#include <windows.h>
 #include <x86intrin.h>
+
+#include "platform/block_placement.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -23,14 +23,30 @@ int64_t QueryFrequency() {
     return frequency.QuadPart;
 }
 
+// While another block is held, a free range placementSlack longer than the block is found
+// and given back, and the block is reserved at the spaced start within it
+// (block_placement.cpp); anywhere should that range be taken meanwhile. Windows charges
+// every committed block against its commit limit itself.
 void *AllocateZeroed(size_t bytes) {
     if (bytes == 0) return nullptr;
-    return VirtualAlloc(NULL, bytes, MEM_COMMIT, PAGE_READWRITE);
+    void *block = nullptr;
+    if (heldBlocks.latest != 0 && bytes <= SIZE_MAX - placementSlack) {
+        void *range = VirtualAlloc(NULL, bytes + placementSlack, MEM_RESERVE, PAGE_NOACCESS);
+        if (range) {
+            void *start = reinterpret_cast<void *>(SpacedStart(reinterpret_cast<uintptr_t>(range)));
+            VirtualFree(range, 0, MEM_RELEASE);
+            block = VirtualAlloc(start, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        }
+    }
+    if (!block) block = VirtualAlloc(NULL, bytes, MEM_COMMIT, PAGE_READWRITE);
+    if (block) NoteBlockHeld(block, bytes);
+    return block;
 }
 
 void Release(void *block, size_t bytes) {
-    (void)bytes;
-    if (block) VirtualFree(block, 0, MEM_RELEASE);
+    if (!block) return;
+    VirtualFree(block, 0, MEM_RELEASE);
+    NoteBlockReleased(block, bytes);
 }
 
 void ReadOsVersion(OsVersion *version) {
@@ -63,10 +79,12 @@ void ReadPhysicalMemory(PhysicalMemory *memory) {
     if (!GlobalMemoryStatusEx(&status)) {
         memory->totalBytes = 0;
         memory->availBytes = 0;
+        memory->availVirtualBytes = 0;
         return;
     }
     memory->totalBytes = status.ullTotalPhys;
     memory->availBytes = status.ullAvailPhys;
+    memory->availVirtualBytes = status.ullAvailVirtual;
 }
 
 void Cpuid(uint32_t leaf, uint32_t regs[4]) {

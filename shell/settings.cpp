@@ -8,7 +8,7 @@ namespace {
 
 const RunSettings initialRunSettings = {0.1, 10, 0, "", 0, 0, 0, 0, 0};
 
-// Sizes in a run by installed RAM: a line counts when ramKB is above its threshold, and
+// Sizes in a run by memory: a line counts when the memory in KB is above its threshold, and
 // the last line that counts wins.
 struct RamRule {
     int32_t ramKBAbove;
@@ -56,6 +56,12 @@ void AppendBounded(char *buffer, size_t size, size_t *used, const char *text) {
     buffer[*used] = 0;
 }
 
+// Bytes in units of 1024, saturated at INT32_MAX.
+int32_t KBOf(uint64_t bytes) {
+    uint64_t kb = bytes >> 10;
+    return kb > uint64_t(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(kb);
+}
+
 }  // namespace
 
 const char versionText[] = "Version 3.12";
@@ -78,16 +84,19 @@ void StoreCommandLine(char *text) {
     runSettings.commandText[length] = 0;
 }
 
-void InitRunSettings(uint64_t totalPhysBytes) {
-    uint64_t ramKB = totalPhysBytes >> 10;
-    runSettings.ramKB = ramKB > uint64_t(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(ramKB);
+void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes) {
+    runSettings.ramKB = KBOf(totalPhysBytes);
 
     for (int k = 1; k <= maxSizeCount; ++k) sizeTable.bufferBytes[k] = int32_t(1024) << k;
     for (int r = 0; r < maxSizeCount; ++r) sizeTable.elementCount[r] = int32_t(250) << r;
 
+    // A 32-bit process addresses 2 to 4 GB whatever the machine holds: its sizes follow
+    // the smaller figure, so that both buffers of the largest row can be mapped.
+    const int32_t plannedKB =
+        KBOf(availVirtualBytes < totalPhysBytes ? availVirtualBytes : totalPhysBytes);
     runSettings.sizeCount = initialRunSettings.sizeCount;
     for (const RamRule &rule : ramRules) {
-        if (runSettings.ramKB > rule.ramKBAbove) runSettings.sizeCount = rule.sizeCount;
+        if (plannedKB > rule.ramKBAbove) runSettings.sizeCount = rule.sizeCount;
     }
 
     // Tokens: runs of non-delimiters, at most five. Each is cut to its slot's 255

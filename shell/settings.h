@@ -46,8 +46,10 @@ extern ShellState shellState;
 void StoreCommandLine(char *text);
 
 // Fills sizeTable and runSettings (all but escBaseline and the screen size) from the
-// installed memory in bytes and from commandText. Call once, after StoreCommandLine.
-void InitRunSettings(uint64_t totalPhysBytes);
+// installed memory in bytes, the address space the process can still map in bytes, and
+// commandText. ramKB is the installed memory; the sizes follow the smaller of the two, so
+// that a 32-bit process never plans buffers it cannot map. Call once, after StoreCommandLine.
+void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes);
 
 // Resets runSettings, sizeTable and shellState to their program-start values (for tests).
 void ResetShellRecords();

@@ -62,6 +62,7 @@ void DescribeSystem() {
     platform.readPhysicalMemory(&memory);
     d.totalPhysBytes = memory.totalBytes;
     d.availPhysBytes = memory.availBytes;
+    d.availVirtualBytes = memory.availVirtualBytes;
     FormatMemoryLine(d.totalPhysBytes, d.availPhysBytes, d.memoryLine, sizeof d.memoryLine);
 }
 

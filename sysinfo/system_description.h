@@ -18,6 +18,8 @@ struct SystemDescription {
     uint32_t cpuMHz;            // measured clock rate
     uint64_t totalPhysBytes;    // total physical memory, bytes (true 64-bit figure)
     uint64_t availPhysBytes;    // available physical memory at the last call, bytes
+    // address space the process could still map at the last call, bytes
+    uint64_t availVirtualBytes;
 };
 
 extern SystemDescription systemDescription;

@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
     DescribeSystem();
     std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
                 sizeof systemDescription.startMemoryLine);
-    InitRunSettings(systemDescription.totalPhysBytes);
+    InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();
 }

@@ -68,7 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     DescribeSystem();
     std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
                 sizeof systemDescription.startMemoryLine);
-    InitRunSettings(systemDescription.totalPhysBytes);
+    InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
     runSettings.escBaseline = static_cast<int16_t>(GetAsyncKeyState(VK_ESCAPE));
 
     ShowWindow(main, showCommand);

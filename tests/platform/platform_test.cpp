@@ -1,10 +1,12 @@
 // The real platform operations of this build, natively and under Wine: counter, memory
-// blocks, version and memory figures, CPUID and time-stamp counter.
+// blocks and where the second of two lands, the memory check, version and memory figures,
+// CPUID and time-stamp counter.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -44,6 +46,89 @@ TEST(Platform, AllocatedBlockIsZeroFilledAndWritable) {
     }
 }
 
+// Zero everywhere it is sampled (every 64 KB and the last byte), and writable there.
+void ExpectZeroedAndWritable(unsigned char *block, size_t bytes, const char *name) {
+    size_t nonZero = 0;
+    for (size_t i = 0; i < bytes; i += 0x10000) nonZero += block[i] != 0;
+    nonZero += block[bytes - 1] != 0;
+    EXPECT_EQ(nonZero, 0u) << name;
+    for (size_t i = 0; i < bytes; i += 0x10000) block[i] = 1;
+    block[bytes - 1] = 1;
+}
+
+// The two work buffers of a run, allocated one after the other as a run does, for 1, 10,
+// 17, 18 and 19 sizes. Mapped side by side, buffers of 256 and 512 MB would lie exactly 2^28
+// and 2^29 bytes apart, where their arrays slow each other down; the second must start at
+// a distance that is no multiple of 1 MB, and each block must still be whole and zeroed.
+TEST(Platform, SecondBufferStartsAtNoMultipleOfALargePowerOfTwo) {
+    PhysicalMemory memory = {};
+    realPlatform.readPhysicalMemory(&memory);
+    const size_t bufferBytes[] = {2048, 1 << 20, 128 << 20, 256 << 20, 512 << 20};
+    for (size_t bytes : bufferBytes) {
+        if (2 * uint64_t(bytes) > memory.availBytes / 2) {
+            std::printf("skipped %zu bytes: %llu bytes available\n", bytes,
+                        static_cast<unsigned long long>(memory.availBytes));
+            continue;
+        }
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(testing::Message() << bytes << " bytes, round " << round);
+            unsigned char *x = static_cast<unsigned char *>(realPlatform.allocateZeroed(bytes));
+            unsigned char *y = static_cast<unsigned char *>(realPlatform.allocateZeroed(bytes));
+            ASSERT_NE(x, nullptr);
+            ASSERT_NE(y, nullptr);
+            const uintptr_t xStart = reinterpret_cast<uintptr_t>(x);
+            const uintptr_t yStart = reinterpret_cast<uintptr_t>(y);
+            const uintptr_t distance = xStart > yStart ? xStart - yStart : yStart - xStart;
+            EXPECT_GE(distance, bytes) << "the blocks overlap";
+            EXPECT_NE(distance % (uintptr_t(1) << 20), 0u) << "x - y = " << std::hex << distance;
+            ExpectZeroedAndWritable(x, bytes, "x");
+            ExpectZeroedAndWritable(y, bytes, "y");
+            realPlatform.release(x, bytes);
+            realPlatform.release(y, bytes);
+        }
+    }
+}
+
+#ifndef _WIN32
+// Linux grants mappings without checking; the platform counts what it has handed out, since
+// untouched blocks do not lower the available figure. (Windows charges commits itself.)
+PhysicalMemory fedMemory;
+void FedPhysicalMemory(PhysicalMemory *memory) {
+    *memory = fedMemory;
+}
+
+TEST(Platform, BuffersHeldTogetherAreCountedAgainstTheAvailableMemory) {
+    const uint64_t MiB = 1024 * 1024;
+    struct Case {
+        uint64_t availMiB;
+        size_t firstMiB, secondMiB;
+        bool secondGranted;
+    };
+    const Case cases[] = {
+        {800, 512, 512, false},  // KB 1048576 with 800 MB available
+        {600, 400, 400, false}, {600, 400, 200, true},
+        {600, 300, 300, true},  {1100, 512, 512, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.availMiB << " MB available, " << c.firstMiB
+                                        << " MB then " << c.secondMiB << " MB");
+        fedMemory = {64 * 1024 * MiB, c.availMiB * MiB, UINT64_MAX};
+        platform.readPhysicalMemory = FedPhysicalMemory;
+        void *first = realPlatform.allocateZeroed(c.firstMiB * MiB);
+        void *second = realPlatform.allocateZeroed(c.secondMiB * MiB);
+        EXPECT_NE(first, nullptr);
+        EXPECT_EQ(second != nullptr, c.secondGranted);
+        // Once the first is released, its share is free again.
+        realPlatform.release(first, c.firstMiB * MiB);
+        void *again = realPlatform.allocateZeroed(c.firstMiB * MiB);
+        EXPECT_EQ(again != nullptr, c.firstMiB + (second ? c.secondMiB : 0) <= c.availMiB);
+        realPlatform.release(again, c.firstMiB * MiB);
+        realPlatform.release(second, c.secondMiB * MiB);
+        platform = realPlatform;
+    }
+}
+#endif
+
 TEST(Platform, AbsurdRequestFailsWithoutAborting) {
     EXPECT_EQ(realPlatform.allocateZeroed(SIZE_MAX / 2), nullptr);
     EXPECT_EQ(realPlatform.allocateZeroed(SIZE_MAX), nullptr);
@@ -74,6 +159,8 @@ TEST(Platform, PhysicalMemoryIsPlausible) {
     EXPECT_GE(memory.totalBytes, uint64_t(64) * 1024 * 1024);
     EXPECT_GT(memory.availBytes, 0u);
     EXPECT_LE(memory.availBytes, memory.totalBytes);
+    // At least what any 32-bit process has: 2 GB less the program and its libraries.
+    EXPECT_GE(memory.availVirtualBytes, uint64_t(1024) * 1024 * 1024);
 }
 
 TEST(Platform, ProcessorTypeIsPentiumClassOrLater) {

@@ -14,13 +14,15 @@ namespace {
 const uint64_t KiB = 1024;
 const uint64_t oneGiB = KiB * KiB * KiB;  // ramKB 1048576: 17 sizes by the RAM rule
 
-// Starts the records afresh, then stores `commandLine` and derives the settings.
-void Apply(const std::string &commandLine, uint64_t installedBytes) {
+// Starts the records afresh, then stores `commandLine` and derives the settings; by default
+// for a process that can address more than any machine holds.
+void Apply(const std::string &commandLine, uint64_t installedBytes,
+           uint64_t availVirtualBytes = UINT64_MAX) {
     std::vector<char> text(commandLine.begin(), commandLine.end());
     text.push_back(0);
     ResetShellRecords();
     StoreCommandLine(text.data());
-    InitRunSettings(installedBytes);
+    InitRunSettings(installedBytes, availVirtualBytes);
 }
 
 struct SettingsCase {
@@ -124,6 +126,43 @@ TEST(RunSettings, FromCommandLineAndInstalledMemory) {
     }
 }
 
+// A 32-bit process on a large machine: the sizes follow what it can still address, so that
+// both buffers of the largest row fit; the notes keep the installed memory.
+TEST(RunSettings, SizesFollowTheSmallerOfMemoryAndAddressSpace) {
+    struct Case {
+        const char *commandLine;
+        uint64_t installedBytes;
+        uint64_t availVirtualBytes;
+        int32_t sizeCount;
+        int32_t maxTestedKB;
+    };
+    const uint64_t MiB = KiB * KiB;
+    const Case cases[] = {
+        // 24 GB installed; 2 GB, 3 GB and 4 GB address spaces less what the program uses.
+        {"Auto", 24 * oneGiB, 2 * oneGiB - 100 * MiB, 17, 262144},
+        {"Auto", 24 * oneGiB, 2 * oneGiB - 40 * MiB, 18, 524288},
+        {"Auto", 24 * oneGiB, 3 * oneGiB - 40 * MiB, 18, 524288},
+        {"Auto", 24 * oneGiB, 4 * oneGiB - 40 * MiB, 19, 1048576},
+        {"", 24 * oneGiB, 0, 10, 2048},
+        // The smaller figure counts either way round.
+        {"", 512 * MiB, 4 * oneGiB - 40 * MiB, 16, 131072},
+        {"", 4000001 * KiB, 4000000 * KiB, 18, 524288},
+        {"", 4000000 * KiB, 4000001 * KiB, 18, 524288},
+        // An explicit KB limit still stands on its own.
+        {"KB 1048576", 24 * oneGiB, 2 * oneGiB - 40 * MiB, 19, 1048576},
+        {"KB 64", 24 * oneGiB, 2 * oneGiB - 40 * MiB, 5, 64},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "command line \"" << c.commandLine << "\", " << c.installedBytes
+                     << " bytes installed, " << c.availVirtualBytes << " addressable");
+        Apply(c.commandLine, c.installedBytes, c.availVirtualBytes);
+        EXPECT_EQ(runSettings.sizeCount, c.sizeCount);
+        EXPECT_EQ(runSettings.maxTestedKB, c.maxTestedKB);
+        EXPECT_EQ(runSettings.ramKB, static_cast<int32_t>(c.installedBytes / KiB));
+    }
+}
+
 TEST(RunSettings, StartValuesAndReset) {
     Apply("Auto, KB 64, msecs 5", oneGiB);
     shellState.quitRequested = 1;
@@ -181,7 +220,7 @@ TEST(RunSettings, LongCommandLineIsCutToTheTextBuffer) {
               std::string::npos);
     ASSERT_EQ(std::strlen(runSettings.commandText), 1023u);
     EXPECT_EQ(std::string(runSettings.commandText), std::string(text.data(), 1023));
-    InitRunSettings(oneGiB);
+    InitRunSettings(oneGiB, UINT64_MAX);
     EXPECT_STREQ(runSettings.commandText, "AUTO KB 64 AUTO KB ");
     EXPECT_EQ(runSettings.batchMode, 1);
     EXPECT_EQ(runSettings.sizeCount, 5);

@@ -84,7 +84,7 @@ protected:
         char text[256];
         std::snprintf(text, sizeof text, "%s", commandLine);
         StoreCommandLine(text);
-        InitRunSettings(1ull << 30);
+        InitRunSettings(1ull << 30, 1ull << 30);
         std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
                       "%s", " From GlobalMemoryStatus: Size 1 KB, Free 1 KB");
     }

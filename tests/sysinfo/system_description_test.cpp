@@ -331,16 +331,17 @@ TEST_F(SystemDescriptionTest, SecondDescriptionReplacesLinesButNotTheStartUpCopy
              "start-up copy");
     fake.version = Version(2, 5, 1, 2600, "Service Pack 3");
     fake.processorType = 486;
-    fake.memory = PhysicalMemory{268000000, 134000000};
+    fake.memory = PhysicalMemory{268000000, 134000000, 2000000000};
     DescribeSystem();
     EXPECT_STREQ(" Windows NT Version 5.1, build 2600, Service Pack 3", systemDescription.osLine);
     EXPECT_STREQ(" CPU Type 80486", systemDescription.cpuLine);
     EXPECT_STREQ(" From GlobalMemoryStatus: Size 261718 KB, Free 130859 KB",
                  systemDescription.memoryLine);
+    EXPECT_EQ(systemDescription.availVirtualBytes, 2000000000u);
 
     fake.version = Version(1, 4, 10, 67765335, "");
     fake.processorType = 586;
-    fake.memory = PhysicalMemory{16ull << 30, 5ull << 30};
+    fake.memory = PhysicalMemory{16ull << 30, 5ull << 30, 4000000000};
     ScriptTrials(TenWith(Steady(0, 20000000), 0, 1000000));
     DescribeSystem();
     EXPECT_STREQ(" Windows 98 Version 4.10, build 1111, ", systemDescription.osLine);
@@ -348,6 +349,7 @@ TEST_F(SystemDescriptionTest, SecondDescriptionReplacesLinesButNotTheStartUpCopy
                  systemDescription.cpuLine);
     EXPECT_STREQ(" From GlobalMemoryStatus: Size 16777216 KB, Free 5242880 KB",
                  systemDescription.memoryLine);
+    EXPECT_EQ(systemDescription.availVirtualBytes, 4000000000u);
     EXPECT_EQ(16ull << 30, systemDescription.totalPhysBytes);
     EXPECT_EQ(5ull << 30, systemDescription.availPhysBytes);
     EXPECT_STREQ("start-up copy", systemDescription.startMemoryLine);

@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
     StoreCommandLine(commandLine);
     PhysicalMemory memory;
     platform.readPhysicalMemory(&memory);
-    InitRunSettings(memory.totalBytes);
+    InitRunSettings(memory.totalBytes, memory.availVirtualBytes);
 
     int stops[10];
     TabStopColumns(panelTabStops, 10, stops);

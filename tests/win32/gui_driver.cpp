@@ -310,7 +310,7 @@ void ExpectSettings(const char *arguments) {
     StoreCommandLine(command);
     PhysicalMemory memory = {};
     platform.readPhysicalMemory(&memory);
-    InitRunSettings(memory.totalBytes);
+    InitRunSettings(memory.totalBytes, memory.availVirtualBytes);
 }
 
 std::string ReadResultsFile() {
@@ -720,6 +720,8 @@ void ScenarioDisplay() {
 // a complete section, and the program ends by itself.
 void ScenarioBatch(const char *arguments) {
     ExpectSettings(arguments);
+    Note("%d sizes expected, buffers of %d bytes", runSettings.sizeCount,
+         sizeTable.bufferBytes[runSettings.sizeCount]);
     StartProgram(arguments);
     int logsSeen = 0;
     int panelsSeen = 0;
