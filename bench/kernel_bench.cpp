@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/settings.h"
 #include "engine/kernels.h"
 #include "engine/stopwatch.h"
 #include "engine/timed_run.h"
 #include "platform/platform.h"
-#include "shell/settings.h"
 
 namespace {
 

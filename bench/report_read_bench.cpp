@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "quorvreport/report_runs.h"
 #include "report/memory_ratio.h"
 #include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"
-#include "shell/settings.h"
 #include "sysinfo/system_description.h"
 
 namespace {
@@ -37,12 +37,8 @@ void WriteSection(FILE *file, int kind, int serial) {
     const int rows = kind == 0 ? 19 : 7;
     for (int r = 0; r < rows; ++r) {
         resultsTable.usedBytes[r] = (16 * 250) << r;
-        for (int c = 0; c < resultColumns; ++c)
-            resultsTable.speeds[r][c] = 20000.0 / (1 + r % 7) + 97 * c + serial % 113;
-        resultsTable.rowsMeasured = r + 1;
-        resultsTable.maxDoubleDot = resultsTable.speeds[0][0];
-        resultsTable.maxSingleDot = resultsTable.speeds[0][3];
-        for (int k = 0; k < 3; ++k) resultsTable.mips[r][k] = resultsTable.speeds[r][6 + k] / 2;
+        for (int32_t column : reportColumnOrder)
+            StoreSpeed(r, column, 20000.0 / (1 + r % 7) + 97 * column + serial % 113);
         WriteRowLine(file, r);
     }
     if (kind == 1) {
@@ -50,8 +46,9 @@ void WriteSection(FILE *file, int kind, int serial) {
         return;
     }
     WriteEndLine(file);
-    MemoryRatioSummary(file);
-    MipsSummary(file);
+    ComputeSummaries();
+    WriteMemoryRatio(file);
+    WriteMips(file);
     WriteSystemLines(file);
 }
 

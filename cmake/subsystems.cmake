@@ -1,5 +1,6 @@
-# One static library per subsystem, so that each test links only what it exercises.
-# Sources are taken per folder; a new file in a folder joins its library.
+# One static library per folder of the core, so that each test links only what it exercises.
+# Sources are taken per folder; a new file in a folder joins its library. The folders and the
+# arrows allowed between them are in docs/design.md and scripts/check-include-graph.sh.
 
 macro(qr_sources var)
   file(GLOB ${var} CONFIGURE_DEPENDS ${ARGN})
@@ -12,11 +13,14 @@ else()
 endif()
 target_include_directories(qr_platform PUBLIC ${PROJECT_SOURCE_DIR})
 
-add_library(qr_settings STATIC shell/settings.cpp)
-target_include_directories(qr_settings PUBLIC ${PROJECT_SOURCE_DIR})
+# The records every layer reads and the operations the core calls on a front end.
+qr_sources(core_src core/*.cpp)
+add_library(qr_core STATIC ${core_src})
+target_include_directories(qr_core PUBLIC ${PROJECT_SOURCE_DIR})
 
-add_library(qr_engine STATIC engine/stopwatch.cpp engine/kernels.cpp engine/timed_run.cpp)
-target_link_libraries(qr_engine PUBLIC qr_platform qr_settings)
+qr_sources(engine_src engine/*.cpp)
+add_library(qr_engine STATIC ${engine_src})
+target_link_libraries(qr_engine PUBLIC qr_platform qr_core)
 # The kernels are measured, so they must stay scalar loops the optimiser cannot vectorise,
 # turn into library calls, or merge across passes (a barrier in the code ends every pass).
 # Identical pass functions are not folded into jumps to one another, and products are not
@@ -39,8 +43,9 @@ qr_sources(sysinfo_src sysinfo/*.cpp)
 add_library(qr_sysinfo STATIC ${sysinfo_src})
 target_link_libraries(qr_sysinfo PUBLIC qr_engine qr_platform)
 
-# The results table and the reader that fills it from a file: all QuorvReport takes of report/.
-set(report_reader_src report/results_table.cpp report/line_match.cpp report/results_reader.cpp)
+# The reader that fills a results table from a file, and the column order it shares with the
+# writer: all QuorvReport takes of report/.
+set(report_reader_src report/column_order.cpp report/line_match.cpp report/results_reader.cpp)
 add_library(qr_report_reader STATIC ${report_reader_src})
 target_include_directories(qr_report_reader PUBLIC ${PROJECT_SOURCE_DIR})
 
@@ -49,12 +54,15 @@ foreach(source ${report_reader_src})
   list(REMOVE_ITEM report_src ${PROJECT_SOURCE_DIR}/${source})
 endforeach()
 add_library(qr_report STATIC ${report_src})
-target_link_libraries(qr_report PUBLIC qr_report_reader qr_sysinfo qr_settings)
+target_link_libraries(qr_report PUBLIC qr_report_reader qr_sysinfo qr_core)
 
-add_library(qr_panels STATIC shell/panels.cpp)
-target_link_libraries(qr_panels PUBLIC qr_report qr_settings)
-
-# The whole run; links against the operations of shell/frontend.h, which the program's
+# The whole run; links against the operations of core/frontend.h, which the program's
 # front end (or the tests' recording one) provides.
-add_library(qr_sweep STATIC engine/sweep.cpp)
-target_link_libraries(qr_sweep PUBLIC qr_engine qr_report qr_sysinfo qr_settings)
+qr_sources(run_src run/*.cpp)
+add_library(qr_run STATIC ${run_src})
+target_link_libraries(qr_run PUBLIC qr_engine qr_report qr_sysinfo qr_core)
+
+# The portable user interface: the panels' lines and the commands both front ends share.
+qr_sources(shell_src shell/*.cpp)
+add_library(qr_shell STATIC ${shell_src})
+target_link_libraries(qr_shell PUBLIC qr_run qr_report qr_sysinfo qr_core)

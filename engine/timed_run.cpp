@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/settings.h"
 #include "engine/stopwatch.h"
-#include "shell/settings.h"
 
 int32_t passCount;
 volatile std::sig_atomic_t attemptsStopRequested = 0;

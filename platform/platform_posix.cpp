@@ -37,7 +37,9 @@ int64_t QueryCounter() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-int64_t QueryFrequency() { return 1000000000; }
+int64_t QueryFrequency() {
+    return 1000000000;
+}
 
 // The address space the process may still map: its limit (RLIMIT_AS), or the whole range of
 // a pointer when there is none.
@@ -174,7 +176,9 @@ uint32_t ReadProcessorType() {
 #endif
 }
 
-void ReadPhysicalMemory(PhysicalMemory *memory) { ReadKernelMemory(memory); }
+void ReadPhysicalMemory(PhysicalMemory *memory) {
+    ReadKernelMemory(memory);
+}
 
 void Cpuid(uint32_t leaf, uint32_t regs[4]) {
 #ifdef QR_X86
@@ -202,8 +206,8 @@ uint64_t ReadTimeStamp() {
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,      AllocateZeroed, Release, ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory,  Cpuid,          ReadTimeStamp,
+    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp,
 };
 
 Platform platform = realPlatform;

@@ -96,14 +96,16 @@ void Cpuid(uint32_t leaf, uint32_t regs[4]) {
     regs[3] = d;
 }
 
-uint64_t ReadTimeStamp() { return __rdtsc(); }
+uint64_t ReadTimeStamp() {
+    return __rdtsc();
+}
 
 }  // namespace
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,      AllocateZeroed, Release, ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory,  Cpuid,          ReadTimeStamp,
+    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp,
 };
 
 Platform platform = realPlatform;

@@ -80,8 +80,8 @@ std::string Summaries(const ResultsSection &section) {
         html += "</tbody></table>\n";
     }
     if (section.hasMflops)
-        html += "<p>Maximum MFLOPS " + WholeNumber(section.maxDoubleMflops) + " DP, " +
-                WholeNumber(section.maxSingleMflops) + " SP</p>\n";
+        html += "<p>Maximum MFLOPS " + WholeNumber(table.maxDoubleMflops) + " DP, " +
+                WholeNumber(table.maxSingleMflops) + " SP</p>\n";
     if (section.hasMachine)
         html += "<pre>" + HtmlText(section.machine.osLine) + "\n" +
                 HtmlText(section.machine.cpuLine) + "\n" +

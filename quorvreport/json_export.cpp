@@ -61,8 +61,8 @@ Json Summaries(const ResultsSection &section) {
         mips.push_back(row);
     }
     summaries["mips"] = mips;
-    summaries["maxMflops"] = section.hasMflops ? Json{{"double", Figure(section.maxDoubleMflops)},
-                                                      {"single", Figure(section.maxSingleMflops)}}
+    summaries["maxMflops"] = section.hasMflops ? Json{{"double", Figure(table.maxDoubleMflops)},
+                                                      {"single", Figure(table.maxSingleMflops)}}
                                                : Json(nullptr);
     return summaries;
 }

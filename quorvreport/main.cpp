@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "quorvreport/binary_output.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/report_runs.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -62,11 +62,8 @@ void Figures16MB(const double (*cells)[resultColumns], int index, int firstColum
 
 }  // namespace
 
-void MemoryRatioSummary(FILE *file) {
+void ComputeMemoryRatio() {
     if (resultsTable.rowsMeasured <= 9) return;
-    resultsTable.summaryRows =
-        resultsTable.rowsMeasured < referenceRows ? resultsTable.rowsMeasured : referenceRows;
-
     double ratioCells[referenceRows][resultColumns];
     for (int r = 0; r < resultsTable.summaryRows; ++r)
         for (int c = 0; c < resultColumns; ++c)
@@ -74,23 +71,26 @@ void MemoryRatioSummary(FILE *file) {
 
     Figures2MB(ratioCells, 0, firstFloatColumn, firstIntegerColumn, 60, 1.0 / 3540);
     Figures2MB(ratioCells, 1, firstIntegerColumn, resultColumns, 30, 1.0 / 870);
+    if (resultsTable.summaryRows == referenceRows) {
+        Figures16MB(ratioCells, 2, firstFloatColumn, firstIntegerColumn);
+        Figures16MB(ratioCells, 3, firstIntegerColumn, resultColumns);
+    }
+}
+
+void WriteMemoryRatio(FILE *file) {
+    if (resultsTable.rowsMeasured <= 9) return;
+    const double *average = resultsTable.ratioAverage;
+    const double *stdDev = resultsTable.ratioStdDev;
     WriteTextLine(file, ratioTitleLine);
     WriteTextLine(file, ratioNoteLine);
     WriteResults(file, "\n");
     WriteTextLine(file, ratioGroupsLine);
     WriteTextLine(file, ratioColumnsLine);
     WriteResults(file, "\n");
-    WriteResults(file, ratio2MBLineFormat, resultsTable.ratioAverage[1],
-                 resultsTable.ratioStdDev[1], resultsTable.ratioAverage[0],
-                 resultsTable.ratioStdDev[0]);
+    WriteResults(file, ratio2MBLineFormat, average[1], stdDev[1], average[0], stdDev[0]);
     WriteResults(file, "\n");
-
     if (resultsTable.summaryRows == referenceRows) {
-        Figures16MB(ratioCells, 2, firstFloatColumn, firstIntegerColumn);
-        Figures16MB(ratioCells, 3, firstIntegerColumn, resultColumns);
-        WriteResults(file, ratio16MBLineFormat, resultsTable.ratioAverage[3],
-                     resultsTable.ratioStdDev[3], resultsTable.ratioAverage[2],
-                     resultsTable.ratioStdDev[2]);
+        WriteResults(file, ratio16MBLineFormat, average[3], stdDev[3], average[2], stdDev[2]);
         WriteResults(file, "\n");
     }
     WriteResults(file, "\n\n");

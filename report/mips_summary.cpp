@@ -17,31 +17,30 @@ double CopyMips(double speed) {
     return speed * 12 * 0.0625;
 }
 
-// A multiply and an add per 16 bytes (double) or per 8 bytes (single) of the dot product.
-double MaxDoubleMflops() {
-    return resultsTable.maxDoubleDot * 8 * 0.015625;
-}
-double MaxSingleMflops() {
-    return resultsTable.maxSingleDot * 8 * 0.03125;
+void ComputeMips() {
+    for (int j = 0; j < resultsTable.summaryRows; ++j) {
+        double *mips = resultsTable.mips[j];
+        mips[3] = 3.0 / (1 / mips[1] + 1 / mips[0] + 1 / mips[2]);
+        mips[4] = (mips[3] * 100) / MipsReference[j];
+    }
+    // A multiply and an add per 16 bytes (double) or per 8 bytes (single) of the dot product.
+    resultsTable.maxDoubleMflops = resultsTable.maxDoubleDot * 8 * 0.015625;
+    resultsTable.maxSingleMflops = resultsTable.maxSingleDot * 8 * 0.03125;
 }
 
-void MipsSummary(FILE *file) {
-    resultsTable.summaryRows =
-        resultsTable.rowsMeasured < referenceRows ? resultsTable.rowsMeasured : referenceRows;
-
+void WriteMips(FILE *file) {
     WriteTextLine(file, mipsTitleLine);
     WriteResults(file, "\n");
     WriteTextLine(file, mipsHeadingLine);
     WriteResults(file, "\n");
     for (int j = 0; j < resultsTable.summaryRows; ++j) {
-        double *mips = resultsTable.mips[j];
-        mips[3] = 3.0 / (1 / mips[1] + 1 / mips[0] + 1 / mips[2]);
-        mips[4] = (mips[3] * 100) / MipsReference[j];
+        const double *mips = resultsTable.mips[j];
         WriteResults(file, mipsRowFormat, resultsTable.usedBytes[j] / 1000, mips[0], mips[1],
                      mips[2], mips[3], mips[4]);
         WriteResults(file, "\n");
     }
     WriteResults(file, "\n\n");
-    WriteResults(file, mflopsLineFormat, MaxDoubleMflops(), MaxSingleMflops());
+    WriteResults(file, mflopsLineFormat, resultsTable.maxDoubleMflops,
+                 resultsTable.maxSingleMflops);
     WriteResults(file, "\n\n");
 }

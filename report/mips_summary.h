@@ -8,10 +8,10 @@ double DotMips(double speed);
 double AddMips(double speed);
 double CopyMips(double speed);
 
-// Maximum MFLOPS from maxDoubleDot and maxSingleDot.
-double MaxDoubleMflops();
-double MaxSingleMflops();
+// mips[j][3] (harmonic average) and [4] (ratio to the reference) for j below summaryRows,
+// and the maximum MFLOPS from maxDoubleDot and maxSingleDot. Called by ComputeSummaries.
+void ComputeMips();
 
-// Sets summaryRows and mips[j][3], [4] for j below it, and writes the MIPS table and the
-// maximum MFLOPS line to `file`.
-void MipsSummary(FILE *file);
+// The MIPS table of the summary rows and the maximum MFLOPS line, from the record. Changes
+// no record.
+void WriteMips(FILE *file);

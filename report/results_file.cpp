@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/settings.h"
 #include "report/results_layout.h"
 #include "report/results_table.h"
-#include "shell/settings.h"
 #include "sysinfo/system_description.h"
 
 char timestampText[26];

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "core/settings.h"
 #include "report/line_match.h"
 #include "report/results_layout.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -102,6 +102,7 @@ bool ReadRow(SectionReader *reader, const char *line, size_t length) {
     if (table.speeds[row][0] > table.maxDoubleDot) table.maxDoubleDot = table.speeds[row][0];
     if (table.speeds[row][3] > table.maxSingleDot) table.maxSingleDot = table.speeds[row][3];
     table.rowsMeasured = row + 1;
+    table.rowsFinished = row + 1;
     return true;
 }
 
@@ -166,8 +167,8 @@ bool ReadSummaryLine(SectionReader *reader, const char *line, size_t length) {
                 return ReadMipsRow(section, fields);
             if (!MatchLine(mflopsLineFormat, line, length, &fields)) return false;
             section.hasMflops = 1;
-            section.maxDoubleMflops = fields.numbers[0];
-            section.maxSingleMflops = fields.numbers[1];
+            section.table.maxDoubleMflops = fields.numbers[0];
+            section.table.maxSingleMflops = fields.numbers[1];
             reader->state = inMachineLines;
             reader->step = 0;
             return true;

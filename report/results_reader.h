@@ -28,14 +28,13 @@ struct ResultsSection {
     double testSeconds;  // seconds per test, to the three decimals printed
     char startText[32];  // start stamp without its line feed
     char endText[32];    // end stamp; empty unless completed
-    // As a run fills it: usedBytes, speeds and maxima of the rows written (rowsMeasured of
-    // them); resultsAvailable once the column heading was written; summaryRows MIPS rows
-    // with all five values; ratioAverage and ratioStdDev of the ratio lines present.
+    // As a run fills it: usedBytes, speeds and maxima of the rows written (rowsMeasured and
+    // rowsFinished of them); resultsAvailable once the column heading was written;
+    // summaryRows MIPS rows with all five values; ratioAverage and ratioStdDev of the ratio
+    // lines present; the maximum MFLOPS when their line was read.
     ResultsTable table;
-    int32_t ratioLines;      // 0, 1 ("to 2MB") or 2 (and "to 16MB")
-    int32_t hasMflops;       // 1 when the maximum MFLOPS line was read
-    double maxDoubleMflops;  // as printed
-    double maxSingleMflops;
+    int32_t ratioLines;  // 0, 1 ("to 2MB") or 2 (and "to 16MB")
+    int32_t hasMflops;   // 1 when the maximum MFLOPS line was read
     // osLine, cpuLine, startMemoryLine and availPhysBytes (from the free KB at the end);
     // all else zero. hasMachine is 1 when all three lines were read.
     SystemDescription machine;

@@ -5,10 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "report/mips_summary.h"
 #include "report/results_table.h"
 
-const int panelTabStops[10] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
+const int panelTabStops[panelTabStopCount] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
 
 namespace {
 
@@ -19,6 +18,13 @@ const int commandShown = 200;
 void ClearList(PanelList *list) {
     list->count = 0;
     list->selected = -1;
+}
+
+void ClearPanel(PanelContents *panel) {
+    ClearList(&panel->notes);
+    ClearList(&panel->results);
+    panel->wideResults = resultsTable.resultsAvailable ? 1 : 0;
+    panel->finishedLines = 0;
 }
 
 // Formats one more line; a line longer than its buffer is cut short, and a full list
@@ -90,7 +96,8 @@ void AddMipsBlock(PanelList *list) {
                 mips[3], tab, mips[4]);
     }
     AddLine(list, " ");
-    AddLine(list, " Maximum MFLOPS %7.0f DP, %7.0f SP", MaxDoubleMflops(), MaxSingleMflops());
+    AddLine(list, " Maximum MFLOPS %7.0f DP, %7.0f SP", resultsTable.maxDoubleMflops,
+            resultsTable.maxSingleMflops);
 }
 
 }  // namespace
@@ -98,8 +105,7 @@ void AddMipsBlock(PanelList *list) {
 void BuildTestPanel(PanelContents *panel) {
     PanelList *notes = &panel->notes;
     PanelList *results = &panel->results;
-    ClearList(notes);
-    ClearList(results);
+    ClearPanel(panel);
 
     AddLine(notes, "Maximum RAM size to be tested %d KB at %10.3f seconds per test.",
             runSettings.maxTestedKB, runSettings.testSeconds);
@@ -108,6 +114,7 @@ void BuildTestPanel(PanelContents *panel) {
 
     if (!resultsTable.resultsAvailable) {
         AddLine(results, "Batch Command %.*s", commandShown, runSettings.commandText);
+        panel->finishedLines = results->count;
         return;
     }
 
@@ -119,13 +126,13 @@ void BuildTestPanel(PanelContents *panel) {
     AddMipsBlock(results);
     // The first ratio line when there is a ratio block.
     results->selected = rows + 11;
+    panel->finishedLines = results->count;
 }
 
 void BuildRunningLog(PanelContents *panel) {
     PanelList *notes = &panel->notes;
     PanelList *results = &panel->results;
-    ClearList(notes);
-    ClearList(results);
+    ClearPanel(panel);
 
     AddLine(notes, "Maximum RAM size to be tested %d KB", runSettings.maxTestedKB);
     AddLine(notes,
@@ -141,4 +148,6 @@ void BuildRunningLog(PanelContents *panel) {
         AddRow(results, r);
         results->selected = panelHeadingLines + r;
     }
+    const int finished = panelHeadingLines + RowsShown(resultsTable.rowsFinished, rows);
+    panel->finishedLines = finished < results->count ? finished : results->count;
 }

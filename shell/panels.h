@@ -2,17 +2,18 @@
 // Both front ends show these lines unchanged; columns are separated by TAB characters.
 #pragma once
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 const int panelLineSize = 256;  // every line fits a 256-byte buffer, terminator included
 const int panelMaxLines = 64;
 // The heading block that opens the results list of both dialogs once a run has begun.
 const int panelHeadingLines = 6;
 
-// The ten list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal puts
+// The list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal puts
 // a stop at 3/10 of a character per unit (TabStopColumn in shell/terminal/text_layout.h),
 // which keeps every speed under its heading in a fixed-pitch font.
-extern const int panelTabStops[10];
+const int panelTabStopCount = 10;
+extern const int panelTabStops[panelTabStopCount];
 
 struct PanelList {
     int count;  // lines in use
@@ -26,10 +27,16 @@ struct PanelList {
 struct PanelContents {
     PanelList results;  // list 949 of the Test Panel, 849 of the Running Log
     PanelList notes;    // list 950, 850
+    // 1 once a run has begun: the results list then scrolls sideways (LB_SETHORIZONTALEXTENT).
+    int wideResults;
+    // Results lines that stay as they are for the rest of the run: the heading block and the
+    // finished rows of a Running Log (the row under way is not); every line of a Test Panel.
+    int finishedLines;
 };
 
 // The Test Panel (DIALOG_8) as it would be created now: overwrites *panel from runSettings
-// and resultsTable, which it only reads. A line too long for its buffer is cut short.
+// and resultsTable, which it only reads (the summaries are those ComputeSummaries left). A
+// line too long for its buffer is cut short.
 void BuildTestPanel(PanelContents *panel);
 
 // The Tests Running Log (DIALOG_9) as it would be created now: overwrites *panel from

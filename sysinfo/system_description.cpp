@@ -32,6 +32,25 @@ double ReadClock() {
     return clockStopwatch.elapsedSeconds;
 }
 
+// CPUID leaf 0: EBX, EDX, ECX (each low byte first) into cpuVendor, zero-terminated.
+void ReadCpuVendor() {
+    uint32_t regs[4] = {};
+    platform.cpuid(0, regs);
+    char *vendor = systemDescription.cpuVendor;
+    StoreRegisterText(regs[1], vendor);
+    StoreRegisterText(regs[3], vendor + 4);
+    StoreRegisterText(regs[2], vendor + 8);
+    vendor[12] = '\0';
+}
+
+// CPUID leaf 1: EAX into modelCode, EDX into featuresCode.
+void ReadCpuFeatures() {
+    uint32_t regs[4] = {};
+    platform.cpuid(1, regs);
+    systemDescription.modelCode = regs[0];
+    systemDescription.featuresCode = regs[3];
+}
+
 void DescribeProcessor() {
     SystemDescription &d = systemDescription;
     uint32_t type = platform.readProcessorType();
@@ -64,23 +83,6 @@ void DescribeSystem() {
     d.availPhysBytes = memory.availBytes;
     d.availVirtualBytes = memory.availVirtualBytes;
     FormatMemoryLine(d.totalPhysBytes, d.availPhysBytes, d.memoryLine, sizeof d.memoryLine);
-}
-
-void ReadCpuVendor() {
-    uint32_t regs[4] = {};
-    platform.cpuid(0, regs);
-    char *vendor = systemDescription.cpuVendor;
-    StoreRegisterText(regs[1], vendor);
-    StoreRegisterText(regs[3], vendor + 4);
-    StoreRegisterText(regs[2], vendor + 8);
-    vendor[12] = '\0';
-}
-
-void ReadCpuFeatures() {
-    uint32_t regs[4] = {};
-    platform.cpuid(1, regs);
-    systemDescription.modelCode = regs[0];
-    systemDescription.featuresCode = regs[3];
 }
 
 uint32_t MeasureCpuMHz() {

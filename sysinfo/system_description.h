@@ -32,12 +32,6 @@ extern Stopwatch clockStopwatch;
 // any other type runs CPUID and the clock measurement, which busy-waits at least 0.1 s.
 void DescribeSystem();
 
-// CPUID leaf 0: EBX, EDX, ECX (each low byte first) into cpuVendor, zero-terminated.
-void ReadCpuVendor();
-
-// CPUID leaf 1: EAX into modelCode, EDX into featuresCode.
-void ReadCpuFeatures();
-
 // Ten trials of at least 0.01 s each on clockStopwatch, counting time-stamp ticks; the best
 // rate in MHz, also stored in cpuMHz. A trial whose first reading already reaches 0.01 s has
 // no end tick reading of its own and counts as rate 0. Busy-waits; blocks at least 0.1 s.

@@ -16,26 +16,22 @@
 namespace {
 
 struct BatchConsole {
-    int onTerminal;       // standard output is a terminal: the current row is drawn in place
-    int notesPrinted;     // the notes went out before the heading block
-    int linesPrinted;     // results lines printed in full so far
-    int partialShown;     // an unfinished row is on the current terminal line
-    int currentLines;     // results lines at the last refresh
-    int refreshesOfLast;  // refreshes that showed the last line as the newest row
-    int stops[10];        // the tab stops in columns
-    PanelContents panel;  // the log as built at the last refresh
+    int onTerminal;                // standard output is a terminal: the row under way is drawn
+    int notesPrinted;              // the notes went out before the heading block
+    int linesPrinted;              // results lines printed in full so far
+    int partialShown;              // an unfinished row is on the current terminal line
+    int stops[panelTabStopCount];  // the tab stops in columns
+    PanelContents panel;           // the log as built at the last refresh
 };
 
 BatchConsole console;
-
-const int refreshesPerRow = 10;
 
 // Prints `line` expanded, cut at `maxColumns` when that is above 0.
 void PrintLine(const char *line, int maxColumns) {
     char text[4 * panelLineSize];
     int size = static_cast<int>(sizeof text);
     if (maxColumns > 0 && maxColumns < size) size = maxColumns + 1;
-    ExpandTabs(line, console.stops, 10, text, size);
+    ExpandTabs(line, console.stops, panelTabStopCount, text, size);
     std::fputs(text, stdout);
 }
 
@@ -86,24 +82,15 @@ void PrintFinished(int upTo) {
 
 void StartBatchConsole() {
     console = BatchConsole();
-    TabStopColumns(panelTabStops, 10, console.stops);
+    TabStopColumns(panelTabStops, panelTabStopCount, console.stops);
     console.onTerminal = isatty(STDOUT_FILENO);
 }
 
 void ConsoleRefreshRunningLog() {
     BuildRunningLog(&console.panel);
     const int count = console.panel.results.count;
-    if (count > panelHeadingLines && count == console.currentLines) {
-        ++console.refreshesOfLast;
-    } else {
-        console.refreshesOfLast = 1;
-    }
-    console.currentLines = count;
+    const int finished = console.panel.finishedLines;
     PrintNotes();
-
-    int finished = count;
-    if (count > panelHeadingLines && console.refreshesOfLast < refreshesPerRow)
-        finished = count - 1;
     PrintFinished(finished);
     if (console.onTerminal && finished < count) {
         std::fputs("\r\033[K", stdout);

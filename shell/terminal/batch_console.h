@@ -6,11 +6,11 @@
 void StartBatchConsole();
 
 // Prints what the Running Log shows now that was not printed yet: on a terminal its notes,
-// once; the heading block, each finished row, and on a terminal the row being measured,
-// redrawn in place. On a terminal a line in columns is cut to the width it has now. A row
-// counts as finished at its tenth refresh (after its nine kernels and the closing refresh),
-// the point from which the run writes it to the results file. Without a terminal only
-// finished lines are printed, whole, with no control characters.
+// once; the heading block, each finished row (as the log's finishedLines says: from the
+// refresh after which the run writes it to the results file), and on a terminal the row
+// being measured, redrawn in place. On a terminal a line in columns is cut to the width it
+// has now. Without a terminal only finished lines are printed, whole, with no control
+// characters.
 void ConsoleRefreshRunningLog();
 
 // End of the run's log: prints any line still missing and leaves the cursor on a new line.

@@ -1,12 +1,22 @@
-// The operations of shell/frontend.h for the Linux program: the batch console in batch
+// The operations of core/frontend.h for the Linux program: the batch console in batch
 // mode, the curses screen otherwise.
-#include "shell/frontend.h"
+#include "core/frontend.h"
+#include "core/settings.h"
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
 
 void ShowTestPanel(WindowHandle) {
     if (!runSettings.batchMode) ScreenShowTestPanel();
+}
+
+void CloseTestPanel() {
+    if (!runSettings.batchMode) ScreenCloseTestPanel();
+}
+
+// Modal: only its one button ends it.
+void ShowAboutBox() {
+    if (!runSettings.batchMode) ScreenShowAboutBox();
 }
 
 void RefreshRunningLog() {

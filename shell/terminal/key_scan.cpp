@@ -1,19 +1,12 @@
 // The run's key scanner: a small state machine over the bytes of ESC sequences.
 #include "shell/terminal/key_scan.h"
 
-namespace {
-
-const int escapeByte = 27;
-const int ctrlCByte = 3;
-
-}  // namespace
-
 int ScanKey(KeyScan *scan, int key) {
-    if (key == ctrlCByte) {
+    if (key == ctrlCKey) {
         scan->state = scanGround;
         return 1;
     }
-    if (key == escapeByte) {
+    if (key == escapeKey) {
         // ESC ESC is Alt+ESC or the prefix of an Alt+cursor key: one sequence either way,
         // a cancel only when silence follows.
         scan->state = scanEscape;

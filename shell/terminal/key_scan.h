@@ -3,6 +3,11 @@
 // and cursor keys in their 7-bit ESC [ and ESC O forms). Pure functions, no curses.
 #pragma once
 
+// The bytes a terminal sends for the ESC key (which also starts the sequences of other
+// keys) and for Ctrl-C.
+const int escapeKey = 27;
+const int ctrlCKey = 3;
+
 // How long a terminal may take between the bytes of one key: an ESC followed by nothing
 // within this time is the ESC key itself.
 const int escapeDelayMs = 25;

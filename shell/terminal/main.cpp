@@ -5,14 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "engine/sweep.h"
-#include "shell/settings.h"
+#include "core/settings.h"
+#include "run/sweep.h"
+#include "shell/commands.h"
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
@@ -36,10 +35,9 @@ void JoinArguments(int argc, char **argv) {
 int RunBatch() {
     StartBatchKeyboard();
     StartBatchConsole();
-    RunTests();
+    StartProgram();
     ConsoleEndRun();
     RestoreTerminal();
-    shellState.quitRequested = 1;
     return runOutcome;
 }
 
@@ -52,6 +50,7 @@ int RunInteractive() {
         std::fprintf(stderr, "QuorvRun: this terminal cannot be used.%s", batchHint);
         return 2;
     }
+    StartProgram();
     RunScreen();
     EndScreen();
     return runOutcome;
@@ -72,11 +71,7 @@ int main(int argc, char **argv) {
     OpenStandardDescriptors();
     InstallTerminalGuards();
     JoinArguments(argc, argv);
-    StoreCommandLine(commandLine);
-    DescribeSystem();
-    std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
-                sizeof systemDescription.startMemoryLine);
-    InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
+    ReadStartupRecords(commandLine);
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();
 }

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/sweep.h"
-#include "shell/frontend.h"
+#include "core/frontend.h"
+#include "core/settings.h"
+#include "resources/program_text.h"
+#include "resources/resource.h"
+#include "shell/commands.h"
 #include "shell/panels.h"
 #include "shell/terminal/key_scan.h"
 #include "shell/terminal/terminal_check.h"
@@ -33,7 +36,7 @@ struct ListView {
 
 struct Dialog {
     int inUse;
-    int kind;                // DialogKind
+    DialogKind kind;
     long order;              // stacking order: the highest is on top
     int focus;               // PanelFocus, Test Panels only
     PanelContents contents;  // copied once, when the dialog is created
@@ -46,11 +49,11 @@ struct Dialog {
 const int maxDialogs = 16;
 
 struct TerminalScreen {
-    int active;            // curses owns the terminal
-    char title[256];       // the main window's title
-    char statusText[256];  // drawn on the bottom line during a run
-    int runUnderWay;       // a run is being made; the bottom line shows the keys otherwise
-    int stops[10];         // the list tab stops in columns
+    int active;                    // curses owns the terminal
+    char title[256];               // the main window's title
+    char statusText[256];          // drawn on the bottom line during a run
+    int runUnderWay;               // a run is being made; the bottom line shows the keys otherwise
+    int stops[panelTabStopCount];  // the list tab stops in columns
     long nextOrder;
     Dialog dialogs[maxDialogs];
     int menuOpen;             // -1 closed, else the index of the open pop-up
@@ -76,31 +79,16 @@ struct Menu {
     int count;
 };
 
-const MenuItem optionsItems[] = {
-    {"&Run Tests...", 11}, {"&Display Results...", 10}, {"&Exit...", 9}};
-const MenuItem helpItems[] = {{"&About The Test...", 1}};
+const MenuItem optionsItems[] = {{"&Run Tests...", IDM_RUN_TESTS},
+                                 {"&Display Results...", IDM_DISPLAY_RESULTS},
+                                 {"&Exit...", IDM_EXIT}};
+const MenuItem helpItems[] = {{"&About The Test...", IDM_ABOUT}};
 const Menu menus[] = {{"  &Options", 0, optionsItems, 3}, {"  &Help", 9, helpItems, 1}};
 const int menuCount = 2;
 
-// The About box's lines; the third is this program's own.
-const char *const aboutLines[13] = {"Windows Quorvin Memory Test",
-                                    "Version 3.12",
-                                    "Nine transfer tests over a doubling series of sizes",
-                                    "The program writes and reads memory, testing",
-                                    "at 4KB, 8KB, 16KB.. up to 25% of RAM size and",
-                                    "measuring performance in MBytes Per Second.",
-                                    "Batch parameters can be used for different",
-                                    "maximum RAM tested and test running time, default is",
-                                    "0.1 seconds or about 1 second for 9 tests + overheads. ",
-                                    "Command is QuorvRun Auto, KB nn, msecs mm where",
-                                    "nn is maximum KBytes, mm milliseconds test time and",
-                                    "Auto runs the program and exits automatically.",
-                                    "Results are saved in file ZiraVEDO.txt."};
-
 const char keyLine[] = "F10 menu   Tab next   Enter choose   Esc cancels a run";
 
-const int altFlag = 0x10000;  // added to a key that came right after an ESC
-const int ctrlC = 3;
+const int altFlag = 0x10000;     // added to a key that came right after an ESC
 const int ignoredKey = 0x20000;  // a sequence read whole that means nothing here
 
 bool IsEnter(int key) {
@@ -187,7 +175,7 @@ int WidestLine(const PanelList &list) {
     int widest = 0;
     char text[4 * panelLineSize];
     for (int i = 0; i < list.count; ++i) {
-        int width = ExpandTabs(list.lines[i], display.stops, 10, text, sizeof text);
+        int width = ExpandTabs(list.lines[i], display.stops, panelTabStopCount, text, sizeof text);
         if (width > widest) widest = width;
     }
     return widest;
@@ -203,7 +191,8 @@ void DrawList(const PanelList &list, ListView *view, int y, int x, int rows, int
     char text[4 * panelLineSize];
     for (int r = 0; r < rows && view->top + r < list.count; ++r) {
         const int index = view->top + r;
-        const int length = ExpandTabs(list.lines[index], display.stops, 10, text, sizeof text);
+        const int length =
+            ExpandTabs(list.lines[index], display.stops, panelTabStopCount, text, sizeof text);
         const attr_t attr = index == list.selected ? A_REVERSE : A_NORMAL;
         Fill(y + r, x, width, attr);
         if (view->offset < length) PutText(y + r, x, text + view->offset, width, attr);
@@ -225,7 +214,7 @@ struct DialogLayout {
 
 const int notesRows = 3;
 
-DialogLayout LayoutDialog(int kind) {
+DialogLayout LayoutDialog(DialogKind kind) {
     DialogLayout layout;
     layout.top = 2;
     const int fixedRows = kind == testPanelDialog ? 10 : 9;
@@ -288,7 +277,7 @@ void DrawAboutBox() {
     const int y = AboutTop();
     const int x = AboutLeft();
     DrawFrame(y, x, aboutHeight, aboutWidth, " About The Program", A_BOLD);
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < aboutLineCount; ++i) {
         const int length = static_cast<int>(std::strlen(aboutLines[i]));
         PutText(y + 1 + i, x + (aboutWidth - length) / 2, aboutLines[i], aboutWidth - 2, A_NORMAL);
     }
@@ -387,7 +376,7 @@ void DrawScreen() {
 
 // ---- dialogs -------------------------------------------------------------------------
 
-Dialog *NewDialog(int kind) {
+Dialog *NewDialog(DialogKind kind) {
     Dialog *slot = nullptr;
     for (Dialog &dialog : display.dialogs) {
         if (!dialog.inUse) {
@@ -444,15 +433,15 @@ int ReadKey() {
             DrawScreen();
             continue;
         }
-        if (key != 27) return key;
+        if (key != escapeKey) return key;
         timeout(escapeDelayMs);
         int next = getch();
         if (next == '[' || next == 'O')
             next = ReadUnknownSequence(next);
-        else if (next != ERR && next != 27 && next != KEY_RESIZE)
+        else if (next != ERR && next != escapeKey && next != KEY_RESIZE)
             next |= altFlag;
         timeout(-1);
-        return next == ERR || next == 27 || next == KEY_RESIZE ? 27 : next;
+        return next == ERR || next == escapeKey || next == KEY_RESIZE ? escapeKey : next;
     }
 }
 
@@ -461,10 +450,19 @@ void OpenMenu(int index) {
     display.menuItem = 0;
 }
 
+// A command carried out by shell/commands, and the screen drawn as it leaves things. The
+// bottom line shows the run's status texts while Run Tests is under way, the keys otherwise.
+void Command(int32_t command) {
+    display.runUnderWay = command == IDM_RUN_TESTS ? 1 : 0;
+    DoCommand(command);
+    display.runUnderWay = 0;
+    DrawScreen();
+}
+
 void ChooseMenuItem(int32_t command) {
     display.menuOpen = -1;
     DrawScreen();
-    DoCommand(command);
+    Command(command);
 }
 
 void MenuKey(int key) {
@@ -482,7 +480,7 @@ void MenuKey(int key) {
         case KEY_DOWN:
             display.menuItem = (display.menuItem + 1) % menu.count;
             return;
-        case 27:
+        case escapeKey:
         case KEY_F(10):
             display.menuOpen = -1;
             return;
@@ -554,7 +552,8 @@ void PanelKey(Dialog *dialog, int key) {
     } else if (key == KEY_BTAB) {
         dialog->focus = (dialog->focus + focusCount - 1) % focusCount;
     } else if (dialog->focus == focusRunTests || dialog->focus == focusExit) {
-        if (IsEnter(key) || key == ' ') DoCommand(dialog->focus == focusRunTests ? 11 : 9);
+        if (IsEnter(key) || key == ' ')
+            Command(dialog->focus == focusRunTests ? IDM_RUN_TESTS : IDM_EXIT);
     } else {
         ListKey(dialog, key);
     }
@@ -626,10 +625,10 @@ void DialogMouse(Dialog *dialog, int y, int x, bool click, int wheel) {
     if (!panel || y != layout.buttonsRow) return;
     if (Within(x, RunTestsButtonColumn(), runTestsWidth)) {
         dialog->focus = focusRunTests;
-        DoCommand(11);
+        Command(IDM_RUN_TESTS);
     } else if (Within(x, ExitButtonColumn(), exitWidth)) {
         dialog->focus = focusExit;
-        DoCommand(9);
+        Command(IDM_EXIT);
     }
 }
 
@@ -661,7 +660,7 @@ bool PressOn(int row, int column, int width) {
 void HandleKey(int key) {
     if (key == KEY_MOUSE) {
         MouseKey();
-    } else if (key == ctrlC) {
+    } else if (key == ctrlCKey) {
         shellState.quitRequested = 1;
     } else if (display.menuOpen >= 0) {
         MenuKey(key);
@@ -675,32 +674,12 @@ void HandleKey(int key) {
     }
 }
 
-// Modal: only Enter or Space on its one button, or a click on it, ends it; ESC does nothing.
-void RunAboutBox() {
-    display.aboutOpen = 1;
-    for (;;) {
-        DrawScreen();
-        const int key = ReadKey();
-        if (key == ERR || key == ctrlC) {
-            shellState.quitRequested = 1;
-            break;
-        }
-        if (IsEnter(key) || key == ' ') break;
-        if (key == KEY_MOUSE && PressOn(AboutOkRow(), AboutOkColumn(), okWidth)) break;
-    }
-    display.aboutOpen = 0;
-}
-
-void EndScreenAtExit() {
-    EndScreen();
-}
-
 }  // namespace
 
 int StartScreen() {
     if (!UsableTerminal() || !newterm(nullptr, stdout, stdin)) return 0;
     display.active = 1;
-    std::atexit(EndScreenAtExit);
+    std::atexit(EndScreen);
     raw();
     noecho();
     keypad(stdscr, TRUE);
@@ -712,11 +691,10 @@ int StartScreen() {
     mousemask(ALL_MOUSE_EVENTS, nullptr);
     curs_set(0);
     display.menuOpen = -1;
-    TabStopColumns(panelTabStops, 10, display.stops);
+    TabStopColumns(panelTabStops, panelTabStopCount, display.stops);
     shellState.mainWindow = &mainWindowMark;
     std::snprintf(display.title, sizeof display.title, " Test Memory");
     DrawScreen();
-    ShowTestPanel(shellState.mainWindow);
     return 1;
 }
 
@@ -738,31 +716,25 @@ void EndScreen() {
     display.active = 0;
 }
 
-void DoCommand(int32_t command) {
-    switch (command) {
-        case 1:
-            DestroyDialog(shellState.testPanelWindow);
-            shellState.testPanelWindow = nullptr;
-            RunAboutBox();
-            ShowTestPanel(shellState.mainWindow);
-            break;
-        case 9:
+void ScreenCloseTestPanel() {
+    DestroyDialog(shellState.testPanelWindow);
+    shellState.testPanelWindow = nullptr;
+}
+
+// Modal: only Enter or Space on its one button, or a click on it, ends it; ESC does nothing.
+void ScreenShowAboutBox() {
+    display.aboutOpen = 1;
+    for (;;) {
+        DrawScreen();
+        const int key = ReadKey();
+        if (key == ERR || key == ctrlCKey) {
             shellState.quitRequested = 1;
             break;
-        case 10:
-            ShowTestPanel(shellState.mainWindow);
-            break;
-        case 11:
-            shellState.testsRunning = 1;
-            display.runUnderWay = 1;
-            ShowTestPanel(shellState.mainWindow);
-            RunTests();
-            display.runUnderWay = 0;
-            break;
-        default:
-            break;
+        }
+        if (IsEnter(key) || key == ' ') break;
+        if (key == KEY_MOUSE && PressOn(AboutOkRow(), AboutOkColumn(), okWidth)) break;
     }
-    DrawScreen();
+    display.aboutOpen = 0;
 }
 
 void ScreenShowTestPanel() {

@@ -2,13 +2,9 @@
 // bar, the Test Panels, the Tests Running Log, the About box and the error box.
 #pragma once
 
-#include <cstdint>
-
-#include "shell/settings.h"
-
 // Takes over the terminal (standard input and output must be terminals), asks it for mouse
-// reports and opens the first Test Panel; returns 0 when the terminal cannot be used (curses
-// does not know it, or it cannot move the cursor). Registers the restore with atexit.
+// reports and draws the empty main window; returns 0 when the terminal cannot be used
+// (curses does not know it, or it cannot move the cursor). Registers the restore with atexit.
 int StartScreen();
 
 // Waits for keys and carries out what they choose until quitRequested is set; sleeps in
@@ -18,13 +14,10 @@ void RunScreen();
 // Gives the terminal back as it was; safe to call more than once.
 void EndScreen();
 
-// The main window's commands, wherever they come from: 1 About, 9 Exit, 10 Display Results,
-// 11 Run Tests; any other number does nothing. Returns when the command has been carried
-// out (for Run Tests, when the run has ended).
-void DoCommand(int32_t command);
-
-// The front-end operations on the screen (see shell/frontend.h).
+// The front-end operations on the screen (see core/frontend.h).
 void ScreenShowTestPanel();
+void ScreenCloseTestPanel();
+void ScreenShowAboutBox();
 void ScreenRefreshRunningLog();
 void ScreenCloseRunningLog();
 void ScreenDrawStatusText(const char *text);

@@ -1,12 +1,11 @@
-// The Test Panel and the Tests Running Log: creating them, and their dialog procedures,
-// which copy the lines of shell/panels into the list boxes once, at WM_INITDIALOG.
+// The Test Panel and the Tests Running Log: creating and destroying them, and their dialog
+// procedures, which copy the lines of shell/panels into the list boxes once, at WM_INITDIALOG.
 #include <cstdio>
 
-#include "report/results_table.h"
+#include "core/frontend.h"
+#include "core/settings.h"
 #include "resources/resource.h"
-#include "shell/frontend.h"
 #include "shell/panels.h"
-#include "shell/settings.h"
 #include "shell/win32/win32_shell.h"
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 const WPARAM resultsExtent = 700;
 
 void SetTabStops(HWND dialog, int list) {
-    SendDlgItemMessageA(dialog, list, LB_SETTABSTOPS, 10,
+    SendDlgItemMessageA(dialog, list, LB_SETTABSTOPS, panelTabStopCount,
                         reinterpret_cast<LPARAM>(const_cast<int *>(panelTabStops)));
 }
 
@@ -31,12 +30,13 @@ void AddLines(HWND dialog, int list, const PanelList &lines) {
 void FillPanel(HWND dialog, int resultsList, int notesList, const PanelContents &panel) {
     SetTabStops(dialog, resultsList);
     AddLines(dialog, notesList, panel.notes);
-    if (resultsTable.resultsAvailable) {
+    if (panel.wideResults) {
         SendDlgItemMessageA(dialog, resultsList, LB_SETHORIZONTALEXTENT, resultsExtent, 0);
     }
     AddLines(dialog, resultsList, panel.results);
     if (panel.results.selected >= 0) {
-        SendDlgItemMessageA(dialog, resultsList, LB_SETCURSEL, panel.results.selected, 0);
+        SendDlgItemMessageA(dialog, resultsList, LB_SETCURSEL,
+                            static_cast<WPARAM>(panel.results.selected), 0);
     }
 }
 
@@ -73,6 +73,10 @@ void RefreshRunningLog() {
     // A run takes no messages, so no WM_PAINT would ever reach the new log: it is painted
     // here, lists included, or it would show an empty frame until the run ends.
     if (log) UpdateWindow(log);
+}
+
+void CloseTestPanel() {
+    DestroyIfOpen(&shellState.testPanelWindow);
 }
 
 void CloseRunningLog() {

@@ -1,8 +1,8 @@
 // The drawing, failure and escape-key operations the run asks of the Win32 front end.
 #include <cstring>
 
-#include "shell/frontend.h"
-#include "shell/settings.h"
+#include "core/frontend.h"
+#include "core/settings.h"
 #include "shell/win32/win32_shell.h"
 
 void DrawStatusText(const char *text) {

@@ -1,39 +1,22 @@
-// The main window's procedure with its four menu commands, and the About box.
-#include "engine/sweep.h"
-#include "resources/resource.h"
-#include "shell/frontend.h"
-#include "shell/settings.h"
+// The main window's procedure, which hands its menu commands to shell/commands, and the
+// About box.
+#include "core/frontend.h"
+#include "core/settings.h"
+#include "shell/commands.h"
 #include "shell/win32/win32_shell.h"
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
         shellState.quitRequested = 1;
     } else if (message == WM_COMMAND) {
-        switch (LOWORD(wParam)) {
-            case IDM_ABOUT:
-                if (shellState.testPanelWindow) {
-                    DestroyWindow(static_cast<HWND>(shellState.testPanelWindow));
-                    shellState.testPanelWindow = nullptr;
-                }
-                DialogBoxParamA(programInstance, "AboutBox", window, AboutDlgProc, 0);
-                ShowTestPanel(shellState.mainWindow);
-                break;
-            case IDM_EXIT:
-                shellState.quitRequested = 1;
-                break;
-            case IDM_DISPLAY_RESULTS:
-                ShowTestPanel(shellState.mainWindow);
-                break;
-            case IDM_RUN_TESTS:
-                shellState.testsRunning = 1;
-                ShowTestPanel(shellState.mainWindow);
-                RunTests();
-                break;
-            default:
-                break;
-        }
+        DoCommand(LOWORD(wParam));
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void ShowAboutBox() {
+    DialogBoxParamA(programInstance, "AboutBox", static_cast<HWND>(shellState.mainWindow),
+                    AboutDlgProc, 0);
 }
 
 // Only "OK" (or Enter) ends the box; Esc and the close box are left unanswered.

@@ -1,13 +1,11 @@
 // The program entry: the main window, the start-up records, then either the Test Panel
 // and the message loop, or one batch run.
 #include <cstdio>
-#include <cstring>
 
-#include "engine/sweep.h"
-#include "shell/frontend.h"
-#include "shell/settings.h"
+#include "core/settings.h"
+#include "run/sweep.h"
+#include "shell/commands.h"
 #include "shell/win32/win32_shell.h"
-#include "sysinfo/system_description.h"
 
 HINSTANCE programInstance;
 
@@ -58,28 +56,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     shellState.mainWindow = main;
 
     snprintf(commandCopy, sizeof commandCopy, "%s", CommandTail(GetCommandLineA()));
-    StoreCommandLine(commandCopy);
 
+    // For the rectangle painted over the main window at the end of a run.
     HDC context = GetDC(main);
     runSettings.screenWidth = GetDeviceCaps(context, HORZRES);
     runSettings.screenHeight = GetDeviceCaps(context, VERTRES);
     ReleaseDC(main, context);
 
-    DescribeSystem();
-    std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
-                sizeof systemDescription.startMemoryLine);
-    InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
+    ReadStartupRecords(commandCopy);
     runSettings.escBaseline = static_cast<int16_t>(GetAsyncKeyState(VK_ESCAPE));
 
     ShowWindow(main, showCommand);
     UpdateWindow(main);
 
-    if (runSettings.batchMode == 0) {
-        ShowTestPanel(shellState.mainWindow);
-    } else {
-        RunTests();
-        shellState.quitRequested = 1;
-    }
+    StartProgram();
 
     MSG message = {};
     RunMessageLoop(&message);

@@ -18,7 +18,8 @@ const unsigned char guardByte = 0xA5;
 // The x and y arrays of a kernel with `elements` of up to 8 bytes each, every byte a guard
 // value at first, so that what a kernel writes (and what it leaves) shows.
 struct Arrays {
-    explicit Arrays(int32_t elements) : x(elements), y(elements) {
+    explicit Arrays(int32_t elements)
+        : x(static_cast<size_t>(elements)), y(static_cast<size_t>(elements)) {
         std::memset(x.data(), guardByte, x.size() * sizeof(double));
         std::memset(y.data(), guardByte, y.size() * sizeof(double));
     }
@@ -29,15 +30,18 @@ struct Arrays {
 template <typename T>
 T Get(const std::vector<double> &array, int32_t j) {
     T value;
-    std::memcpy(&value, reinterpret_cast<const unsigned char *>(array.data()) + j * sizeof(T),
-                sizeof value);
+    std::memcpy(
+        &value,
+        reinterpret_cast<const unsigned char *>(array.data()) + static_cast<size_t>(j) * sizeof(T),
+        sizeof value);
     return value;
 }
 
 template <typename T>
 void Set(std::vector<double> &array, int32_t j, T value) {
-    std::memcpy(reinterpret_cast<unsigned char *>(array.data()) + j * sizeof(T), &value,
-                sizeof value);
+    std::memcpy(
+        reinterpret_cast<unsigned char *>(array.data()) + static_cast<size_t>(j) * sizeof(T),
+        &value, sizeof value);
 }
 
 // True when every byte from byte `from` to the end still holds the guard value.
@@ -152,8 +156,8 @@ TEST(KernelFill, WritesExactlyTheTableContentsAndClearsTheSum) {
                     break;
             }
         }
-        EXPECT_TRUE(GuardedFrom(arrays.x, filled * ElementSize(kase.type)));
-        EXPECT_TRUE(GuardedFrom(arrays.y, filled * ElementSize(kase.type)));
+        EXPECT_TRUE(GuardedFrom(arrays.x, static_cast<size_t>(filled) * ElementSize(kase.type)));
+        EXPECT_TRUE(GuardedFrom(arrays.y, static_cast<size_t>(filled) * ElementSize(kase.type)));
         if (kase.operation == kDot) {
             EXPECT_EQ(SumOf(kase), 0);
         }

@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/settings.h"
 #include "engine/kernels.h"
 #include "engine/stopwatch.h"
 #include "fake_clock.h"
-#include "shell/settings.h"
 
 namespace {
 

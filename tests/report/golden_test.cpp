@@ -6,12 +6,12 @@
 #include <ostream>
 #include <string>
 
+#include "core/settings.h"
 #include "report/memory_ratio.h"
 #include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "scratch_file.h"
-#include "shell/settings.h"
 #include "sysinfo/system_description.h"
 
 namespace {
@@ -73,18 +73,11 @@ void SetDescription() {
     systemDescription.availPhysBytes = 6012345678ULL;
 }
 
-// Stores row r as the sweep does: sizes, speeds, per-row MIPS and the two maxima.
+// Stores row r through the run's own stores, in the run's kernel order (dots, adds, copies).
 void StoreRow(int r) {
     resultsTable.usedBytes[r] = (16 * 250) << r;
-    for (int c = 0; c < resultColumns; ++c) resultsTable.speeds[r][c] = fixedSpeeds[r][c];
-    resultsTable.rowsMeasured = r + 1;
-    if (fixedSpeeds[r][0] > resultsTable.maxDoubleDot)
-        resultsTable.maxDoubleDot = fixedSpeeds[r][0];
-    if (fixedSpeeds[r][3] > resultsTable.maxSingleDot)
-        resultsTable.maxSingleDot = fixedSpeeds[r][3];
-    resultsTable.mips[r][0] = DotMips(fixedSpeeds[r][6]);
-    resultsTable.mips[r][1] = AddMips(fixedSpeeds[r][7]);
-    resultsTable.mips[r][2] = CopyMips(fixedSpeeds[r][8]);
+    for (int32_t column : {0, 3, 6, 1, 4, 7, 2, 5, 8})
+        StoreSpeed(r, column, fixedSpeeds[r][column]);
 }
 
 // One section in the order of a run, with the time stamps and description fixed.
@@ -110,8 +103,9 @@ void WriteSection(FILE *file, const SectionCase &section) {
     }
     SetTime(endTime);
     WriteEndLine(file);
-    MemoryRatioSummary(file);
-    MipsSummary(file);
+    ComputeSummaries();
+    WriteMemoryRatio(file);
+    WriteMips(file);
     WriteSystemLines(file);
 }
 
@@ -139,12 +133,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionCase{"section-19-rows.txt", 19, 0.1, Ending::complete},
                       SectionCase{"section-cancel-first-row.txt", 0, 0.1, Ending::cancelled},
                       SectionCase{"section-no-memory.txt", 0, 0.1, Ending::noMemory}),
-    [](const ::testing::TestParamInfo<SectionCase> &info) {
-        std::string name(info.param.golden, std::strlen(info.param.golden) - 4);
+    [](const ::testing::TestParamInfo<SectionCase> &test) {
+        std::string name(test.param.golden, std::strlen(test.param.golden) - 4);
         for (char &c : name)
             if (c == '-') c = '_';
         return name;
     });
+
+// The writer only formats: the summaries of a complete run written again read the same and
+// leave the record byte for byte as it was.
+TEST(ReportGolden, WritingTheSummariesChangesNoRecord) {
+    ScratchFile section("-section");
+    ASSERT_NE(section.file, nullptr);
+    WriteSection(section.file, SectionCase{"", 19, 0.1, Ending::complete});
+    static unsigned char before[sizeof resultsTable];
+    std::memcpy(before, &resultsTable, sizeof before);
+
+    ScratchFile first("-first");
+    ScratchFile second("-second");
+    ASSERT_NE(first.file, nullptr);
+    ASSERT_NE(second.file, nullptr);
+    for (FILE *file : {first.file, second.file}) {
+        WriteMemoryRatio(file);
+        WriteMips(file);
+        WriteRowLine(file, 18);
+    }
+    EXPECT_EQ(std::memcmp(before, &resultsTable, sizeof before), 0);
+    EXPECT_FALSE(first.Bytes().empty());
+    EXPECT_EQ(first.Bytes(), second.Bytes());
+}
 
 TEST(ReportGolden, AppendsAfterTheLastByteOfEarlierContent) {
     const char earlierBytes[] = "earlier run\r\na lone \n, \x1a and \0 kept, no line end";

@@ -36,12 +36,18 @@ void SetRun(int rows, double factor) {
     resultsTable.rowsMeasured = rows;
 }
 
-std::string Summary() {
+std::string Written() {
     ScratchFile out;
     EXPECT_NE(out.file, nullptr);
     if (!out.file) return "";
-    MemoryRatioSummary(out.file);
+    WriteMemoryRatio(out.file);
     return out.Bytes();
+}
+
+// The end of a complete run: the summaries computed, then the ratio block written.
+std::string Summary() {
+    ComputeSummaries();
+    return Written();
 }
 
 class ReportMemoryRatio : public ::testing::Test {
@@ -124,7 +130,8 @@ TEST_F(ReportMemoryRatio, DoesNothingAtAllForNineRows) {
     resultsTable.summaryRows = 7;
     resultsTable.ratioAverage[0] = 55.0;
     resultsTable.ratioStdDev[1] = 66.0;
-    EXPECT_EQ(Summary(), "");
+    ComputeMemoryRatio();
+    EXPECT_EQ(Written(), "");
     EXPECT_EQ(resultsTable.summaryRows, 7);
     EXPECT_EQ(resultsTable.ratioAverage[0], 55.0);
     EXPECT_EQ(resultsTable.ratioStdDev[1], 66.0);

@@ -45,7 +45,8 @@ protected:
         ScratchFile out;
         EXPECT_NE(out.file, nullptr);
         if (!out.file) return "";
-        MipsSummary(out.file);
+        ComputeSummaries();
+        WriteMips(out.file);
         return out.Bytes();
     }
 };
@@ -60,9 +61,9 @@ TEST_F(ReportMips, PrintsTheMaximumMflopsOfBothDotProductsLast) {
     SetRun(1, 45, 45, 45);
     resultsTable.maxDoubleDot = 1600;
     resultsTable.maxSingleDot = 1600;
-    EXPECT_EQ(MaxDoubleMflops(), 200.0);
-    EXPECT_EQ(MaxSingleMflops(), 400.0);
     const std::string text = Summary();
+    EXPECT_EQ(resultsTable.maxDoubleMflops, 200.0);
+    EXPECT_EQ(resultsTable.maxSingleMflops, 400.0);
     const std::string tail = "\r\n\r\n Maximum MFLOPS     200 DP,     400 SP\r\n\r\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
@@ -86,7 +87,7 @@ TEST_P(ReportMipsRow, AveragesHarmonicallyAndComparesWithTheRowsReference) {
     SetRun(test.row + 1, test.dot, test.add, test.copy);
     const std::vector<std::string> lines = Lines(Summary());
     ASSERT_GT(lines.size(), static_cast<size_t>(4 + test.row));
-    EXPECT_EQ(lines[4 + test.row], test.line);
+    EXPECT_EQ(lines[static_cast<size_t>(4 + test.row)], test.line);
     EXPECT_NEAR(resultsTable.mips[test.row][3], test.average, 1e-9);
 }
 
@@ -123,10 +124,10 @@ TEST_P(ReportMipsCover, PrintsOneLinePerRowUpToThirteen) {
     for (int j = 0; j < test.printed; ++j) {
         char size[16];
         std::snprintf(size, sizeof size, "%7d ", 4 << j);
-        EXPECT_EQ(lines[4 + j].substr(0, 8), size) << "row " << j;
+        EXPECT_EQ(lines[static_cast<size_t>(4 + j)].substr(0, 8), size) << "row " << j;
     }
-    EXPECT_EQ(lines[4 + test.printed], "");
-    EXPECT_EQ(lines[5 + test.printed], "");
+    EXPECT_EQ(lines[static_cast<size_t>(4 + test.printed)], "");
+    EXPECT_EQ(lines[static_cast<size_t>(5 + test.printed)], "");
     EXPECT_EQ(resultsTable.mips[13][3], -1);
     EXPECT_EQ(resultsTable.mips[13][4], -2);
 }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "report/memory_ratio.h"
 #include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "scratch_file.h"
-#include "shell/settings.h"
 #include "sysinfo/system_description.h"
 
 namespace {
@@ -77,13 +77,7 @@ void WriteRun(FILE *file, const RunCase &run) {
     WriteUnitsLine(file);
     for (int r = 0; r < run.rows; ++r) {
         resultsTable.usedBytes[r] = (16 * 250) << r;
-        for (int c = 0; c < resultColumns; ++c) resultsTable.speeds[r][c] = SpeedOf(r, c);
-        resultsTable.rowsMeasured = r + 1;
-        if (SpeedOf(r, 0) > resultsTable.maxDoubleDot) resultsTable.maxDoubleDot = SpeedOf(r, 0);
-        if (SpeedOf(r, 3) > resultsTable.maxSingleDot) resultsTable.maxSingleDot = SpeedOf(r, 3);
-        resultsTable.mips[r][0] = DotMips(SpeedOf(r, 6));
-        resultsTable.mips[r][1] = AddMips(SpeedOf(r, 7));
-        resultsTable.mips[r][2] = CopyMips(SpeedOf(r, 8));
+        for (int32_t column : reportColumnOrder) StoreSpeed(r, column, SpeedOf(r, column));
         WriteRowLine(file, r);
     }
     if (run.ending == Ending::cancelled) {
@@ -92,8 +86,9 @@ void WriteRun(FILE *file, const RunCase &run) {
     }
     std::snprintf(timestampText, sizeof timestampText, "%s", endStamp);
     WriteEndLine(file);
-    MemoryRatioSummary(file);
-    MipsSummary(file);
+    ComputeSummaries();
+    WriteMemoryRatio(file);
+    WriteMips(file);
     WriteSystemLines(file);
 }
 
@@ -187,8 +182,8 @@ TEST_P(ReportRoundTrip, ReadsBackTheFiguresTheWriterPrinted) {
             EXPECT_EQ(t.ratioStdDev[i], Printed(resultsTable.ratioStdDev[i]));
         }
         EXPECT_EQ(s.hasMflops, 1);
-        EXPECT_EQ(s.maxDoubleMflops, Printed(MaxDoubleMflops()));
-        EXPECT_EQ(s.maxSingleMflops, Printed(MaxSingleMflops()));
+        EXPECT_EQ(t.maxDoubleMflops, Printed(resultsTable.maxDoubleMflops));
+        EXPECT_EQ(t.maxSingleMflops, Printed(resultsTable.maxSingleMflops));
         EXPECT_EQ(s.hasMachine, 1);
         EXPECT_STREQ(s.machine.osLine, systemDescription.osLine);
         EXPECT_STREQ(s.machine.cpuLine, systemDescription.cpuLine);

@@ -1,8 +1,9 @@
-// The operations of shell/frontend.h for tests: they keep the shell state's window
+// The operations of core/frontend.h for tests: they keep the shell state's window
 // handles as a real front end would and record every call.
 #include "recording_frontend.h"
 
-#include "shell/frontend.h"
+#include "core/frontend.h"
+#include "core/settings.h"
 
 RecordingFrontEnd recordingFrontEnd;
 
@@ -11,16 +12,28 @@ int fakeTestPanel;
 int fakeRunningLog;
 }  // namespace
 
-void ResetRecordingFrontEnd() { recordingFrontEnd = RecordingFrontEnd(); }
+void ResetRecordingFrontEnd() {
+    recordingFrontEnd = RecordingFrontEnd();
+}
 
 void ShowTestPanel(WindowHandle) {
     ++recordingFrontEnd.showTestPanelCalls;
+    recordingFrontEnd.windowCalls.push_back("ShowTestPanel");
     if (shellState.testsRunning) {
         shellState.testPanelWindow = nullptr;
         return;
     }
     shellState.runningLogWindow = nullptr;
     shellState.testPanelWindow = &fakeTestPanel;
+}
+
+void CloseTestPanel() {
+    recordingFrontEnd.windowCalls.push_back("CloseTestPanel");
+    shellState.testPanelWindow = nullptr;
+}
+
+void ShowAboutBox() {
+    recordingFrontEnd.windowCalls.push_back("ShowAboutBox");
 }
 
 void RefreshRunningLog() {
@@ -31,12 +44,15 @@ void RefreshRunningLog() {
 
 void CloseRunningLog() {
     ++recordingFrontEnd.closeRunningLogCalls;
+    recordingFrontEnd.windowCalls.push_back("CloseRunningLog");
     shellState.runningLogWindow = nullptr;
 }
 
-void DrawStatusText(const char *text) { recordingFrontEnd.statusTexts.push_back(text); }
+void DrawStatusText(const char *text) {
+    recordingFrontEnd.statusTexts.push_back(text);
+}
 
-void FlushDrawing() { ++recordingFrontEnd.flushCalls; }
+void FlushDrawing() {}
 
 void ReportRunFailure(const char *message) {
     recordingFrontEnd.failures.push_back(message);
@@ -51,4 +67,6 @@ int16_t ReadEscapeState() {
     return pressed ? static_cast<int16_t>(runSettings.escBaseline ^ 1) : runSettings.escBaseline;
 }
 
-void PaintClosingRectangle() { ++recordingFrontEnd.rectangleCalls; }
+void PaintClosingRectangle() {
+    ++recordingFrontEnd.rectangleCalls;
+}

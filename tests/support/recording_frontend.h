@@ -9,8 +9,10 @@ struct RecordingFrontEnd {
     int showTestPanelCalls;
     int refreshCalls;
     int closeRunningLogCalls;
-    int flushCalls;
     int rectangleCalls;
+    // The window operations in the order they were asked for: "ShowTestPanel",
+    // "CloseTestPanel", "ShowAboutBox", "CloseRunningLog" (refreshes are only counted).
+    std::vector<std::string> windowCalls;
     std::vector<std::string> statusTexts;
     std::vector<std::string> failures;
     std::vector<std::string> failureDetails;  // shellState.failureDetail at each failure, when set

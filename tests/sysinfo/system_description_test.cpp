@@ -113,7 +113,8 @@ Trial Steady(uint64_t t0, uint32_t ticks) {
 // Nine trials at `ticks` each around one given trial at position `at`.
 std::vector<Trial> TenWith(const Trial &special, int at, uint32_t ticks) {
     std::vector<Trial> trials;
-    for (int i = 0; i < 10; ++i) trials.push_back(i == at ? special : Steady(1000000u * i, ticks));
+    for (int i = 0; i < 10; ++i)
+        trials.push_back(i == at ? special : Steady(1000000u * static_cast<uint32_t>(i), ticks));
     return trials;
 }
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/settings.h"
 #include "platform/platform.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
-#include "shell/settings.h"
 #include "shell/terminal/text_layout.h"
 
 namespace {
@@ -25,8 +25,9 @@ void PrintWindow(const PanelList &list, int rows, int width, const int *stops) {
     for (int r = 0; r < rows; ++r) {
         text[0] = '\0';
         if (top + r < list.count) {
-            int size = width + 1 < static_cast<int>(sizeof text) ? width + 1 : sizeof text;
-            ExpandTabs(list.lines[top + r], stops, 10, text, size);
+            const int most = static_cast<int>(sizeof text);
+            int size = width + 1 < most ? width + 1 : most;
+            ExpandTabs(list.lines[top + r], stops, panelTabStopCount, text, size);
         }
         std::printf("%s\n", text);
     }
@@ -53,8 +54,8 @@ int main(int argc, char **argv) {
     platform.readPhysicalMemory(&memory);
     InitRunSettings(memory.totalBytes, memory.availVirtualBytes);
 
-    int stops[10];
-    TabStopColumns(panelTabStops, 10, stops);
+    int stops[panelTabStopCount];
+    TabStopColumns(panelTabStops, panelTabStopCount, stops);
     if (std::strcmp(argv[3], "log") == 0) {
         resultsTable.resultsAvailable = 1;
         BuildRunningLog(&panel);

@@ -8,24 +8,25 @@
 
 namespace {
 
-const int dialogStops[10] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
+const int stopCount = 10;
+const int dialogStops[stopCount] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
 
 struct Stops {
-    int columns[10];
-    Stops() { TabStopColumns(dialogStops, 10, columns); }
+    int columns[stopCount];
+    Stops() { TabStopColumns(dialogStops, stopCount, columns); }
 };
 
 std::string Expand(const char *line, int outSize = 512) {
     Stops stops;
     char out[512];
-    ExpandTabs(line, stops.columns, 10, out, outSize);
+    ExpandTabs(line, stops.columns, stopCount, out, outSize);
     return out;
 }
 
 TEST(TabStops, ThreeTenthsOfACharacterPerDialogUnitTruncated) {
     Stops stops;
-    const int expected[10] = {0, 9, 18, 27, 36, 45, 54, 63, 72, 81};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(stops.columns[i], expected[i]) << i;
+    const int expected[stopCount] = {0, 9, 18, 27, 36, 45, 54, 63, 72, 81};
+    for (int i = 0; i < stopCount; ++i) EXPECT_EQ(stops.columns[i], expected[i]) << i;
     EXPECT_EQ(TabStopColumn(29), 8);
     EXPECT_EQ(TabStopColumn(31), 9);
 }
@@ -67,9 +68,9 @@ TEST(ExpandTabs, CutsToTheBufferButCountsTheWholeWidth) {
     Stops stops;
     char out[6];
     std::memset(out, 'X', sizeof out);
-    EXPECT_EQ(ExpandTabs("ab\tcd", stops.columns, 10, out, sizeof out), 11);
+    EXPECT_EQ(ExpandTabs("ab\tcd", stops.columns, stopCount, out, sizeof out), 11);
     EXPECT_STREQ(out, "ab   ");
-    EXPECT_EQ(ExpandTabs("abc", stops.columns, 10, out, 0), 3);
+    EXPECT_EQ(ExpandTabs("abc", stops.columns, stopCount, out, 0), 3);
     EXPECT_EQ(out[0], 'a');
 }
 

@@ -1,6 +1,6 @@
 // Run settings from the command line and the installed RAM: one table of command lines and
 // their settings, the size table, upper-casing, and command lines far beyond the buffers.
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -113,9 +113,8 @@ const SettingsCase settingsCases[] = {
 
 TEST(RunSettings, FromCommandLineAndInstalledMemory) {
     for (const SettingsCase &c : settingsCases) {
-        SCOPED_TRACE(testing::Message()
-                     << "command line \"" << c.commandLine << "\", " << c.installedBytes
-                     << " bytes");
+        SCOPED_TRACE(testing::Message() << "command line \"" << c.commandLine << "\", "
+                                        << c.installedBytes << " bytes");
         Apply(c.commandLine, c.installedBytes);
         EXPECT_EQ(runSettings.batchMode, c.batchMode);
         EXPECT_EQ(runSettings.sizeCount, c.sizeCount);
@@ -180,7 +179,7 @@ TEST(RunSettings, StartValuesAndReset) {
 TEST(RunSettings, SizeTable) {
     Apply("", 0);
     const int32_t elementCounts[maxSizeCount] = {
-        250,    500,    1000,    2000,    4000,    8000,     16000,    32000,    64000,   128000,
+        250,    500,    1000,    2000,    4000,    8000,    16000,    32000,    64000,   128000,
         256000, 512000, 1024000, 2048000, 4096000, 8192000, 16384000, 32768000, 65536000};
     for (int r = 0; r < maxSizeCount; ++r) EXPECT_EQ(sizeTable.elementCount[r], elementCounts[r]);
     EXPECT_EQ(sizeTable.bufferBytes[1], 2048);

@@ -1,13 +1,20 @@
 // What the core asks of whatever shows the program. Each front end (shell/win32,
-// shell/terminal, the tests' recording one) defines every operation here exactly once.
+// shell/terminal, the tests' recording one) defines every operation here exactly once; the
+// build links one of them.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 // Titles the main window and, unless a run is under way, opens a new Test Panel.
 void ShowTestPanel(WindowHandle parent);
+
+// Destroys the Test Panel opened last, if there is one, and forgets it (testPanelWindow).
+void CloseTestPanel();
+
+// Shows the About box and returns when the user has closed it (with its OK button only).
+void ShowAboutBox();
 
 // Replaces the Tests Running Log by one built from the current results.
 void RefreshRunningLog();

@@ -11,11 +11,8 @@ extern const char resultsFileName[];
 enum RunOutcome : int32_t { runCompleted = 0, runFailed = 1, runCancelled = 2 };
 
 // Outcome of the most recent RunTests; runCompleted before any run.
-extern int32_t runOutcome;
+extern RunOutcome runOutcome;
 
 // One whole run. Returns 1 when it completed, 0 after a failure or a cancel (which also
 // set quitRequested). Blocks for the whole run; reads no input but the escape state.
 int32_t RunTests();
-
-// 1 when the escape state differs from runSettings.escBaseline (cancel), else 0.
-int32_t CheckEscape();

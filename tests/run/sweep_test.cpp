@@ -1,5 +1,7 @@
 // Whole runs at small sizes through the recording front end: the file's section, the
 // Running Log refreshes, cancel, and each way a run can fail.
+#include "run/sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -9,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/sweep.h"
+#include "core/settings.h"
 #include "platform/platform.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
-#include "shell/settings.h"
 #include "support/recording_frontend.h"
 #include "support/test_paths.h"
 #include "sysinfo/system_description.h"
@@ -118,20 +119,22 @@ TEST_F(SweepTest, CompletedInteractiveRunWritesWholeSectionAndShowsPanel) {
     EXPECT_EQ(recordingFrontEnd.rectangleCalls, 1);
     EXPECT_EQ(releases, 2);
     EXPECT_TRUE(recordingFrontEnd.failures.empty());
-    EXPECT_EQ(recordingFrontEnd.statusTexts,
-              (std::vector<std::string>{"                          Allocating Memory  ",
-                                        "                           Running Tests                    "}));
+    EXPECT_EQ(
+        recordingFrontEnd.statusTexts,
+        (std::vector<std::string>{"                          Allocating Memory  ",
+                                  "                           Running Tests                    "}));
 
     std::vector<std::string> lines = FileLines();
     ASSERT_GE(lines.size(), 30u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[i], headingLines[i]);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lines[i], headingLines[i]);
     EXPECT_EQ(lines[3].rfind("      0.001 seconds per test, Start ", 0), 0u) << lines[3];
     EXPECT_EQ(lines[5], "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]");
     EXPECT_EQ(lines[8], "");
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(resultsTable.usedBytes[row], 4000 << row);
         for (int column = 0; column < 9; ++column) EXPECT_GT(resultsTable.speeds[row][column], 0.0);
-        EXPECT_EQ(lines[9 + row], RowLine(row)) << "the file shows the table's figures";
+        EXPECT_EQ(lines[static_cast<size_t>(9 + row)], RowLine(row))
+            << "the file shows the table's figures";
     }
     EXPECT_EQ(lines[13].rfind("                End of test ", 0), 0u) << lines[13];
     EXPECT_EQ(lines[16], " Millions of Instructions Per Second Integer Tests");
@@ -169,6 +172,7 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
     EXPECT_EQ(shellState.quitRequested, 1);
     EXPECT_EQ(shellState.testsRunning, 1);
     EXPECT_EQ(resultsTable.rowsMeasured, 4);
+    EXPECT_EQ(resultsTable.rowsFinished, 3) << "the rows the file holds";
     EXPECT_GT(resultsTable.speeds[3][0], 0.0);
     for (int column = 1; column < 9; ++column) EXPECT_EQ(resultsTable.speeds[3][column], 0.0);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 3 + 1);
@@ -179,8 +183,37 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
     const std::string bytes = ReadFileBytes(resultsFileName);
     std::vector<std::string> lines = SplitCrLf(bytes);
     ASSERT_EQ(lines.size(), 9u + 3u + 3u) << bytes;
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[9 + row], RowLine(row));
-    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n") << "row end, then the cancel mark";
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[static_cast<size_t>(9 + row)], RowLine(row));
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n")
+        << "row end, then the cancel mark";
+}
+
+// What the Running Log is told at each refresh: a row is finished from the refresh after its
+// ninth kernel, the one just before its line is written, and not before.
+TEST_F(SweepTest, RowCountsAsFinishedFromTheRefreshBeforeItsLineIsWritten) {
+    Configure("AUTO KB 16 MSECS 1");
+    ASSERT_EQ(runSettings.sizeCount, 3);
+    std::vector<int> finished;
+    std::vector<int> linesInFile;
+    recordingFrontEnd.onRefresh = [&] {
+        finished.push_back(resultsTable.rowsFinished);
+        linesInFile.push_back(static_cast<int>(FileLines().size()));
+    };
+
+    ASSERT_EQ(RunTests(), 1);
+
+    std::vector<int> expected = {0};
+    for (int row = 0; row < 3; ++row) {
+        expected.insert(expected.end(), 9, row);
+        expected.push_back(row + 1);
+    }
+    EXPECT_EQ(finished, expected);
+    // Heading and units lines are 9; each refresh after a ninth kernel comes before its row.
+    ASSERT_EQ(linesInFile.size(), expected.size());
+    for (size_t i = 1; i < linesInFile.size(); ++i) {
+        const int rowsWritten = linesInFile[i] - 9;
+        EXPECT_EQ(rowsWritten, i % 10 == 0 ? finished[i] - 1 : finished[i]) << "refresh " << i;
+    }
 }
 
 TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {

@@ -1,8 +1,10 @@
 // The run settings, size table and shell state, and the two start-up operations that fill
 // the settings from the command line and the installed RAM.
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <cstring>
+
+#include "resources/program_text.h"
 
 namespace {
 
@@ -15,8 +17,8 @@ struct RamRule {
     int32_t sizeCount;
 };
 const RamRule ramRules[] = {
-    {14000, 11},   {30000, 12},   {60000, 13},   {120000, 14},  {250000, 15},
-    {500000, 16},  {1000000, 17}, {2000000, 18}, {4000000, 19},
+    {14000, 11},  {30000, 12},   {60000, 13},   {120000, 14},  {250000, 15},
+    {500000, 16}, {1000000, 17}, {2000000, 18}, {4000000, 19},
 };
 
 const int maxTokens = 5;
@@ -24,7 +26,9 @@ const size_t tokenSlotBytes = 256;    // 255 characters and the terminating zero
 const size_t rebuiltTextBytes = 256;  // likewise
 const char tokenDelimiters[] = " ,";
 
-bool IsDelimiter(char c) { return c != 0 && std::strchr(tokenDelimiters, c) != nullptr; }
+bool IsDelimiter(char c) {
+    return c != 0 && std::strchr(tokenDelimiters, c) != nullptr;
+}
 
 bool IsScanSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -62,9 +66,83 @@ int32_t KBOf(uint64_t bytes) {
     return kb > uint64_t(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(kb);
 }
 
+// The command line as a program takes it: runs of non-delimiters, at most five. Each is cut
+// to its slot's 255 characters; the rebuilt text (every slot followed by one space) stops at
+// 255.
+struct CommandTokens {
+    char tokens[maxTokens][tokenSlotBytes];
+    int count;
+    char rebuilt[rebuiltTextBytes];
+};
+
+void SplitTokens(const char *text, CommandTokens *split) {
+    size_t rebuiltUsed = 0;
+    split->count = 0;
+    split->rebuilt[0] = 0;
+    const char *scan = text;
+    while (split->count < maxTokens) {
+        while (IsDelimiter(*scan)) ++scan;
+        if (!*scan) break;
+        char *slot = split->tokens[split->count++];
+        size_t length = 0;
+        for (; *scan && !IsDelimiter(*scan); ++scan) {
+            if (length < tokenSlotBytes - 1) slot[length++] = *scan;
+        }
+        slot[length] = 0;
+        AppendBounded(split->rebuilt, sizeof split->rebuilt, &rebuiltUsed, slot);
+        AppendBounded(split->rebuilt, sizeof split->rebuilt, &rebuiltUsed, " ");
+    }
+}
+
+// What the keywords ask for; 0 where a number was not given (or not above 0).
+struct Keywords {
+    int32_t batchMode;
+    int32_t kbLimit;
+    int32_t milliseconds;
+};
+
+// A token starting with A asks for batch mode; one starting with K or M takes the number in
+// the token after it.
+Keywords ReadKeywords(const CommandTokens &split) {
+    Keywords keywords = {0, 0, 0};
+    for (int i = 0; i < split.count; ++i) {
+        bool hasNext = i + 1 < split.count;
+        switch (split.tokens[i][0]) {
+            case 'A':
+                keywords.batchMode = 1;
+                break;
+            case 'K':
+                if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.kbLimit);
+                break;
+            case 'M':
+                if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.milliseconds);
+                break;
+            default:
+                break;
+        }
+    }
+    return keywords;
+}
+
+// Sizes in a run: by the memory the run can have (plannedKB), unless a KB limit is given;
+// then the largest number of sizes whose largest row, 4 * 2^(count - 1) KB, fits the limit.
+int32_t SizeCountFor(int32_t plannedKB, int32_t kbLimit) {
+    int32_t count = initialRunSettings.sizeCount;
+    for (const RamRule &rule : ramRules) {
+        if (plannedKB > rule.ramKBAbove) count = rule.sizeCount;
+    }
+    if (kbLimit > 0) {
+        count = 1;
+        for (int32_t threshold = 8; threshold <= 1048576; threshold *= 2) {
+            if (threshold <= kbLimit) ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
-const char versionText[] = "Version 3.12";
+const char versionText[] = QR_VERSION_TEXT;
 
 RunSettings runSettings = initialRunSettings;
 SizeTable sizeTable;
@@ -94,60 +172,15 @@ void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes) {
     // the smaller figure, so that both buffers of the largest row can be mapped.
     const int32_t plannedKB =
         KBOf(availVirtualBytes < totalPhysBytes ? availVirtualBytes : totalPhysBytes);
-    runSettings.sizeCount = initialRunSettings.sizeCount;
-    for (const RamRule &rule : ramRules) {
-        if (plannedKB > rule.ramKBAbove) runSettings.sizeCount = rule.sizeCount;
-    }
 
-    // Tokens: runs of non-delimiters, at most five. Each is cut to its slot's 255
-    // characters; the rebuilt text (every slot followed by one space) stops at 255.
-    char tokens[maxTokens][tokenSlotBytes];
-    char rebuilt[rebuiltTextBytes] = "";
-    size_t rebuiltUsed = 0;
-    int tokenCount = 0;
-    const char *scan = runSettings.commandText;
-    while (tokenCount < maxTokens) {
-        while (IsDelimiter(*scan)) ++scan;
-        if (!*scan) break;
-        char *slot = tokens[tokenCount++];
-        size_t length = 0;
-        for (; *scan && !IsDelimiter(*scan); ++scan) {
-            if (length < tokenSlotBytes - 1) slot[length++] = *scan;
-        }
-        slot[length] = 0;
-        AppendBounded(rebuilt, sizeof rebuilt, &rebuiltUsed, slot);
-        AppendBounded(rebuilt, sizeof rebuilt, &rebuiltUsed, " ");
-    }
-    std::strcpy(runSettings.commandText, tokenCount > 0 ? rebuilt : "None");
+    CommandTokens split;
+    SplitTokens(runSettings.commandText, &split);
+    std::strcpy(runSettings.commandText, split.count > 0 ? split.rebuilt : "None");
 
-    int32_t kbLimit = 0;
-    int32_t milliseconds = 0;
-    runSettings.batchMode = 0;
-    for (int i = 0; i < tokenCount; ++i) {
-        bool hasNext = i + 1 < tokenCount;
-        switch (tokens[i][0]) {
-            case 'A':
-                runSettings.batchMode = 1;
-                break;
-            case 'K':
-                if (hasNext) ScanDecimal(tokens[i + 1], &kbLimit);
-                break;
-            case 'M':
-                if (hasNext) ScanDecimal(tokens[i + 1], &milliseconds);
-                break;
-            default:
-                break;
-        }
-    }
-
-    // The largest number of sizes whose largest row, 4 * 2^(count - 1) KB, fits the limit.
-    if (kbLimit > 0) {
-        runSettings.sizeCount = 1;
-        for (int32_t threshold = 8; threshold <= 1048576; threshold *= 2) {
-            if (threshold <= kbLimit) ++runSettings.sizeCount;
-        }
-    }
-    if (milliseconds > 0) runSettings.testSeconds = milliseconds * 0.001;
+    const Keywords keywords = ReadKeywords(split);
+    runSettings.batchMode = keywords.batchMode;
+    runSettings.sizeCount = SizeCountFor(plannedKB, keywords.kbLimit);
+    if (keywords.milliseconds > 0) runSettings.testSeconds = keywords.milliseconds * 0.001;
 
     runSettings.maxTestedKB = sizeTable.elementCount[runSettings.sizeCount - 1] * 16 / 1000;
 }

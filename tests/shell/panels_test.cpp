@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "report/results_table.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ protected:
         const double stdDev[4] = {1, 2, 3, 4};
         std::memcpy(resultsTable.ratioAverage, average, sizeof average);
         std::memcpy(resultsTable.ratioStdDev, stdDev, sizeof stdDev);
-        resultsTable.maxDoubleDot = 1600;
-        resultsTable.maxSingleDot = 1600;
+        resultsTable.maxDoubleMflops = 200;
+        resultsTable.maxSingleMflops = 400;
     }
 
     PanelContents panel;
@@ -124,6 +124,8 @@ TEST_F(PanelsTest, TestPanelBeforeAnyRunShowsNotesAndCommand) {
     EXPECT_EQ(Shown(panel.results), Lines{"Batch Command None"});
     EXPECT_EQ(panel.results.selected, -1);
     EXPECT_EQ(panel.notes.selected, -1);
+    EXPECT_EQ(panel.wideResults, 0);
+    EXPECT_EQ(panel.finishedLines, 1);
 }
 
 TEST_F(PanelsTest, TestPanelShowsOnlyFirst200CommandCharacters) {
@@ -148,14 +150,18 @@ TEST_F(PanelsTest, RunningLogBeforeFirstResultShowsHeadingUnselected) {
     BuildRunningLog(&panel);
     EXPECT_EQ(Shown(panel.results), heading);
     EXPECT_EQ(panel.results.selected, -1);
+    EXPECT_EQ(panel.wideResults, 1);
+    EXPECT_EQ(panel.finishedLines, 6) << "the heading stays";
 }
 
 TEST_F(PanelsTest, RunningLogAfterFirstTestOfRow3SelectsPartialRow) {
     FillRows(3);
+    resultsTable.rowsFinished = 3;
     resultsTable.usedBytes[3] = 32000;
     resultsTable.speeds[3][0] = 1003;
     resultsTable.rowsMeasured = 4;
     BuildRunningLog(&panel);
+    EXPECT_EQ(panel.finishedLines, 9) << "the heading and three rows; row 3 is under way";
 
     Lines expected = heading;
     expected.insert(expected.end(), firstTenRows.begin(), firstTenRows.begin() + 3);
@@ -217,6 +223,8 @@ TEST_P(TestPanelAfterRun, ShowsSummariesAndSelectsFirstRatioLine) {
     EXPECT_EQ(Lines(panel.results.lines + firstSummary, panel.results.lines + panel.results.count),
               summaries);
     EXPECT_EQ(panel.results.selected, run.rows + 11);
+    EXPECT_EQ(panel.finishedLines, panel.results.count);
+    EXPECT_EQ(panel.wideResults, 1);
     ASSERT_LT(panel.results.selected, panel.results.count);
     if (run.ratioBlock) {
         EXPECT_STREQ(panel.results.lines[panel.results.selected], originalLine);
@@ -228,9 +236,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TestPanelAfterRun,
                                            CompleteRunCase{10, true, false, 10},
                                            CompleteRunCase{13, true, true, 13},
                                            CompleteRunCase{19, true, true, 13}),
-                         [](const ::testing::TestParamInfo<CompleteRunCase> &info) {
-                             return "Rows" + std::to_string(info.param.rows);
+                         [](const ::testing::TestParamInfo<CompleteRunCase> &test) {
+                             return "Rows" + std::to_string(test.param.rows);
                          });
+
+TEST_F(PanelsTest, RunningLogCountsAFinishedRowAsFinished) {
+    FillRows(4);
+    resultsTable.rowsFinished = 4;
+    BuildRunningLog(&panel);
+    EXPECT_EQ(panel.results.count, 10);
+    EXPECT_EQ(panel.finishedLines, 10);
+}
+
+// The panels only format: building them leaves the records byte for byte as they were.
+TEST_F(PanelsTest, BuildingChangesNoRecord) {
+    CompleteRun(13);
+    static unsigned char table[sizeof resultsTable];
+    static unsigned char settings[sizeof runSettings];
+    std::memcpy(table, &resultsTable, sizeof table);
+    std::memcpy(settings, &runSettings, sizeof settings);
+    BuildTestPanel(&panel);
+    BuildRunningLog(&panel);
+    EXPECT_EQ(std::memcmp(table, &resultsTable, sizeof table), 0);
+    EXPECT_EQ(std::memcmp(settings, &runSettings, sizeof settings), 0);
+}
 
 TEST_F(PanelsTest, WideFiguresWidenTheirFields) {
     FillRows(1);

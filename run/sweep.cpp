@@ -1,0 +1,137 @@
+// A whole run: the results file from heading to machine description, every size with its
+// nine timed kernels, the Running Log after every kernel, and the failure and cancel paths.
+#include "run/sweep.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/frontend.h"
+#include "core/settings.h"
+#include "engine/kernels.h"
+#include "engine/timed_run.h"
+#include "platform/platform.h"
+#include "report/memory_ratio.h"
+#include "report/mips_summary.h"
+#include "report/results_file.h"
+#include "report/results_table.h"
+#include "sysinfo/system_description.h"
+
+const char resultsFileName[] = "ZiraVEDO.txt";
+RunOutcome runOutcome = runCompleted;
+
+namespace {
+
+const char writeFailure[] = "Cannot write results file";
+
+// 1 when the escape state differs from runSettings.escBaseline (cancel), else 0.
+int32_t CheckEscape() {
+    return ReadEscapeState() != runSettings.escBaseline ? 1 : 0;
+}
+
+// A write or flush failed: nothing more is written, and the run fails.
+RunOutcome WriteFailed() {
+    ReportRunFailure(writeFailure);
+    return runFailed;
+}
+
+// Every size with its nine kernels, each row written once its last kernel is stored, then
+// the end of the section. Stops at the first write that fails (reported here) or at a cancel.
+RunOutcome MeasureRows(FILE *file, void *x, void *y) {
+    WriteColumnHeading(file);
+    if (ResultsWriteFailed(file)) return WriteFailed();
+    resultsTable.rowsMeasured = 0;
+    resultsTable.rowsFinished = 0;
+    resultsTable.resultsAvailable = 1;
+    DrawStatusText("                           Running Tests                    ");
+    FlushDrawing();
+    RefreshRunningLog();
+    WriteUnitsLine(file);
+    if (ResultsWriteFailed(file)) return WriteFailed();
+    resultsTable.maxDoubleDot = 0.0;
+    resultsTable.maxSingleDot = 0.0;
+
+    for (int32_t row = 0; row < runSettings.sizeCount; ++row) {
+        const int32_t n = sizeTable.elementCount[row];
+        resultsTable.usedBytes[row] = 16 * n;
+        for (const TestKernel &kernel : testKernels) {
+            StoreSpeed(row, kernel.column, TimedRun(&kernel, x, y, n));
+            RefreshRunningLog();
+            if (CheckEscape()) {
+                WriteCancelMark(file);
+                return runCancelled;
+            }
+        }
+        // Finished from the refresh that shows it whole, the point it is written from.
+        resultsTable.rowsFinished = row + 1;
+        RefreshRunningLog();
+        WriteRowLine(file, row);
+        if (ResultsWriteFailed(file)) return WriteFailed();
+    }
+
+    FormatTimestamp();
+    if (runSettings.batchMode) CloseRunningLog();
+    WriteEndLine(file);
+    ComputeSummaries();
+    WriteMemoryRatio(file);
+    WriteMips(file);
+    DescribeSystem();
+    WriteSystemLines(file);
+    return runCompleted;
+}
+
+}  // namespace
+
+int32_t RunTests() {
+    std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
+    const size_t bufferBytes = static_cast<size_t>(sizeTable.bufferBytes[runSettings.sizeCount]);
+    DrawStatusText("                          Allocating Memory  ");
+
+    FILE *file = OpenResultsFile(resultsFileName);
+    if (file && !LockForOneWriter(file)) {
+        // A second run at the same time would interleave its lines with ours.
+        std::fclose(file);
+        file = nullptr;
+        shellState.failureDetail = "Another run is using the results file";
+    }
+    if (!file) {
+        ReportRunFailure("Cannot open results file");
+        shellState.failureDetail = nullptr;
+        shellState.quitRequested = 1;
+        runOutcome = runFailed;
+        return 0;
+    }
+    FormatTimestamp();
+    WriteSectionHeading(file);
+
+    void *x = nullptr;
+    void *y = nullptr;
+    RunOutcome outcome = runFailed;
+    if (ResultsWriteFailed(file)) {
+        outcome = WriteFailed();
+    } else {
+        x = platform.allocateZeroed(bufferBytes);
+        y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
+        if (y) {
+            outcome = MeasureRows(file, x, y);
+        } else {
+            ReportRunFailure("Cannot allocate memory");
+            WriteAllocationFailure(file);
+        }
+    }
+
+    // The one way out for the file and the buffers, however the run ended. A run that has
+    // not failed yet fails when its file cannot be closed whole.
+    if (!CloseResultsFile(file) && outcome != runFailed) outcome = WriteFailed();
+    if (x) platform.release(x, bufferBytes);
+    if (y) platform.release(y, bufferBytes);
+
+    runOutcome = outcome;
+    if (outcome != runCompleted) {
+        shellState.quitRequested = 1;
+        return 0;
+    }
+    shellState.testsRunning = 0;
+    if (!runSettings.batchMode) ShowTestPanel(shellState.mainWindow);
+    PaintClosingRectangle();
+    return 1;
+}

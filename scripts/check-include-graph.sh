@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Checks the include graph of the program's own folders against the arrows allowed between
+# them, so that every arrow runs from a front end down to the core and from the core down to
+# platform/. A quoted include names a file from the top of the tree ("engine/kernels.h"); one
+# without a folder is a file beside the includer. Also keeps windows.h and curses where they
+# belong. The table below is the picture docs/design.md draws.
+# Every folder with program code (all but tests/) must have its line in the table.
+# Usage: check-include-graph.sh [SOURCE-ROOT]   (prints the folder graph it found)
+set -euo pipefail
+
+root=${1:-$(dirname "$0")/..}
+
+# folder: the folders it may include (besides itself). Nothing else of ours is allowed.
+allowed='
+platform:
+resources:
+core: resources
+engine: core platform
+sysinfo: engine core platform
+report: sysinfo core resources
+run: report sysinfo engine core platform
+shell: run report sysinfo core resources
+shell/win32: shell run report sysinfo engine core platform resources
+shell/terminal: shell run report sysinfo engine core platform resources
+quorvreport: report core
+bench: quorvreport report sysinfo engine core platform
+'
+
+# System headers that only these folders may include.
+confined='
+windows.h: platform shell/win32 resources
+curses.h: shell/terminal
+ncurses.h: shell/terminal
+'
+
+folders=$(printf '%s\n' "$allowed" | sed -n 's/^\([^:]*\):.*/\1/p')
+
+cd "$root"
+faults=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+
+# The arrows of the table must themselves run one way: tsort finds any loop.
+if ! printf '%s\n' "$allowed" | awk -F': *' 'NF == 2 { n = split($2, to, " "); print $1, $1;
+    for (i = 1; i <= n; i++) print $1, to[i] }' | tsort >/dev/null 2>&1; then
+  echo "the table of allowed arrows has a loop"
+  faults=$((faults + 1))
+fi
+
+# Every folder of the program's code must have its line in the table (tests/ may use anything).
+while IFS= read -r folder; do
+  if ! printf '%s\n' $folders | grep -qx -- "$folder"; then
+    echo "$folder/ holds program code but has no line in the table of allowed arrows"
+    faults=$((faults + 1))
+  fi
+done < <(find . \( -path ./build -o -path ./.git -o -path ./tests \) -prune -o -type f \
+           \( -name '*.cpp' -o -name '*.h' -o -name '*.rc' \) -printf '%h\n' | sed 's|^\./||' |
+         sort -u)
+
+allowedOf() { printf '%s\n' "$allowed" | sed -n "s|^$1: *||p"; }
+confinedTo() { printf '%s\n' "$confined" | sed -n "s|^$1: *||p"; }
+
+for folder in $folders; do
+  [ -d "$folder" ] || continue
+  for file in "$folder"/*; do
+    [ -f "$file" ] || continue
+    case "$file" in *.h|*.cpp|*.rc) ;; *) continue ;; esac
+    while IFS= read -r line; do
+      number=${line%%:*}
+      text=${line#*:}
+      if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+        target=${BASH_REMATCH[1]}
+        if [[ $target == */* ]]; then
+          to=${target%/*}
+        else
+          to=$folder
+        fi
+        [ "$to" = "$folder" ] && continue
+        echo "$folder -> $to" >>"$edges"
+        if ! printf '%s\n' $folders | grep -qx -- "$to"; then
+          echo "$file:$number: includes \"$target\" from $to/, which is none of the program's folders"
+          faults=$((faults + 1))
+        elif ! allowedOf "$folder" | tr ' ' '\n' | grep -qx -- "$to"; then
+          echo "$file:$number: $folder/ may not include $to/ (\"$target\")"
+          faults=$((faults + 1))
+        fi
+      elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+        header=${BASH_REMATCH[1]}
+        where=$(confinedTo "$header")
+        [ -n "$where" ] || continue
+        if ! printf '%s\n' $where | grep -qx -- "$folder"; then
+          echo "$file:$number: <$header> belongs in $where only"
+          faults=$((faults + 1))
+        fi
+      fi
+    done < <(grep -n '#[[:space:]]*include' "$file" || true)
+  done
+done
+
+echo "folder graph (includes per arrow):"
+sort "$edges" | uniq -c | sed 's/^/  /'
+if [ $faults -gt 0 ]; then
+  echo "$faults include(s) against the allowed arrows"
+  exit 1
+fi
+echo "include graph: every arrow allowed"

@@ -1,0 +1,29 @@
+// The results file as the GUI scenarios read it back.
+#pragma once
+
+#include <string>
+
+#include "gui_harness.h"
+
+// What a section of the file says, read back into the results record; the figures are
+// whole numbers, which print exactly as the program's own doubles do with "%7.0f".
+struct Section {
+    int rows;         // row lines
+    bool ended;       // "End of test" reached
+    bool ratioBlock;  // "Original to 2MB" line present
+    int mipsLines;
+    bool mflops;
+    int systemLines;       // lines after the MFLOPS line that are not empty
+    std::string tail;      // the line ends after the last line with text
+    std::string lastLine;  // the last line with text
+};
+
+// The whole of ZiraVEDO.txt in the working folder; empty when it cannot be read.
+std::string ReadResultsFile();
+
+bool StartsWith(const std::string &text, const char *prefix);
+
+// Reads ZiraVEDO.txt of the working folder into *section and its figures into resultsTable
+// (rows, ratio, MIPS, maximum MFLOPS, with rowsFinished and summaryRows as the file shows
+// them). Fails a check when a line feed comes without its CR; false when rows overflow.
+bool ReadSection(Section *section);
