@@ -8,20 +8,30 @@ PREFIX ?= /usr/local
 BENCH_CPU ?= $(shell expr $(shell nproc) - 1)
 BENCH_ARGS ?=
 
-.PHONY: run test bench deps native asan win32 install package clean
+FUZZ_SECONDS ?= 600
+
+.PHONY: run report test bench deps native asan win32 fuzz fuzz-long install package clean
 
 run: native
 	./build/native/QuorvRun Auto $(ARGS)
 
-test: deps native asan win32
+# The results of `make run` as one page with charts.
+report: native
+	@test -f ZiraVEDO.txt || { echo "no ZiraVEDO.txt here: run 'make run' first" >&2; exit 1; }
+	./build/native/QuorvReport --html -o report.html ZiraVEDO.txt
+	@echo "$(CURDIR)/report.html"
+
+test: deps native asan win32 fuzz
 	ctest --test-dir build/native --output-on-failure --timeout 300
 	ctest --test-dir build/asan --output-on-failure --timeout 300
+	ctest --test-dir build/fuzz --output-on-failure --timeout 300
 	scripts/with-wine.sh ctest --test-dir build/win32 --output-on-failure --timeout 300
 
 # Kernel speeds through the program's buffers beside independently placed ones, and their
-# ratios; a measurement, not a test.
+# ratios; then reading a 100 MB results file. Measurements, not tests.
 bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
 
 deps:
 	bash scripts/install-deps.sh
@@ -47,6 +57,17 @@ package: deps native win32
 	cpack --config build/win32/CPackConfig.cmake -B build/packages
 	rm -rf build/packages/_CPack_Packages
 	@ls -1 build/packages/*.deb build/packages/*.zip
+
+# The results reader's fuzz target (clang, libFuzzer, ASan, UBSan); `make test` replays its corpus.
+fuzz:
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQR_FUZZ=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target reader_fuzz
+
+# A longer fuzz run: new inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts/.
+fuzz-long: fuzz
+	mkdir -p build/fuzz/corpus build/fuzz/artifacts
+	build/fuzz/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -rss_limit_mb=2048 \
+	  -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 build/fuzz/corpus tests/fuzz/corpus
 
 clean:
 	rm -rf build

@@ -35,6 +35,6 @@ qr_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${qr_changelog})
 add_custom_target(qr_compressed_docs ALL DEPENDS ${qr_man_pages} ${qr_changelog})
 
 install(FILES ${qr_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-file(GLOB qr_design_notes CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES README.md ${qr_design_notes} packaging/copyright ${qr_changelog}
-        DESTINATION ${QR_DOC_DIR})
+install(FILES README.md packaging/copyright ${qr_changelog} DESTINATION ${QR_DOC_DIR})
+# The design notes beside the README, as its links name them (docs/...).
+install(DIRECTORY docs/ DESTINATION ${QR_DOC_DIR}/docs)

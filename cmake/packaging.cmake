@@ -3,7 +3,7 @@
 set(CPACK_PACKAGE_NAME quorvrun)
 set(CPACK_PACKAGE_VENDOR "QuorvRun developers")
 set(CPACK_PACKAGE_CONTACT "${QR_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-core memory bandwidth benchmark")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-core memory bandwidth benchmark and its report")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
@@ -22,7 +22,10 @@ else()
 double, single and 32-bit integer arrays) on one processor core, over sizes
 from 4 KB doubling up to 1 GB, and appends every run with its summaries and a
 description of the machine to a results file. It runs unattended from its
-command line or interactively in a terminal.")
+command line or interactively in a terminal.
+QuorvReport reads those results files, from any number of machines, and
+lists the runs, exports them as CSV or JSON, or charts them as SVG or as one
+self-contained HTML page with the cache levels marked.")
 endif()
 
 include(CPack)

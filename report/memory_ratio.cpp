@@ -6,6 +6,7 @@
 
 #include "report/reference_tables.h"
 #include "report/results_file.h"
+#include "report/results_layout.h"
 #include "report/results_table.h"
 
 namespace {
@@ -80,15 +81,17 @@ void WriteMemoryRatio(FILE *file) {
     if (resultsTable.rowsMeasured <= 9) return;
     const double *average = resultsTable.ratioAverage;
     const double *stdDev = resultsTable.ratioStdDev;
-    WriteResults(file, " **************** Orvek's Memory Ratio ***************\n");
-    WriteResults(file, " Plus cache and RAM speeds to update Corvane tables\n\n");
-    WriteResults(file, "                       Integer        Floating Point\n");
-    WriteResults(file, "                   Average  StdDev   Average  StdDev\n\n");
-    WriteResults(file, " Original to 2MB %7.0f %7.0f   %7.0f %7.0f\n", average[1], stdDev[1],
-                 average[0], stdDev[0]);
+    WriteTextLine(file, ratioTitleLine);
+    WriteTextLine(file, ratioNoteLine);
+    WriteResults(file, "\n");
+    WriteTextLine(file, ratioGroupsLine);
+    WriteTextLine(file, ratioColumnsLine);
+    WriteResults(file, "\n");
+    WriteResults(file, ratio2MBLineFormat, average[1], stdDev[1], average[0], stdDev[0]);
+    WriteResults(file, "\n");
     if (resultsTable.summaryRows == referenceRows) {
-        WriteResults(file, " New one to 16MB %7.0f %7.0f   %7.0f %7.0f\n", average[3], stdDev[3],
-                     average[2], stdDev[2]);
+        WriteResults(file, ratio16MBLineFormat, average[3], stdDev[3], average[2], stdDev[2]);
+        WriteResults(file, "\n");
     }
     WriteResults(file, "\n\n");
 }

@@ -3,6 +3,7 @@
 
 #include "report/reference_tables.h"
 #include "report/results_file.h"
+#include "report/results_layout.h"
 #include "report/results_table.h"
 
 // Instructions of one four-element step of each integer loop per byte it is credited with.
@@ -28,14 +29,18 @@ void ComputeMips() {
 }
 
 void WriteMips(FILE *file) {
-    WriteResults(file, " Millions of Instructions Per Second Integer Tests\n\n");
-    WriteResults(file, "  MemKB  r=r+m+m   m=m+m    m=m    Average  Ratio\n\n");
+    WriteTextLine(file, mipsTitleLine);
+    WriteResults(file, "\n");
+    WriteTextLine(file, mipsHeadingLine);
+    WriteResults(file, "\n");
     for (int j = 0; j < resultsTable.summaryRows; ++j) {
         const double *mips = resultsTable.mips[j];
-        WriteResults(file, "%7.d %7.0f %7.0f %7.0f  %7.0f %7.0f \n",
-                     resultsTable.usedBytes[j] / 1000, mips[0], mips[1], mips[2], mips[3], mips[4]);
+        WriteResults(file, mipsRowFormat, resultsTable.usedBytes[j] / 1000, mips[0], mips[1],
+                     mips[2], mips[3], mips[4]);
+        WriteResults(file, "\n");
     }
     WriteResults(file, "\n\n");
-    WriteResults(file, " Maximum MFLOPS %7.0f DP, %7.0f SP\n\n", resultsTable.maxDoubleMflops,
+    WriteResults(file, mflopsLineFormat, resultsTable.maxDoubleMflops,
                  resultsTable.maxSingleMflops);
+    WriteResults(file, "\n\n");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "report/results_layout.h"
 #include "report/results_table.h"
 #include "sysinfo/system_description.h"
 
@@ -91,55 +92,65 @@ void WriteResults(FILE *file, const char *format, ...) {
     if (length > 0) WriteWithCrLf(file, text, static_cast<size_t>(length));
 }
 
+void WriteTextLine(FILE *file, const char *text) {
+    WriteResults(file, "%s\n", text);
+}
+
 void WriteSectionHeading(FILE *file) {
-    WriteResults(file, "\n      Memory Reading Speed Test %s by Orvek Stellamere\n", versionText);
-    WriteResults(file, "\n %10.3f seconds per test, Start %s\n", runSettings.testSeconds,
-                 timestampText);
-    WriteResults(file, "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]\n");
+    WriteResults(file, "\n");
+    WriteResults(file, titleLineFormat, versionText);
+    WriteResults(file, "\n\n");
+    // The stamp ends in its own line feed; an empty line follows.
+    WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
+    WriteResults(file, "\n");
+    WriteTextLine(file, kernelHeadingLine);
     std::fflush(file);
 }
 
 void WriteColumnHeading(FILE *file) {
-    WriteResults(file, "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int\n");
+    WriteTextLine(file, columnHeadingLine);
     std::fflush(file);
 }
 
 void WriteUnitsLine(FILE *file) {
-    WriteResults(file,
-                 "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S\n\n");
+    WriteTextLine(file, unitsLine);
+    WriteResults(file, "\n");
     std::fflush(file);
 }
 
 void WriteRowLine(FILE *file, int row) {
     const double *speed = resultsTable.speeds[row];
     const int32_t *order = reportColumnOrder;
-    WriteResults(file, "%7d  %7.0f%7.0f%7.0f", resultsTable.usedBytes[row] / 1000, speed[order[0]],
-                 speed[order[1]], speed[order[2]]);
-    WriteResults(file, "%7.0f%7.0f%7.0f", speed[order[3]], speed[order[4]], speed[order[5]]);
-    WriteResults(file, "%7.0f%7.0f%7.0f\n", speed[order[6]], speed[order[7]], speed[order[8]]);
+    WriteResults(file, rowSizeFormat, resultsTable.usedBytes[row] / 1000);
+    WriteResults(file, rowGroupFormat, speed[order[0]], speed[order[1]], speed[order[2]]);
+    WriteResults(file, rowGroupFormat, speed[order[3]], speed[order[4]], speed[order[5]]);
+    WriteResults(file, rowGroupFormat, speed[order[6]], speed[order[7]], speed[order[8]]);
+    WriteResults(file, "\n");
     std::fflush(file);
 }
 
 void WriteEndLine(FILE *file) {
-    WriteResults(file, "\n                End of test %s", timestampText);
+    WriteResults(file, "\n");
+    WriteResults(file, endLineFormat, timestampText);
     WriteResults(file, "\n\n");
 }
 
 void WriteSystemLines(FILE *file) {
-    WriteResults(file, "%s\n", systemDescription.osLine);
-    WriteResults(file, "%s\n", systemDescription.cpuLine);
+    WriteTextLine(file, systemDescription.osLine);
+    WriteTextLine(file, systemDescription.cpuLine);
     // The free memory is a 64-bit figure; print it whole rather than cut to an int.
-    WriteResults(file, "%s, at end %llu KB\n", systemDescription.startMemoryLine,
+    WriteResults(file, memoryLineFormat, systemDescription.startMemoryLine,
                  static_cast<unsigned long long>(systemDescription.availPhysBytes >> 10));
-    WriteResults(file, "\n\n");
+    WriteResults(file, "\n\n\n");
     std::fflush(file);
 }
 
 void WriteAllocationFailure(FILE *file) {
-    WriteResults(file, "Cannot allocate memory\n\n");
+    WriteTextLine(file, allocationFailureLine);
+    WriteResults(file, "\n");
     std::fflush(file);
 }
 
 void WriteCancelMark(FILE *file) {
-    WriteResults(file, "\n\n\n");
+    for (int i = 0; i < cancelMarkLines; ++i) WriteResults(file, "\n");
 }

@@ -36,6 +36,9 @@ void WriteResults(FILE *file, const char *format, ...)
 #endif
     ;
 
+// `text` and a line feed.
+void WriteTextLine(FILE *file, const char *text);
+
 // The section's lines, each group followed by the flush the file's layout asks for.
 void WriteSectionHeading(FILE *file);     // title, seconds per test with start time, kernels
 void WriteColumnHeading(FILE *file);      // "  KBytes ..." data types

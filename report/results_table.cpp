@@ -1,14 +1,11 @@
-// The one record between measuring and reporting, the column order every report uses, the
-// stores after each kernel and the summaries of a complete run.
+// The one record between measuring and reporting, the stores after each kernel and the
+// summaries of a complete run.
 #include "report/results_table.h"
 
 #include "report/memory_ratio.h"
 #include "report/mips_summary.h"
 
 ResultsTable resultsTable;
-
-// Dot products first, then adds, then copies; double, single, integer within each.
-const int32_t reportColumnOrder[resultColumns] = {0, 3, 6, 1, 4, 7, 2, 5, 8};
 
 void StoreSpeed(int32_t row, int32_t column, double speed) {
     resultsTable.speeds[row][column] = speed;

@@ -22,7 +22,8 @@ run: report sysinfo engine core platform
 shell: run report sysinfo core resources
 shell/win32: shell run report sysinfo engine core platform resources
 shell/terminal: shell run report sysinfo engine core platform resources
-bench: engine core platform
+quorvreport: report core
+bench: quorvreport report sysinfo engine core platform
 '
 
 # System headers that only these folders may include.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: well formed (dpkg-deb --info, lintian without errors), its run-time
 # libraries declared, the shipped files in place; installed with dpkg -i on this machine,
-# its QuorvRun makes a run, and it is removed again. The install needs root.
+# its QuorvRun makes a run that its QuorvReport reads, and it is removed again. The install
+# needs root.
 # Usage: deb_test.sh <CPackConfig.cmake> <program name>...
 set -u
 config=$1
@@ -78,6 +79,15 @@ status=$?
 [ "$status" -eq 0 ] || fail "installed QuorvRun Auto KB 8 msecs 1: exit status $status ($(cat err))"
 [ "$(grep -cE '^ +(4|8) ' out)" -eq 2 ] || fail "installed QuorvRun did not print 2 rows: $(cat out)"
 grep -q 'End of test' ZiraVEDO.txt 2>/dev/null || fail "installed QuorvRun wrote no complete section"
+
+# QuorvReport, when shipped, reads the section just written: one completed run of 2 rows.
+if printf '%s\n' "$@" | grep -qx QuorvReport; then
+    timeout 60 /usr/bin/QuorvReport ZiraVEDO.txt </dev/null >report 2>err
+    status=$?
+    [ "$status" -eq 0 ] || fail "installed QuorvReport on the new results file: exit status $status ($(cat err))"
+    grep -q '^ZiraVEDO.txt #1 .* 2 rows  completed ' report ||
+        fail "installed QuorvReport does not list the run: $(cat report)"
+fi
 
 [ "$failures" -eq 0 ] && echo "Debian package $(basename "$deb"): all checks passed"
 exit $((failures > 0))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix: the programs under bin/, their manual pages under
-# share/man/man1/, the README, the design notes and Debian's two documents under
-# share/doc/quorvrun/; the installed programs run from there.
+# share/man/man1/, the README, the design notes (docs/, as the README links them) and
+# Debian's two documents under share/doc/quorvrun/; the installed programs run from there.
 # Usage: install_test.sh <build dir> <source dir> <program name>...
 set -u
 build=$1 source=$2
@@ -29,13 +29,13 @@ for program in "$@"; do
         fail "installed $program --version failed: $(cat "$work/out")"
 done
 docs=(README.md copyright changelog.gz)
-for note in "$source"/docs/*.md; do
-    [ -e "$note" ] && docs+=("$(basename "$note")")
-done
+while IFS= read -r note; do docs+=("$note"); done < <(cd "$source" && find docs -type f)
 for doc in "${docs[@]}"; do
     expected+=("share/doc/quorvrun/$doc")
 done
-cmp -s "$prefix/share/doc/quorvrun/README.md" "$source/README.md" || fail "README.md not installed"
+for doc in README.md $(cd "$source" && find docs -type f); do
+    cmp -s "$prefix/share/doc/quorvrun/$doc" "$source/$doc" || fail "$doc is not installed as it is"
+done
 zcat "$prefix/share/doc/quorvrun/changelog.gz" | grep -q '^quorvrun (' ||
     fail "changelog.gz is not a Debian changelog"
 # Nothing more and nothing less.
@@ -51,6 +51,15 @@ status=$?
 [ "$status" -eq 0 ] || fail "installed QuorvRun Auto KB 8 msecs 1: exit status $status"
 [ -s err ] && fail "installed QuorvRun wrote to standard error: $(cat err)"
 grep -q 'End of test' ZiraVEDO.txt 2>/dev/null || fail "installed QuorvRun wrote no complete section"
+
+# QuorvReport, when shipped, reads the section just written: one completed run of 2 rows.
+if printf '%s\n' "$@" | grep -qx QuorvReport; then
+    timeout 60 "$prefix/bin/QuorvReport" ZiraVEDO.txt </dev/null >report 2>err
+    status=$?
+    [ "$status" -eq 0 ] || fail "installed QuorvReport on the new results file: exit status $status ($(cat err))"
+    grep -q '^ZiraVEDO.txt #1 .* 2 rows  completed ' report ||
+        fail "installed QuorvReport does not list the run: $(cat report)"
+fi
 
 [ "$failures" -eq 0 ] && echo "install into $prefix: all checks passed"
 exit $((failures > 0))

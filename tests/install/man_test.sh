@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every manual page is clean for both formatters (mandoc's lint and groff's warnings), and
-# each shipped program's --help names the options its page lists.
+# Every manual page is clean for both formatters (mandoc's lint and groff's warnings), each
+# belongs to a shipped program, and each shipped program's --help names the options its page
+# lists.
 # Usage: man_test.sh <man folder> <options_match.py> [program binary]...
 set -u
 man=$1 matcher=$2
@@ -22,6 +23,12 @@ for page in "${pages[@]}"; do
         grep -qE "^\.SH \"?$section\"?\$" "$page" || fail "$page has no $section section"
     done
 done
+
+# A page for every shipped program and a shipped program for every page.
+shipped=$(for program in "$@"; do basename "$program"; done | sort)
+paged=$(for page in "${pages[@]}"; do basename "$page" .1; done | sort)
+[ "$shipped" = "$paged" ] ||
+    fail "pages and shipped programs differ: $(diff <(echo "$paged") <(echo "$shipped") | grep '^[<>]' | tr '\n' ' ')"
 
 for program in "$@"; do
     page="$man/$(basename "$program").1"

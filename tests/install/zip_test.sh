@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip: every program and the README in it, nothing else; unpacked, its
-# QuorvRun.exe makes a batch run under Wine and the others answer --version.
+# QuorvRun.exe makes a batch run under Wine, the others answer --version, and QuorvReport.exe
+# reads what QuorvRun.exe wrote.
 # Run inside scripts/with-wine.sh. Usage: zip_test.sh <CPackConfig.cmake> <program name>...
 set -u
 config=$1
@@ -42,6 +43,15 @@ status=$?
 grep -q 'End of test' ZiraVEDO.txt 2>/dev/null || fail "QuorvRun.exe wrote no complete section"
 rows=$(tr -d '\r' < ZiraVEDO.txt | awk 'NF == 10 && ($1 == 4 || $1 == 8)' | wc -l)
 [ "$rows" -eq 2 ] || fail "QuorvRun.exe wrote $rows rows of speeds, expected 2"
+
+# QuorvReport, when shipped, reads the section just written: one completed run of 2 rows.
+if printf '%s\n' "$@" | grep -qx QuorvReport; then
+    timeout 60 wine QuorvReport.exe ZiraVEDO.txt </dev/null >report 2>err
+    status=$?
+    [ "$status" -eq 0 ] || fail "QuorvReport.exe on the new results file: exit status $status ($(cat err))"
+    grep -q '^ZiraVEDO.txt #1 .* 2 rows  completed ' report ||
+        fail "QuorvReport.exe does not list the run: $(cat report)"
+fi
 
 [ "$failures" -eq 0 ] && echo "Windows zip $(basename "$zip"): all checks passed"
 exit $((failures > 0))

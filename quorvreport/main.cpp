@@ -1,0 +1,159 @@
+// QuorvReport: reads results files and shows their runs as a listing, CSV, JSON, an HTML
+// page with charts, or the charts alone. Exit status 0, 1 (nothing to show), 2 (usage).
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "quorvreport/binary_output.h"
+#include "quorvreport/outputs.h"
+#include "quorvreport/report_runs.h"
+
+namespace {
+
+const char programName[] = "QuorvReport";
+const char usageLine[] =
+    "Usage: QuorvReport [--csv | --json | --html | --svg] [-o FILE | --output FILE] [--last] "
+    "[--section N]... FILE...";
+
+// CLI11's help with our usage line in place of its own.
+std::string HelpText(const CLI::App &app) {
+    std::string help = app.help();
+    const size_t at = help.find("Usage: ");
+    if (at != std::string::npos) help.replace(at, help.find('\n', at) - at, usageLine);
+    if (!help.empty() && help.back() != '\n') help += '\n';
+    return help;
+}
+
+struct Options {
+    bool csv = false;
+    bool json = false;
+    bool html = false;
+    bool svg = false;
+    bool last = false;
+    std::string output;
+    std::vector<int32_t> sections;
+    std::vector<std::string> files;
+};
+
+// Parses the command line; -1 to go on, otherwise the exit status.
+int ParseCommandLine(int argc, char **argv, Options *options) {
+    CLI::App app{
+        "Reads QuorvRun results files (ZiraVEDO.txt) and shows every run in them: completed, "
+        "cancelled, failed. Without an option, one line per run.",
+        programName};
+    CLI::Option *csv = app.add_flag("--csv", options->csv,
+                                    "tidy rows: file, section, start, status, KB, operation, type, "
+                                    "MB/s");
+    CLI::Option *json = app.add_flag(
+        "--json", options->json, "every run with its settings, rows, summaries and machine lines");
+    CLI::Option *html = app.add_flag("--html", options->html,
+                                     "one self-contained page: charts with the cache levels "
+                                     "shaded, then the tables of each run");
+    CLI::Option *svg = app.add_flag("--svg", options->svg, "the charts alone, as SVG");
+    CLI::Option *formats[4] = {csv, json, html, svg};
+    for (CLI::Option *a : formats)
+        for (CLI::Option *b : formats)
+            if (a != b) a->excludes(b);
+    app.add_option("-o,--output", options->output, "write to FILE instead of standard output")
+        ->type_name("FILE");
+    app.add_flag("--last", options->last, "only the last section of each file");
+    app.add_option("--section", options->sections,
+                   "only section N of each file (1 is the first); may be repeated")
+        ->type_name("N")
+        ->allow_extra_args(false)
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("FILE", options->files, "results files")->required()->type_name("FILE");
+    app.footer(
+        "Sections are numbered within each file, 1 for the first. Exit status: 0 when there was "
+        "something to show, 1 when no file could be read or no section was found, 2 for a usage "
+        "error.");
+    app.set_version_flag("--version", std::string(programName) + " " + versionText);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &) {
+        std::fputs(HelpText(app).c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion &e) {
+        std::printf("%s\n", e.what());
+        return 0;
+    } catch (const CLI::ParseError &e) {
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", programName, e.what(), programName);
+        return 2;
+    }
+    return -1;
+}
+
+// Reads every file, telling on standard error what each could not give.
+std::vector<ReportRun> ReadFiles(const Options &options) {
+    Selection selection;
+    selection.lastOnly = options.last ? 1 : 0;
+    selection.sections = options.sections;
+    std::vector<ReportRun> runs;
+    for (const std::string &file : options.files) {
+        const FileOutcome outcome = SelectFromFile(file, selection, &runs);
+        if (outcome.readError) {
+            std::fprintf(stderr, "%s: cannot read %s: %s\n", programName, file.c_str(),
+                         std::strerror(outcome.readError));
+        } else if (outcome.sectionsFound == 0) {
+            std::fprintf(stderr, "%s: %s: no results section in it\n", programName, file.c_str());
+        } else {
+            for (int32_t n : options.sections)
+                if (n > outcome.sectionsFound)
+                    std::fprintf(stderr, "%s: %s: no section %d (it has %d)\n", programName,
+                                 file.c_str(), n, outcome.sectionsFound);
+        }
+    }
+    return runs;
+}
+
+void WriteOutput(FILE *out, const Options &options, const std::vector<ReportRun> &runs) {
+    if (options.csv)
+        WriteCsv(out, runs);
+    else if (options.json)
+        WriteJson(out, runs);
+    else if (options.html)
+        WriteHtml(out, runs);
+    else if (options.svg)
+        WriteSvg(out, runs);
+    else
+        WriteListing(out, runs);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    UseBinaryMode(stdout);
+    Options options;
+    const int status = ParseCommandLine(argc, argv, &options);
+    if (status >= 0) return status;
+
+    const std::vector<ReportRun> runs = ReadFiles(options);
+    if (runs.empty()) return 1;
+
+    const bool toFile = !options.output.empty();
+    const char *name = toFile ? options.output.c_str() : "standard output";
+    FILE *out = stdout;
+    if (toFile) {
+        out = std::fopen(name, "wb");
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name,
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    WriteOutput(out, options, runs);
+    errno = 0;
+    bool failed = std::fflush(out) != 0 || std::ferror(out);
+    const int error = errno;
+    if (toFile) failed = std::fclose(out) != 0 || failed;
+    if (failed) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name,
+                     std::strerror(error ? error : EIO));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,164 @@
+// Matching a line against the printf format that wrote it: literal text byte for byte,
+// numbers in their fields exactly as printf aligns them.
+#include "report/line_match.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+struct Conversion {
+    size_t width;       // minimum field width; 0 when none is given
+    int32_t precision;  // digits after the point; -1 when none is given
+    char kind;          // 'd', 'u', 'f' or 's'
+};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Parses the conversion after a '%' at format[at]; returns the offset past it, or 0 when
+// the layout does not use such a conversion.
+size_t ParseConversion(const char *format, size_t at, Conversion *conversion) {
+    size_t i = at;
+    conversion->width = 0;
+    conversion->precision = -1;
+    while (IsDigit(format[i]))
+        conversion->width = conversion->width * 10 + static_cast<size_t>(format[i++] - '0');
+    if (format[i] == '.') {
+        ++i;
+        conversion->precision = 0;
+        while (IsDigit(format[i]))
+            conversion->precision = conversion->precision * 10 + (format[i++] - '0');
+    }
+    while (format[i] == 'l') ++i;
+    conversion->kind = format[i];
+    if (conversion->kind != 'd' && conversion->kind != 'u' && conversion->kind != 'f' &&
+        conversion->kind != 's')
+        return 0;
+    return i + 1;
+}
+
+bool StartsWith(const char *line, size_t length, size_t at, const char *word) {
+    const size_t n = std::strlen(word);
+    return length - at >= n && std::memcmp(line + at, word, n) == 0;
+}
+
+// The token of a number at line[at]: its length, and its value in *value; 0 when none.
+size_t NumberToken(const Conversion &conversion, const char *line, size_t length, size_t at,
+                   double *value) {
+    size_t i = at;
+    const bool negative = i < length && line[i] == '-' && conversion.kind != 'u';
+    if (negative) ++i;
+    if (conversion.kind == 'f') {
+        const char *const words[2] = {"inf", "nan"};
+        for (int w = 0; w < 2; ++w) {
+            if (StartsWith(line, length, i, words[w])) {
+                const double magnitude = w == 0 ? std::numeric_limits<double>::infinity()
+                                                : std::numeric_limits<double>::quiet_NaN();
+                *value = negative ? -magnitude : magnitude;
+                return i + 3 - at;
+            }
+        }
+    }
+    double number = 0.0;
+    const size_t digitsStart = i;
+    while (i < length && IsDigit(line[i])) number = number * 10 + (line[i++] - '0');
+    if (i == digitsStart) return 0;
+    if (conversion.kind == 'f' && conversion.precision != 0) {
+        // printf's default precision is 6; the layout always gives one.
+        const int32_t places = conversion.precision < 0 ? 6 : conversion.precision;
+        if (i >= length || line[i] != '.') return 0;
+        ++i;
+        double fraction = 0.0;
+        double scale = 1.0;
+        for (int32_t p = 0; p < places; ++p, ++i) {
+            if (i >= length || !IsDigit(line[i])) return 0;
+            fraction = fraction * 10 + (line[i] - '0');
+            scale *= 10;
+        }
+        number += fraction / scale;
+    }
+    *value = negative ? -number : number;
+    return i - at;
+}
+
+// A numeric field at line[at]: padding spaces and a token, aligned as printf aligns them. A
+// padded field is exactly its width, so a number that fills the next field stays apart.
+size_t MatchNumber(const Conversion &conversion, const char *line, size_t length, size_t at,
+                   LineFields *fields) {
+    size_t spaces = 0;
+    while (at + spaces < length && line[at + spaces] == ' ') ++spaces;
+    double value = 0.0;
+    const bool padded = spaces > 0 && spaces < conversion.width;
+    const size_t end = padded && at + conversion.width < length ? at + conversion.width : length;
+    size_t token = NumberToken(conversion, line, end, at + spaces, &value);
+    if (token == 0) {
+        // "%7.d" prints a zero as nothing but its padding.
+        if (conversion.kind == 'f' || conversion.precision != 0 || spaces < conversion.width ||
+            conversion.width == 0)
+            return noMatch;
+        spaces = conversion.width;
+    } else if (spaces != (conversion.width > token ? conversion.width - token : 0)) {
+        return noMatch;
+    }
+    if (fields->numberCount < maxLineNumbers) fields->numbers[fields->numberCount] = value;
+    ++fields->numberCount;
+    return at + spaces + token;
+}
+
+// The last place at or after `at` where the literal text format[0, count) appears in the
+// line; noMatch when it does not.
+size_t LastLiteral(const char *literal, size_t count, const char *line, size_t length, size_t at) {
+    if (length - at < count) return noMatch;
+    for (size_t start = length - count + 1; start-- > at;) {
+        if (std::memcmp(line + start, literal, count) == 0) return start;
+    }
+    return noMatch;
+}
+
+}  // namespace
+
+size_t MatchFormat(const char *format, const char *line, size_t length, size_t from,
+                   LineFields *fields) {
+    size_t pos = from;
+    size_t f = 0;
+    while (format[f] != '\0') {
+        if (format[f] != '%' || format[f + 1] == '%') {
+            if (format[f] == '%') ++f;
+            if (pos >= length || line[pos] != format[f]) return noMatch;
+            ++pos;
+            ++f;
+            continue;
+        }
+        Conversion conversion;
+        const size_t next = ParseConversion(format, f + 1, &conversion);
+        if (next == 0) return noMatch;
+        f = next;
+        if (conversion.kind == 's') {
+            size_t literal = 0;
+            while (format[f + literal] != '\0' && format[f + literal] != '%') ++literal;
+            const size_t end =
+                literal == 0 ? length : LastLiteral(format + f, literal, line, length, pos);
+            if (end == noMatch) return noMatch;
+            fields->text = line + pos;
+            fields->textLength = end - pos;
+            pos = end;
+            continue;
+        }
+        pos = MatchNumber(conversion, line, length, pos, fields);
+        if (pos == noMatch) return noMatch;
+    }
+    return pos;
+}
+
+bool MatchLine(const char *format, const char *line, size_t length, LineFields *fields) {
+    fields->numberCount = 0;
+    fields->text = nullptr;
+    fields->textLength = 0;
+    return MatchFormat(format, line, length, 0, fields) == length;
+}
+
+bool IsLine(const char *text, const char *line, size_t length) {
+    return std::strlen(text) == length && std::memcmp(text, line, length) == 0;
+}

@@ -1,0 +1,42 @@
+// The lines of a results-file section as the writer prints them and the reader matches them:
+// one place for every fixed text and line format, so that the two cannot drift apart.
+// Each is one line without its line feed; the writer adds the line feeds.
+#pragma once
+
+// Title, with the version text.
+constexpr char titleLineFormat[] = "      Memory Reading Speed Test %s by Orvek Stellamere";
+// Seconds per test, and the start stamp (which brings its own line feed).
+constexpr char startLineFormat[] = " %10.3f seconds per test, Start %s";
+constexpr char kernelHeadingLine[] =
+    "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]";
+constexpr char columnHeadingLine[] =
+    "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int";
+constexpr char unitsLine[] =
+    "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S";
+// A row: the size in KB and three groups of three speeds, in report column order.
+constexpr char rowSizeFormat[] = "%7d  ";
+constexpr char rowGroupFormat[] = "%7.0f%7.0f%7.0f";
+// The end stamp (which brings its own line feed).
+constexpr char endLineFormat[] = "                End of test %s";
+
+constexpr char ratioTitleLine[] = " **************** Orvek's Memory Ratio ***************";
+constexpr char ratioNoteLine[] = " Plus cache and RAM speeds to update Corvane tables";
+constexpr char ratioGroupsLine[] = "                       Integer        Floating Point";
+constexpr char ratioColumnsLine[] = "                   Average  StdDev   Average  StdDev";
+// Integer average and deviation, then floating point.
+constexpr char ratio2MBLineFormat[] = " Original to 2MB %7.0f %7.0f   %7.0f %7.0f";
+constexpr char ratio16MBLineFormat[] = " New one to 16MB %7.0f %7.0f   %7.0f %7.0f";
+
+constexpr char mipsTitleLine[] = " Millions of Instructions Per Second Integer Tests";
+constexpr char mipsHeadingLine[] = "  MemKB  r=r+m+m   m=m+m    m=m    Average  Ratio";
+// Size in KB, dot, add and copy MIPS, average and ratio; a trailing space.
+constexpr char mipsRowFormat[] = "%7.d %7.0f %7.0f %7.0f  %7.0f %7.0f ";
+constexpr char mflopsLineFormat[] = " Maximum MFLOPS %7.0f DP, %7.0f SP";
+
+// The memory line of the start-up description and the free KB (of 1024 bytes) at the end.
+constexpr char memoryLineFormat[] = "%s, at end %llu KB";
+
+// Written instead of the column heading when a work buffer cannot be had.
+constexpr char allocationFailureLine[] = "Cannot allocate memory";
+// A cancelled run ends its rows with this many empty lines.
+constexpr int cancelMarkLines = 3;

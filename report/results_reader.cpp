@@ -1,0 +1,360 @@
+// The reader of results files: a line-by-line walk through a section in the order the run
+// writes it, matching every line against the writer's own formats.
+#include "report/results_reader.h"
+
+#include <cstring>
+
+#include "core/settings.h"
+#include "report/line_match.h"
+#include "report/results_layout.h"
+
+namespace {
+
+// Where the next line belongs.
+enum ReaderState : int32_t {
+    seekTitle,         // outside any section
+    afterTitle,        // the empty line after a title
+    expectStart,       // the start line: only with it does a section begin
+    expectStartBlank,  // the empty line after it
+    expectKernels,     // the kernel heading
+    expectColumns,     // the column heading, or the allocation failure
+    expectUnits,       // the units line
+    expectUnitsBlank,  // the empty line under it
+    inRows,            // row lines, then the cancel mark or the end line
+    afterFailure,      // after "Cannot allocate memory"
+    inSummaries,       // memory ratio block, MIPS table, maximum MFLOPS
+    inMachineLines,    // the empty line, then the three description lines
+};
+
+// Steps of the summaries, in the order they are written.
+enum SummaryStep : int32_t {
+    beforeSummaries,
+    afterRatioTitle,
+    afterRatioNote,
+    afterRatioGroups,
+    afterRatioColumns,
+    after2MBLine,
+    after16MBLine,
+    afterMipsTitle,
+    inMipsRows,
+};
+
+void CopyText(char *to, size_t size, const char *from, size_t length) {
+    const size_t n = length < size - 1 ? length : size - 1;
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
+
+void EndSection(SectionReader *reader, int32_t status) {
+    if (reader->inSection) {
+        reader->section.status = status;
+        reader->visit(reader->section, reader->context);
+    }
+    reader->inSection = 0;
+    reader->state = seekTitle;
+}
+
+// The status a section has when its lines stop where the reader stands.
+int32_t StatusHere(const SectionReader *reader) {
+    switch (reader->state) {
+        case inRows:
+            return reader->blankLines >= cancelMarkLines ? sectionCancelled : sectionCutShort;
+        case afterFailure:
+            return sectionFailed;
+        case inSummaries:
+        case inMachineLines:
+            return sectionCompleted;
+        default:
+            return sectionCutShort;
+    }
+}
+
+void BeginSection(SectionReader *reader, const LineFields &fields) {
+    ResultsSection &section = reader->section;
+    section = ResultsSection();
+    section.index = ++reader->sectionsBegun;
+    std::memcpy(section.version, reader->pendingVersion, sizeof section.version);
+    section.testSeconds = fields.numbers[0];
+    CopyText(section.startText, sizeof section.startText, fields.text, fields.textLength);
+    reader->inSection = 1;
+    reader->state = expectStartBlank;
+}
+
+// A row line for the next row: its size must be the one that row has.
+bool ReadRow(SectionReader *reader, const char *line, size_t length) {
+    ResultsTable &table = reader->section.table;
+    const int32_t row = table.rowsMeasured;
+    if (row >= maxSizeCount) return false;
+    LineFields fields;
+    fields.numberCount = 0;
+    fields.text = nullptr;
+    fields.textLength = 0;
+    size_t pos = MatchFormat(rowSizeFormat, line, length, 0, &fields);
+    for (int group = 0; group < 3 && pos != noMatch; ++group)
+        pos = MatchFormat(rowGroupFormat, line, length, pos, &fields);
+    const int32_t usedBytes = (16 * 250) << row;
+    if (pos != length || fields.numberCount != 1 + resultColumns ||
+        fields.numbers[0] != usedBytes / 1000)
+        return false;
+    table.usedBytes[row] = usedBytes;
+    for (int i = 0; i < resultColumns; ++i)
+        table.speeds[row][reportColumnOrder[i]] = fields.numbers[1 + i];
+    if (table.speeds[row][0] > table.maxDoubleDot) table.maxDoubleDot = table.speeds[row][0];
+    if (table.speeds[row][3] > table.maxSingleDot) table.maxSingleDot = table.speeds[row][3];
+    table.rowsMeasured = row + 1;
+    table.rowsFinished = row + 1;
+    return true;
+}
+
+void StoreRatio(ResultsTable &table, const LineFields &fields, int first) {
+    // Integer figures are printed first: average [first + 1], deviation, then floating point.
+    table.ratioAverage[first + 1] = fields.numbers[0];
+    table.ratioStdDev[first + 1] = fields.numbers[1];
+    table.ratioAverage[first] = fields.numbers[2];
+    table.ratioStdDev[first] = fields.numbers[3];
+}
+
+bool ReadMipsRow(ResultsSection &section, const LineFields &fields) {
+    ResultsTable &table = section.table;
+    const int32_t j = table.summaryRows;
+    const int32_t rows = table.rowsMeasured < referenceRows ? table.rowsMeasured : referenceRows;
+    if (j >= rows || fields.numbers[0] != table.usedBytes[j] / 1000) return false;
+    for (int k = 0; k < 5; ++k) table.mips[j][k] = fields.numbers[1 + k];
+    table.summaryRows = j + 1;
+    return true;
+}
+
+// One line of the summaries; false when it is none of theirs.
+bool ReadSummaryLine(SectionReader *reader, const char *line, size_t length) {
+    ResultsSection &section = reader->section;
+    if (length == 0) return true;
+    LineFields fields;
+    switch (reader->step) {
+        case beforeSummaries:
+            if (IsLine(ratioTitleLine, line, length)) {
+                reader->step = afterRatioTitle;
+                return true;
+            }
+            break;
+        case afterRatioTitle:
+            reader->step = afterRatioNote;
+            return IsLine(ratioNoteLine, line, length);
+        case afterRatioNote:
+            reader->step = afterRatioGroups;
+            return IsLine(ratioGroupsLine, line, length);
+        case afterRatioGroups:
+            reader->step = afterRatioColumns;
+            return IsLine(ratioColumnsLine, line, length);
+        case afterRatioColumns:
+            if (!MatchLine(ratio2MBLineFormat, line, length, &fields)) return false;
+            StoreRatio(section.table, fields, 0);
+            section.ratioLines = 1;
+            reader->step = after2MBLine;
+            return true;
+        case after2MBLine:
+            if (MatchLine(ratio16MBLineFormat, line, length, &fields)) {
+                StoreRatio(section.table, fields, 2);
+                section.ratioLines = 2;
+                reader->step = after16MBLine;
+                return true;
+            }
+            break;
+        case afterMipsTitle:
+            reader->step = inMipsRows;
+            return IsLine(mipsHeadingLine, line, length);
+        case inMipsRows:
+            if (MatchLine(mipsRowFormat, line, length, &fields))
+                return ReadMipsRow(section, fields);
+            if (!MatchLine(mflopsLineFormat, line, length, &fields)) return false;
+            section.hasMflops = 1;
+            section.table.maxDoubleMflops = fields.numbers[0];
+            section.table.maxSingleMflops = fields.numbers[1];
+            reader->state = inMachineLines;
+            reader->step = 0;
+            return true;
+        default:
+            break;
+    }
+    // The MIPS table follows the end line or the ratio block.
+    if (!IsLine(mipsTitleLine, line, length)) return false;
+    reader->step = afterMipsTitle;
+    return true;
+}
+
+// The empty line after the MFLOPS line, then the OS, CPU and memory lines, whatever their
+// text; the memory line must end as the writer ends it.
+bool ReadMachineLine(SectionReader *reader, const char *line, size_t length) {
+    SystemDescription &machine = reader->section.machine;
+    const int32_t step = reader->step++;
+    if (step == 0) return length == 0;
+    if (step == 1) {
+        CopyText(machine.osLine, sizeof machine.osLine, line, length);
+        return true;
+    }
+    if (step == 2) {
+        CopyText(machine.cpuLine, sizeof machine.cpuLine, line, length);
+        return true;
+    }
+    LineFields fields;
+    if (!MatchLine(memoryLineFormat, line, length, &fields)) return false;
+    CopyText(machine.startMemoryLine, sizeof machine.startMemoryLine, fields.text,
+             fields.textLength);
+    // KB of 1024 bytes; a figure past what 64 bits of bytes hold is kept at the most.
+    const double kb = fields.numbers[0];
+    machine.availPhysBytes = kb < 18014398509481984.0  // 2^54 KB = 2^64 bytes
+                                 ? static_cast<uint64_t>(kb) << 10
+                                 : ~static_cast<uint64_t>(0);
+    reader->section.hasMachine = 1;
+    EndSection(reader, sectionCompleted);
+    return true;
+}
+
+// One line of the section under way; false when the line is no part of it.
+bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
+    ResultsSection &section = reader->section;
+    LineFields fields;
+    switch (reader->state) {
+        case expectStartBlank:
+            reader->state = expectKernels;
+            return length == 0;
+        case expectKernels:
+            reader->state = expectColumns;
+            return IsLine(kernelHeadingLine, line, length);
+        case expectColumns:
+            if (IsLine(allocationFailureLine, line, length)) {
+                reader->state = afterFailure;
+                return true;
+            }
+            if (!IsLine(columnHeadingLine, line, length)) return false;
+            section.table.resultsAvailable = 1;
+            reader->state = expectUnits;
+            return true;
+        case expectUnits:
+            reader->state = expectUnitsBlank;
+            return IsLine(unitsLine, line, length);
+        case expectUnitsBlank:
+            reader->state = inRows;
+            reader->blankLines = 0;
+            return length == 0;
+        case inRows:
+            if (length == 0) {
+                ++reader->blankLines;
+                return true;
+            }
+            if (reader->blankLines == 0) return ReadRow(reader, line, length);
+            if (reader->blankLines != 1 || !MatchLine(endLineFormat, line, length, &fields))
+                return false;
+            CopyText(section.endText, sizeof section.endText, fields.text, fields.textLength);
+            reader->state = inSummaries;
+            reader->step = beforeSummaries;
+            return true;
+        case afterFailure:
+            return false;
+        case inSummaries:
+            return ReadSummaryLine(reader, line, length);
+        case inMachineLines:
+            return ReadMachineLine(reader, line, length);
+        default:
+            return false;
+    }
+}
+
+void ReadLine(SectionReader *reader, const char *line, size_t length) {
+    LineFields fields;
+    if (MatchLine(titleLineFormat, line, length, &fields)) {
+        EndSection(reader, StatusHere(reader));
+        CopyText(reader->pendingVersion, sizeof reader->pendingVersion, fields.text,
+                 fields.textLength);
+        reader->state = afterTitle;
+        return;
+    }
+    switch (reader->state) {
+        case seekTitle:
+            return;
+        case afterTitle:
+            reader->state = length == 0 ? expectStart : seekTitle;
+            return;
+        case expectStart:
+            // The stamp is 24 characters; a longer text is no stamp of ours.
+            if (MatchLine(startLineFormat, line, length, &fields) &&
+                fields.textLength < sizeof reader->section.startText)
+                BeginSection(reader, fields);
+            else
+                reader->state = seekTitle;
+            return;
+        default:
+            if (!ReadSectionLine(reader, line, length)) EndSection(reader, StatusHere(reader));
+    }
+}
+
+void EndLine(SectionReader *reader) {
+    size_t length = reader->lineLength;
+    if (length > 0 && reader->line[length - 1] == '\r') --length;
+    if (reader->lineTooLong) {
+        // No line of a section is this long: whatever section was under way ends here.
+        EndSection(reader, StatusHere(reader));
+    } else {
+        ReadLine(reader, reader->line, length);
+    }
+    reader->lineLength = 0;
+    reader->lineTooLong = 0;
+}
+
+}  // namespace
+
+const char *SectionStatusName(int32_t status) {
+    switch (status) {
+        case sectionCompleted:
+            return "completed";
+        case sectionCancelled:
+            return "cancelled";
+        case sectionFailed:
+            return "failed";
+        default:
+            return "cut short";
+    }
+}
+
+void StartReading(SectionReader *reader, SectionVisitor visit, void *context) {
+    std::memset(reader, 0, sizeof *reader);
+    reader->visit = visit;
+    reader->context = context;
+    reader->state = seekTitle;
+}
+
+void ReadBytes(SectionReader *reader, const char *bytes, size_t count) {
+    size_t at = 0;
+    while (at < count) {
+        const void *found = std::memchr(bytes + at, '\n', count - at);
+        const size_t end =
+            found ? static_cast<size_t>(static_cast<const char *>(found) - bytes) : count;
+        const size_t piece = end - at;
+        if (!reader->lineTooLong) {
+            if (reader->lineLength + piece <= maxReadLine) {
+                std::memcpy(reader->line + reader->lineLength, bytes + at, piece);
+                reader->lineLength += piece;
+            } else {
+                reader->lineTooLong = 1;
+            }
+        }
+        if (!found) return;
+        EndLine(reader);
+        at = end + 1;
+    }
+}
+
+void FinishReading(SectionReader *reader) {
+    if (reader->lineLength > 0 || reader->lineTooLong) EndLine(reader);
+    EndSection(reader, StatusHere(reader));
+}
+
+int ReadResultsFile(FILE *file, SectionVisitor visit, void *context) {
+    SectionReader reader;
+    StartReading(&reader, visit, context);
+    char block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) ReadBytes(&reader, block, got);
+    if (std::ferror(file)) return -1;
+    FinishReading(&reader);
+    return 0;
+}

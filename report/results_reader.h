@@ -1,0 +1,77 @@
+// The reader of results files: finds every section (completed, cancelled, failed or cut
+// short) among whatever other bytes a file holds, and fills for each the records a run
+// fills, from the lines the writer printed (results_layout.h). CR LF and LF line ends alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "report/results_table.h"
+#include "sysinfo/system_description.h"
+
+enum SectionStatus : int32_t {
+    sectionCompleted,  // the end line was written; summaries and machine lines as far as present
+    sectionCancelled,  // the cancel mark follows the rows
+    sectionFailed,     // "Cannot allocate memory" follows the heading
+    sectionCutShort,   // none of these: the file ends or other bytes follow (a killed run)
+};
+
+// "completed", "cancelled", "failed" or "cut short".
+const char *SectionStatusName(int32_t status);
+
+// A section as the file gives it. Figures are those printed: whole MB/s, rounded summaries.
+struct ResultsSection {
+    int32_t index;       // 1 for the first section of its file
+    int32_t status;      // a SectionStatus
+    char version[32];    // version text of the title line
+    double testSeconds;  // seconds per test, to the three decimals printed
+    char startText[32];  // start stamp without its line feed
+    char endText[32];    // end stamp; empty unless completed
+    // As a run fills it: usedBytes, speeds and maxima of the rows written (rowsMeasured and
+    // rowsFinished of them); resultsAvailable once the column heading was written;
+    // summaryRows MIPS rows with all five values; ratioAverage and ratioStdDev of the ratio
+    // lines present; the maximum MFLOPS when their line was read.
+    ResultsTable table;
+    int32_t ratioLines;  // 0, 1 ("to 2MB") or 2 (and "to 16MB")
+    int32_t hasMflops;   // 1 when the maximum MFLOPS line was read
+    // osLine, cpuLine, startMemoryLine and availPhysBytes (from the free KB at the end);
+    // all else zero. hasMachine is 1 when all three lines were read.
+    SystemDescription machine;
+    int32_t hasMachine;
+};
+
+// Called once per section, in file order; `section` lives only during the call.
+typedef void (*SectionVisitor)(const ResultsSection &section, void *context);
+
+// Lines longer than this are no part of any section.
+const size_t maxReadLine = 512;
+
+// The reader's state between blocks of bytes; treat it as opaque.
+struct SectionReader {
+    SectionVisitor visit;
+    void *context;
+    char line[maxReadLine];
+    size_t lineLength;
+    int32_t lineTooLong;  // 1 while the line under way has grown past maxReadLine
+    int32_t state;        // where in a section the next line belongs
+    int32_t step;         // progress within the summaries or machine lines
+    int32_t blankLines;   // empty lines after the rows
+    int32_t inSection;    // 1 once a start line has begun `section`
+    int32_t sectionsBegun;
+    char pendingVersion[32];  // of a title line whose start line has not come yet
+    ResultsSection section;
+};
+
+// Prepares `reader` for a new file; `visit` receives its sections.
+void StartReading(SectionReader *reader, SectionVisitor visit, void *context);
+
+// Feeds the next `count` bytes of the file, in blocks of any size.
+void ReadBytes(SectionReader *reader, const char *bytes, size_t count);
+
+// Ends the file: its last line and section are visited.
+void FinishReading(SectionReader *reader);
+
+// Reads `file` to its end in blocks through a SectionReader; memory stays the same whatever
+// the file's size. Returns 0, or -1 when a read fails (errno tells why).
+int ReadResultsFile(FILE *file, SectionVisitor visit, void *context);

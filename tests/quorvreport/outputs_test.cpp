@@ -1,0 +1,120 @@
+// The outputs made of runs whose texts are hostile or odd: nothing of a file's text reaches
+// a page as markup, JSON stays valid UTF-8, CSV fields stay fields, and every chart draws
+// one series per run and data type that has a speed.
+#include "quorvreport/outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "quorvreport/report_runs.h"
+
+namespace {
+
+// A completed run of `rows` rows with the given CPU line, as the reader would give it.
+ReportRun CompletedRun(const std::string &file, int32_t rows, const char *cpu) {
+    ReportRun run;
+    run.file = file;
+    run.section = ResultsSection();
+    run.section.index = 1;
+    run.section.status = sectionCompleted;
+    std::snprintf(run.section.startText, sizeof run.section.startText, "Tue Dec 22 14:17:50 2026");
+    ResultsTable &table = run.section.table;
+    table.resultsAvailable = 1;
+    table.rowsMeasured = rows;
+    for (int32_t r = 0; r < rows; ++r) {
+        table.usedBytes[r] = (16 * 250) << r;
+        for (int c = 0; c < resultColumns; ++c) table.speeds[r][c] = r > 12 ? 5000 : 20000 + c;
+    }
+    run.section.hasMachine = 1;
+    std::snprintf(run.section.machine.cpuLine, sizeof run.section.machine.cpuLine, "%s", cpu);
+    FindCacheLevels(table, &run.levels);
+    return run;
+}
+
+std::string Output(void (*write)(FILE *, const std::vector<ReportRun> &),
+                   const std::vector<ReportRun> &runs) {
+    FILE *file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    write(file, runs);
+    std::string bytes(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    EXPECT_EQ(std::fread(&bytes[0], 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    return bytes;
+}
+
+size_t Count(const std::string &text, const std::string &what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+const char hostileCpu[] = " CPU <script>alert(1)</script> & \"Q\" 'x' \x01\xe9";
+
+TEST(QuorvReportOutputs, PageAndChartsShowTheFilesTextAsTextOnly) {
+    const std::vector<ReportRun> runs = {CompletedRun("a<b>.txt", 19, hostileCpu)};
+    for (const std::string &page : {Output(WriteHtml, runs), Output(WriteSvg, runs)}) {
+        EXPECT_EQ(Count(page, "<script"), 0u);
+        EXPECT_EQ(Count(page, "<b>"), 0u);
+        EXPECT_NE(page.find("CPU &lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;Q&quot; "
+                            "&#39;x&#39; ?\xc3\xa9"),
+                  std::string::npos);
+        EXPECT_NE(page.find("a&lt;b&gt;.txt #1"), std::string::npos);
+    }
+}
+
+TEST(QuorvReportOutputs, JsonIsValidUtf8WithTheFiguresAndLevels) {
+    const std::vector<ReportRun> runs = {CompletedRun("m.txt", 19, hostileCpu)};
+    const nlohmann::json json = nlohmann::json::parse(Output(WriteJson, runs));
+    const nlohmann::json &section = json["sections"][0];
+    EXPECT_EQ(section["machine"]["cpu"], " CPU <script>alert(1)</script> & \"Q\" 'x' ?\xc3\xa9");
+    EXPECT_EQ(section["rows"].size(), 19u);
+    EXPECT_EQ(section["rows"][0]["copy"]["integer"], 20008);
+    EXPECT_EQ(section["cacheLevels"].size(), 2u);
+    EXPECT_EQ(section["cacheLevels"][1]["level"], "RAM");
+    EXPECT_EQ(section["cacheLevels"][1]["fromKB"], 32768);
+    EXPECT_TRUE(section["summaries"]["memoryRatio"].is_null());
+}
+
+TEST(QuorvReportOutputs, CsvQuotesFieldsThatHoldCommasOrQuotes) {
+    const std::string csv = Output(WriteCsv, {CompletedRun("runs, \"lab\".txt", 1, " CPU x")});
+    EXPECT_EQ(
+        csv,
+        "file,section,start,status,kb,operation,type,mbps\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,double,20000\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,single,20003\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,integer,20006\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,double,20001\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,single,20004\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,integer,20007\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,double,20002\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,single,20005\n"
+        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,integer,20008\n");
+}
+
+TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
+    ReportRun failed = CompletedRun("f.txt", 0, "");
+    failed.section.status = sectionFailed;
+    ReportRun odd = CompletedRun("o.txt", 5, "");
+    // A speed that is no number is left out of its series, not drawn as a point.
+    odd.section.table.speeds[2][ColumnOf(1, 0)] = std::nan("");
+    const std::vector<ReportRun> runs = {CompletedRun("a.txt", 19, ""), failed, odd};
+    for (int operation = 0; operation < 3; ++operation) {
+        int height = 0;
+        const std::string chart = ChartSvg(runs, operation, 0, &height);
+        EXPECT_EQ(Count(chart, "<g class=\"series\""), 6u) << operation;
+        EXPECT_EQ(Count(chart, "<g class=\"series\" data-run=\"2\""), 0u) << operation;
+        EXPECT_EQ(Count(chart, "class=\"cache-label\""), 2u) << operation;
+        EXPECT_EQ(Count(chart, "<g class=\"legend-entry\""), 3u) << operation;
+        EXPECT_EQ(Count(chart, "<circle"), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
+        EXPECT_EQ(Count(chart, "nan"), 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// Sections written by the program's own writer and read back: the same figures for every
+// way a run ends, with either line end, in blocks of any size, among other bytes.
+#include "report/results_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "report/memory_ratio.h"
+#include "report/mips_summary.h"
+#include "report/results_file.h"
+#include "report/results_table.h"
+#include "scratch_file.h"
+#include "sysinfo/system_description.h"
+
+namespace {
+
+enum class Ending { complete, cancelled, noMemory };
+
+struct RunCase {
+    const char *name;
+    int rows;  // rows written before the end
+    Ending ending;
+    int32_t status;
+};
+
+void PrintTo(const RunCase &run, std::ostream *os) {
+    *os << run.name;
+}
+
+const char startStamp[] = "Tue Dec 22 14:17:50 2026\n";
+const char endStamp[] = "Wed Dec 23 00:02:07 2026\n";
+
+// Speeds with halves to round, a widened field in row 0 and a seven-digit one in row 1.
+double SpeedOf(int row, int column) {
+    if (row == 0 && column == 0) return 12345678.5;
+    if (row == 1 && column == 3) return 1234567.5;
+    return 20000.0 / (1 + row) + 311.25 * column + (row % 2 ? 0.5 : 0.0);
+}
+
+// What "%.0f" makes of a figure, as a number again: what the file can give back.
+double Printed(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return std::strtod(text, nullptr);
+}
+
+void Describe() {
+    systemDescription = SystemDescription();
+    std::snprintf(systemDescription.osLine, sizeof systemDescription.osLine,
+                  "OS? Version 6.18,  Linux 6.18.44");
+    std::snprintf(systemDescription.cpuLine, sizeof systemDescription.cpuLine,
+                  " CPU QuorvTestCPU, Features Code 178BFBFD, Model Code 00A00F11, 2445 MHz");
+    std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
+                  " From GlobalMemoryStatus: Size 24680644 KB, Free 24190768 KB");
+    systemDescription.availPhysBytes = 22812774400ULL + 1000;
+}
+
+// One section through the writer, in the order and with the stores of a run.
+void WriteRun(FILE *file, const RunCase &run) {
+    resultsTable = ResultsTable();
+    runSettings.testSeconds = 0.025;
+    Describe();
+    std::snprintf(timestampText, sizeof timestampText, "%s", startStamp);
+    WriteSectionHeading(file);
+    if (run.ending == Ending::noMemory) {
+        WriteAllocationFailure(file);
+        return;
+    }
+    WriteColumnHeading(file);
+    WriteUnitsLine(file);
+    for (int r = 0; r < run.rows; ++r) {
+        resultsTable.usedBytes[r] = (16 * 250) << r;
+        for (int32_t column : reportColumnOrder) StoreSpeed(r, column, SpeedOf(r, column));
+        WriteRowLine(file, r);
+    }
+    if (run.ending == Ending::cancelled) {
+        WriteCancelMark(file);
+        return;
+    }
+    std::snprintf(timestampText, sizeof timestampText, "%s", endStamp);
+    WriteEndLine(file);
+    ComputeSummaries();
+    WriteMemoryRatio(file);
+    WriteMips(file);
+    WriteSystemLines(file);
+}
+
+std::string Written(const std::vector<RunCase> &runs, const char *between = "") {
+    ScratchFile out;
+    EXPECT_NE(out.file, nullptr);
+    for (const RunCase &run : runs) {
+        WriteRun(out.file, run);
+        WriteResults(out.file, "%s", between);
+    }
+    return out.Bytes();
+}
+
+void Keep(const ResultsSection &section, void *context) {
+    static_cast<std::vector<ResultsSection> *>(context)->push_back(section);
+}
+
+// Every section of `bytes`, fed in blocks of `block` bytes.
+std::vector<ResultsSection> Read(const std::string &bytes, size_t block) {
+    std::vector<ResultsSection> sections;
+    SectionReader reader;
+    StartReading(&reader, Keep, &sections);
+    for (size_t at = 0; at < bytes.size(); at += block)
+        ReadBytes(&reader, bytes.data() + at, std::min(block, bytes.size() - at));
+    FinishReading(&reader);
+    return sections;
+}
+
+std::string WithoutCarriageReturns(std::string bytes) {
+    std::string out;
+    for (char c : bytes)
+        if (c != '\r') out += c;
+    return out;
+}
+
+const RunCase runCases[] = {
+    {"complete_1_row", 1, Ending::complete, sectionCompleted},
+    {"complete_5_rows", 5, Ending::complete, sectionCompleted},
+    {"complete_10_rows", 10, Ending::complete, sectionCompleted},
+    {"complete_13_rows", 13, Ending::complete, sectionCompleted},
+    {"complete_19_rows", 19, Ending::complete, sectionCompleted},
+    {"cancelled_in_first_row", 0, Ending::cancelled, sectionCancelled},
+    {"cancelled_after_7_rows", 7, Ending::cancelled, sectionCancelled},
+    {"no_memory", 0, Ending::noMemory, sectionFailed},
+};
+
+class ReportRoundTrip : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ReportRoundTrip, ReadsBackTheFiguresTheWriterPrinted) {
+    const RunCase &run = GetParam();
+    const std::string bytes = Written({run});
+    for (const std::string &file : {bytes, WithoutCarriageReturns(bytes)}) {
+        const std::vector<ResultsSection> sections = Read(file, file.size());
+        ASSERT_EQ(sections.size(), 1u);
+        const ResultsSection &s = sections[0];
+        const ResultsTable &t = s.table;
+        EXPECT_EQ(s.index, 1);
+        EXPECT_STREQ(SectionStatusName(s.status), SectionStatusName(run.status));
+        EXPECT_STREQ(s.version, versionText);
+        EXPECT_EQ(s.testSeconds, 0.025);
+        EXPECT_STREQ(s.startText, "Tue Dec 22 14:17:50 2026");
+        EXPECT_EQ(t.resultsAvailable, run.ending == Ending::noMemory ? 0 : 1);
+        ASSERT_EQ(t.rowsMeasured, run.rows);
+        double maxDouble = 0.0;
+        double maxSingle = 0.0;
+        for (int r = 0; r < run.rows; ++r) {
+            EXPECT_EQ(t.usedBytes[r], (16 * 250) << r);
+            for (int c = 0; c < resultColumns; ++c)
+                EXPECT_EQ(t.speeds[r][c], Printed(SpeedOf(r, c))) << "row " << r << " col " << c;
+            if (Printed(SpeedOf(r, 0)) > maxDouble) maxDouble = Printed(SpeedOf(r, 0));
+            if (Printed(SpeedOf(r, 3)) > maxSingle) maxSingle = Printed(SpeedOf(r, 3));
+        }
+        EXPECT_EQ(t.maxDoubleDot, maxDouble);
+        EXPECT_EQ(t.maxSingleDot, maxSingle);
+        if (run.ending != Ending::complete) {
+            EXPECT_STREQ(s.endText, "");
+            EXPECT_EQ(t.summaryRows, 0);
+            EXPECT_EQ(s.hasMflops, 0);
+            EXPECT_EQ(s.hasMachine, 0);
+            continue;
+        }
+        // What the writer left in the run's own record is what the file gives back.
+        EXPECT_STREQ(s.endText, "Wed Dec 23 00:02:07 2026");
+        ASSERT_EQ(t.summaryRows, resultsTable.summaryRows);
+        for (int j = 0; j < t.summaryRows; ++j)
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(t.mips[j][k], Printed(resultsTable.mips[j][k])) << j << " " << k;
+        EXPECT_EQ(s.ratioLines, run.rows > 9 ? (run.rows >= 13 ? 2 : 1) : 0);
+        for (int i = 0; i < 2 * s.ratioLines; ++i) {
+            EXPECT_EQ(t.ratioAverage[i], Printed(resultsTable.ratioAverage[i]));
+            EXPECT_EQ(t.ratioStdDev[i], Printed(resultsTable.ratioStdDev[i]));
+        }
+        EXPECT_EQ(s.hasMflops, 1);
+        EXPECT_EQ(t.maxDoubleMflops, Printed(resultsTable.maxDoubleMflops));
+        EXPECT_EQ(t.maxSingleMflops, Printed(resultsTable.maxSingleMflops));
+        EXPECT_EQ(s.hasMachine, 1);
+        EXPECT_STREQ(s.machine.osLine, systemDescription.osLine);
+        EXPECT_STREQ(s.machine.cpuLine, systemDescription.cpuLine);
+        EXPECT_STREQ(s.machine.startMemoryLine, systemDescription.startMemoryLine);
+        EXPECT_EQ(s.machine.availPhysBytes, systemDescription.availPhysBytes >> 10 << 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReportRoundTrip, ::testing::ValuesIn(runCases),
+                         [](const ::testing::TestParamInfo<RunCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
+std::vector<std::string> Summary(const std::vector<ResultsSection> &sections) {
+    std::vector<std::string> lines;
+    for (const ResultsSection &s : sections)
+        lines.push_back(std::to_string(s.index) + " " + SectionStatusName(s.status) + " " +
+                        std::to_string(s.table.rowsMeasured));
+    return lines;
+}
+
+TEST(ReportReader, FindsEverySectionAmongOtherBytesInBlocksOfAnySize) {
+    std::string junk = "junk before\r\n\0\xff binary\n";
+    junk += std::string(3000, 'x') + "\n";  // a line longer than any of a section
+    junk += "      Memory Reading Speed Test Version 3.12 by Orvek Stellamere\r\n\r\n";
+    junk += "no start line after that title\r\n";
+    const std::string between = "\r\nbytes between sections\r\n";
+    const std::string bytes =
+        junk +
+        Written({runCases[4], runCases[6], runCases[7], runCases[5], runCases[0]},
+                between.c_str()) +
+        "trailing bytes without a line end";
+    const std::vector<std::string> expected = {"1 completed 19", "2 cancelled 7", "3 failed 0",
+                                               "4 cancelled 0", "5 completed 1"};
+    for (const std::string &file : {bytes, WithoutCarriageReturns(bytes)}) {
+        for (size_t block : {file.size(), size_t{1}, size_t{7}, size_t{4096}})
+            EXPECT_EQ(Summary(Read(file, block)), expected) << "blocks of " << block;
+    }
+}
+
+// A file that stops part-way through a section, as when a run is killed: the section is
+// still found, with what was written before the cut.
+TEST(ReportReader, KeepsWhatASectionHasWhenTheFileStopsInIt) {
+    const std::string whole = Written({runCases[3]});
+    struct Cut {
+        const char *anchor;  // searched from here on
+        const char *after;   // the file ends right after this text
+        const char *status;
+        int32_t rows;
+        int32_t mipsRows;
+    };
+    const Cut cuts[] = {
+        {"", "Stellamere\r\n", nullptr, 0, 0},  // no start line: no section at all
+        {"", "x[m]=y[m]\r\n", "cut short", 0, 0},
+        {"", "   1024 ", "cut short", 8, 0},  // within a row line: the part is not a row
+        {"", "  16384 ", "cut short", 12, 0},
+        {"", "End of test Wed Dec 23 00:02:07 2026\r\n", "completed", 13, 0},
+        {"Ratio", "    256 ", "completed", 13, 6},
+        {"", " SP\r\n", "completed", 13, 13},
+    };
+    for (const Cut &cut : cuts) {
+        const size_t at = whole.find(cut.after, whole.find(cut.anchor));
+        ASSERT_NE(at, std::string::npos) << cut.after;
+        const std::vector<ResultsSection> sections =
+            Read(whole.substr(0, at + std::strlen(cut.after)), 64);
+        if (!cut.status) {
+            EXPECT_TRUE(sections.empty()) << cut.after;
+            continue;
+        }
+        ASSERT_EQ(sections.size(), 1u) << cut.after;
+        EXPECT_STREQ(SectionStatusName(sections[0].status), cut.status) << cut.after;
+        EXPECT_EQ(sections[0].table.rowsMeasured, cut.rows) << cut.after;
+        EXPECT_EQ(sections[0].table.summaryRows, cut.mipsRows) << cut.after;
+        EXPECT_EQ(sections[0].hasMachine, 0) << cut.after;
+    }
+}
+
+// Lines out of their place end the section there; they are never taken for figures.
+TEST(ReportReader, TakesNoLineOutOfItsPlaceForAFigure) {
+    const std::string whole = Written({runCases[2]});
+    struct Change {
+        const char *from;
+        const char *to;
+        const char *status;
+        int32_t rows;
+    };
+    const Change changes[] = {
+        {"     16    ", "     17    ", "cut short", 2},  // a size that is not the row's
+        {"     16    ", "     16   ", "cut short", 2},   // a field one space short
+        {"\r\n\r\n                End", "\r\n\r\n\r\n                End", "cut short", 10},
+        {"  KBytes", "  Kbytes", "cut short", 0},
+    };
+    for (const Change &change : changes) {
+        std::string bytes = whole;
+        const size_t at = bytes.find(change.from);
+        ASSERT_NE(at, std::string::npos) << change.from;
+        bytes.replace(at, std::strlen(change.from), change.to);
+        const std::vector<ResultsSection> sections = Read(bytes, bytes.size());
+        ASSERT_EQ(sections.size(), 1u) << change.to;
+        EXPECT_STREQ(SectionStatusName(sections[0].status), change.status) << change.to;
+        EXPECT_EQ(sections[0].table.rowsMeasured, change.rows) << change.to;
+    }
+}
+
+TEST(ReportReader, ReadsAFileToItsEnd) {
+    const std::string path = ScratchPath();
+    const std::string bytes = Written({runCases[1], runCases[5]});
+    FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    std::vector<ResultsSection> sections;
+    file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadResultsFile(file, Keep, &sections), 0);
+    std::fclose(file);
+    EXPECT_EQ(Summary(sections), (std::vector<std::string>{"1 completed 5", "2 cancelled 0"}));
+}
+
+TEST(ReportReader, TellsAReadError) {
+    const std::string path = ScratchPath();
+    FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("a\n", file);
+    std::fclose(file);
+    // A stream opened for writing only cannot be read, where the C library says so.
+    file = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    char byte;
+    const bool reportsIt = std::fread(&byte, 1, 1, file) == 0 && std::ferror(file);
+    std::clearerr(file);
+    if (!reportsIt) {
+        std::fclose(file);
+        GTEST_SKIP() << "this C library reports no error for reading a write-only stream";
+    }
+    std::vector<ResultsSection> sections;
+    EXPECT_EQ(ReadResultsFile(file, Keep, &sections), -1);
+    std::fclose(file);
+    EXPECT_TRUE(sections.empty());
+}
+
+}  // namespace
