@@ -1,13 +1,16 @@
 # Two commands for a newcomer: `make run` measures this machine, `make test` runs every test.
+# `make install PREFIX=DIR` installs the Linux programs; `make package` builds the Debian
+# package and the Windows zip into build/packages/.
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 # `make bench` runs on this one core; pick an idle one (BENCH_CPU=3) on a busy machine.
 BENCH_CPU ?= $(shell expr $(shell nproc) - 1)
 BENCH_ARGS ?=
 
 FUZZ_SECONDS ?= 600
 
-.PHONY: run report test bench deps native asan win32 fuzz fuzz-long clean
+.PHONY: run report test bench deps native asan win32 fuzz fuzz-long install package clean
 
 run: native
 	./build/native/QuorvRun Auto $(ARGS)
@@ -45,6 +48,15 @@ win32:
 	cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 	cmake --build build/win32 -j $(JOBS)
+
+install: native
+	cmake --install build/native --prefix $(PREFIX)
+
+package: deps native win32
+	cpack --config build/native/CPackConfig.cmake -B build/packages
+	cpack --config build/win32/CPackConfig.cmake -B build/packages
+	rm -rf build/packages/_CPack_Packages
+	@ls -1 build/packages/*.deb build/packages/*.zip
 
 # The results reader's fuzz target (clang, libFuzzer, ASan, UBSan); `make test` replays its corpus.
 fuzz:

@@ -12,6 +12,7 @@
 #include "shell/terminal/batch_console.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
+#include "shell/terminal/usage.h"
 
 namespace {
 
@@ -69,6 +70,10 @@ void OpenStandardDescriptors() {
 
 int main(int argc, char **argv) {
     OpenStandardDescriptors();
+    if (argc > 1) {
+        const int status = AnswerHelpOrVersion(argv[1]);
+        if (status >= 0) return status;
+    }
     InstallTerminalGuards();
     JoinArguments(argc, argv);
     ReadStartupRecords(commandLine);

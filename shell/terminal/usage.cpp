@@ -1,0 +1,70 @@
+// The usage and version texts of the Linux program. The options named here are the ones
+// the manual page QuorvRun.1 lists; a test compares the two.
+#include "shell/terminal/usage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/settings.h"
+
+namespace {
+
+const char usageText[] =
+    "Usage: QuorvRun [Auto] [KB nn] [msecs mm]\n"
+    "       QuorvRun -h | --help | --version\n"
+    "\n"
+    "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
+    "32-bit integer arrays) over sizes from 4 KB, doubling up to a limit, and appends the\n"
+    "results to ZiraVEDO.txt in the current folder. Without Auto it opens the interactive\n"
+    "screen: main window, menu, Test Panel and Tests Running Log.\n"
+    "\n"
+    "Keywords (upper or lower case, separated by blanks or commas; the first five count):\n"
+    "  Auto          run every test unattended, print the Running Log, then exit\n"
+    "                (any word starting with A)\n"
+    "  KB nn         sizes double from 4 KB up to nn KB (at least 4, at most 1048576);\n"
+    "                without it the largest size follows the installed RAM\n"
+    "  msecs mm      each timed attempt lasts at least mm milliseconds (default 100)\n"
+    "\n"
+    "Options (only as the first word):\n"
+    "  -h, --help    print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "\n"
+    "Keys:\n"
+    "  ESC, Ctrl-C   cancel a run and end the program (SIGINT and SIGTERM do the same);\n"
+    "                Ctrl-C also ends the idle interactive program\n"
+    "  F10, Alt+O, Alt+H  open the menu; arrows, Enter or the underlined letter choose\n"
+    "  Tab, Shift-Tab     move between the Test Panel's lists and buttons\n"
+    "  The mouse, where the terminal reports it: a click chooses, the wheel scrolls a list\n"
+    "\n"
+    "Files:\n"
+    "  ZiraVEDO.txt  results file in the current folder; every run appends one section\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every run completed, or none was made (also after --help and --version)\n"
+    "  1  a run failed: the results file could not be written or memory not allocated\n"
+    "  2  a run was cancelled, or the interactive screen found no usable terminal\n";
+
+int Print(const char *text) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "QuorvRun: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int AnswerHelpOrVersion(const char *firstArgument) {
+    if (std::strcmp(firstArgument, "-h") == 0 || std::strcmp(firstArgument, "--help") == 0) {
+        return Print(usageText);
+    }
+    if (std::strcmp(firstArgument, "--version") == 0) {
+        char line[128];
+        std::snprintf(line, sizeof line, "QuorvRun (Windows Quorvin Memory Test) %s\n",
+                      versionText);
+        return Print(line);
+    }
+    return -1;
+}

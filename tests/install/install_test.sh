@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix: the programs under bin/, their manual pages under
+# share/man/man1/, the README, the design notes (docs/, as the README links them) and
+# Debian's two documents under share/doc/quorvrun/; the installed programs run from there.
+# Usage: install_test.sh <build dir> <source dir> <program name>...
+set -u
+build=$1 source=$2
+shift 2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/log" 2>&1 ||
+    { cat "$work/log" >&2; echo "FAIL: cmake --install failed" >&2; exit 1; }
+
+expected=()
+for program in "$@"; do
+    expected+=("bin/$program" "share/man/man1/$program.1.gz")
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
+    cmp -s <(zcat "$prefix/share/man/man1/$program.1.gz") "$source/man/$program.1" ||
+        fail "share/man/man1/$program.1.gz is not man/$program.1"
+    "$prefix/bin/$program" --version >"$work/out" 2>&1 ||
+        fail "installed $program --version failed: $(cat "$work/out")"
+done
+docs=(README.md copyright changelog.gz)
+while IFS= read -r note; do docs+=("$note"); done < <(cd "$source" && find docs -type f)
+for doc in "${docs[@]}"; do
+    expected+=("share/doc/quorvrun/$doc")
+done
+for doc in README.md $(cd "$source" && find docs -type f); do
+    cmp -s "$prefix/share/doc/quorvrun/$doc" "$source/$doc" || fail "$doc is not installed as it is"
+done
+zcat "$prefix/share/doc/quorvrun/changelog.gz" | grep -q '^quorvrun (' ||
+    fail "changelog.gz is not a Debian changelog"
+# Nothing more and nothing less.
+installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$installed" = "$wanted" ] ||
+    fail "installed files differ from the list: $(diff <(echo "$wanted") <(echo "$installed"))"
+
+# A batch run of the installed program in a folder of its own.
+mkdir "$work/run" && cd "$work/run" || exit 1
+timeout 60 "$prefix/bin/QuorvRun" Auto KB 8 msecs 1 </dev/null >out 2>err
+status=$?
+[ "$status" -eq 0 ] || fail "installed QuorvRun Auto KB 8 msecs 1: exit status $status"
+[ -s err ] && fail "installed QuorvRun wrote to standard error: $(cat err)"
+grep -q 'End of test' ZiraVEDO.txt 2>/dev/null || fail "installed QuorvRun wrote no complete section"
+
+# QuorvReport, when shipped, reads the section just written: one completed run of 2 rows.
+if printf '%s\n' "$@" | grep -qx QuorvReport; then
+    timeout 60 "$prefix/bin/QuorvReport" ZiraVEDO.txt </dev/null >report 2>err
+    status=$?
+    [ "$status" -eq 0 ] || fail "installed QuorvReport on the new results file: exit status $status ($(cat err))"
+    grep -q '^ZiraVEDO.txt #1 .* 2 rows  completed ' report ||
+        fail "installed QuorvReport does not list the run: $(cat report)"
+fi
+
+[ "$failures" -eq 0 ] && echo "install into $prefix: all checks passed"
+exit $((failures > 0))
