@@ -344,11 +344,12 @@ void ScenarioBatch(const char *arguments) {
     CheckCompleteSection(section);
 }
 
-// The results file cannot be opened (a folder holds its name): in batch mode no box and
-// status 1; interactively the warning box without an owner, then status 1 once it is
-// dismissed.
-void ScenarioFailure(const char *arguments) {
-    Check(CreateDirectoryA("ZiraVEDO.txt", nullptr) != 0, "cannot make the folder ZiraVEDO.txt");
+namespace {
+
+// A run whose results file fails: in batch mode no box and status 1; interactively the
+// warning box without an owner, holding the icon and the failure's text, then status 1
+// once it is dismissed.
+void ExpectFailurePath(const char *arguments, const char *failureText) {
     std::string batch = std::string("Auto ") + arguments;
     StartProgram(batch.c_str());
     int boxes = 0;
@@ -375,40 +376,25 @@ void ScenarioFailure(const char *arguments) {
             texts.push_back(WindowText(child));
         }
     }
-    CheckLines("message box", texts, Lines{"Cannot open results file"});
+    CheckLines("message box", texts, Lines{failureText});
     Check(icons == 1, "%d icons in the message box", icons);
     Screenshot("message-box");
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     ExpectExitStatus(1, windowWaitMs);
 }
 
+}  // namespace
+
+// The results file cannot be opened: a folder holds its name.
+void ScenarioFailure(const char *arguments) {
+    Check(CreateDirectoryA("ZiraVEDO.txt", nullptr) != 0, "cannot make the folder ZiraVEDO.txt");
+    ExpectFailurePath(arguments, "Cannot open results file");
+}
+
 // The results file refuses every write (scenario.sh made it a link to /dev/full): the run
 // fails as one that cannot open it, with its own text.
 void ScenarioRefused(const char *arguments) {
-    std::string batch = std::string("Auto ") + arguments;
-    StartProgram(batch.c_str());
-    int boxes = 0;
-    DWORD start = GetTickCount();
-    while (ProgramRunning() && GetTickCount() - start < windowWaitMs) {
-        if (FindWindowNamed("ERROR WILL EXIT")) ++boxes;
-        Sleep(20);
-    }
-    ExpectExitStatus(1, windowWaitMs);
-    Check(boxes == 0, "a message box in batch mode");
-
-    HWND panel = StartInteractive(arguments);
-    Click(panel, IDC_PANEL_RUN);
-    HWND box = WaitForWindow("ERROR WILL EXIT", windowWaitMs);
-    if (!box) Finish();
-    Lines texts;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const bool icon = (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
-        if (ClassName(child) == "Static" && !icon) texts.push_back(WindowText(child));
-    }
-    CheckLines("message box", texts, Lines{"Cannot write results file"});
-    Screenshot("message-box");
-    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    ExpectExitStatus(1, windowWaitMs);
+    ExpectFailurePath(arguments, "Cannot write results file");
 }
 
 namespace {
