@@ -296,7 +296,7 @@ TEST(ReportReader, TakesNoLineOutOfItsPlaceForAFigure) {
 // A run killed after its rows, and what follows it: the next run, or lines of nobody's.
 TEST(ReportReader, TellsARunCutShortFromADamagedOne) {
     const std::string cancelled = Written({runCases[6]});
-    const std::string killed = cancelled.substr(0, cancelled.rfind("\r\n\r\n\r\n") + 2);
+    const std::string killed = cancelled.substr(0, cancelled.rfind("\r\n\r\n\r\n\r\n") + 2);
     const std::string next = Written({runCases[0]});
     struct Follow {
         std::string after;
