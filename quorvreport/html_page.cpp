@@ -93,13 +93,17 @@ std::string Summaries(const ResultsSection &section) {
 
 }  // namespace
 
-void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
+void WriteHtmlEnd(FILE *out) {
+    const std::vector<ReportRun> &runs = pageRuns.runs;
     std::string html = std::string(
                            "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                            "<title>QuorvReport: ") +
                        std::to_string(runs.size()) + (runs.size() == 1 ? " run" : " runs") +
                        "</title>\n<style>" + pageStyle + "</style>\n</head>\n<body>\n" +
-                       "<h1>Memory speed by size</h1>\n<div class=\"charts\">\n";
+                       "<h1>Memory speed by size</h1>\n";
+    const std::string leftOut = LeftOutText();
+    if (!leftOut.empty()) html += "<p class=\"left-out\">" + HtmlText(leftOut) + "</p>\n";
+    html += "<div class=\"charts\">\n";
     for (int operation = 0; operation < resultOperations; ++operation) {
         int height = 0;
         html += ChartSvg(runs, operation, 0, &height);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -86,14 +87,32 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
     return -1;
 }
 
-// Reads every file, telling on standard error what each could not give.
-std::vector<ReportRun> ReadFiles(const Options &options) {
+// The output under way: the runs go to it as they are read, one at a time.
+struct Streaming {
+    const OutputFormat *format;
+    FILE *out;
+    int64_t runs;        // runs given to the output so far
+    int32_t writeError;  // the errno of the first write that failed; then nothing more is written
+};
+
+Streaming streaming;
+
+void TakeRun(const ReportRun &run, void *) {
+    if (streaming.writeError) return;
+    errno = 0;
+    if (streaming.runs++ == 0) streaming.format->start(streaming.out);
+    streaming.format->run(streaming.out, run);
+    // The errno of the write that failed, before anything else can change it.
+    if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
+}
+
+// Reads every file into the output, telling on standard error what each could not give.
+void ReadFiles(const Options &options) {
     Selection selection;
     selection.lastOnly = options.last ? 1 : 0;
     selection.sections = options.sections;
-    std::vector<ReportRun> runs;
     for (const std::string &file : options.files) {
-        const FileOutcome outcome = SelectFromFile(file, selection, &runs);
+        const FileOutcome outcome = SelectFromFile(file, selection, TakeRun, nullptr);
         if (outcome.readError) {
             std::fprintf(stderr, "%s: cannot read %s: %s\n", programName, file.c_str(),
                          std::strerror(outcome.readError));
@@ -106,7 +125,6 @@ std::vector<ReportRun> ReadFiles(const Options &options) {
                                  file.c_str(), n, outcome.sectionsFound);
         }
     }
-    return runs;
 }
 
 // Names the first input that the output (the -o file, or standard output) is; a report
@@ -129,29 +147,14 @@ int RefuseOutputOntoInput(const Options &options) {
     return 0;
 }
 
-void WriteOutput(FILE *out, const Options &options, const std::vector<ReportRun> &runs) {
-    for (int i = 0; i < outputFormatCount; ++i) {
-        if (options.chosen[i]) {
-            outputFormats[i].write(out, runs);
-            return;
-        }
-    }
-    WriteListing(out, runs);
+const OutputFormat &ChosenFormat(const Options &options) {
+    for (int i = 0; i < outputFormatCount; ++i)
+        if (options.chosen[i]) return outputFormats[i];
+    return listingFormat;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    UseBinaryMode(stdout);
-    Options options;
-    const int status = ParseCommandLine(argc, argv, &options);
-    if (status >= 0) return status;
-    const int refused = RefuseOutputOntoInput(options);
-    if (refused) return refused;
-
-    const std::vector<ReportRun> runs = ReadFiles(options);
-    if (runs.empty()) return 1;
-
+// Reads the files into the output and finishes it. Returns the exit status.
+int Report(const Options &options) {
     const bool toFile = !options.output.empty();
     const char *name = toFile ? options.output.c_str() : "standard output";
     OutputFile file{name, std::string(), stdout};
@@ -163,12 +166,23 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
-    // The errno of the write that failed, before anything else can change it.
-    errno = 0;
-    WriteOutput(file.stream, options, runs);
-    int32_t error = std::ferror(file.stream) ? (errno ? errno : EIO) : 0;
+    streaming = Streaming{&ChosenFormat(options), file.stream, 0, 0};
+    try {
+        ReadFiles(options);
+        if (streaming.runs > 0 && !streaming.writeError) {
+            errno = 0;
+            streaming.format->end(file.stream);
+            if (std::ferror(file.stream)) streaming.writeError = errno ? errno : EIO;
+        }
+    } catch (const std::bad_alloc &) {
+        if (toFile) DiscardOutputFile(&file);
+        std::fprintf(stderr, "%s: out of memory after %lld runs; nothing more written\n",
+                     programName, static_cast<long long>(streaming.runs));
+        return 1;
+    }
+    int32_t error = streaming.writeError;
     if (toFile) {
-        if (error)
+        if (error || streaming.runs == 0)
             DiscardOutputFile(&file);
         else
             error = CommitOutputFile(&file);
@@ -179,5 +193,17 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name, std::strerror(error));
         return 1;
     }
-    return 0;
+    return streaming.runs > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    UseBinaryMode(stdout);
+    Options options;
+    const int status = ParseCommandLine(argc, argv, &options);
+    if (status >= 0) return status;
+    const int refused = RefuseOutputOntoInput(options);
+    if (refused) return refused;
+    return Report(options);
 }

@@ -1,46 +1,88 @@
-// The outputs of QuorvReport, each written whole to an open stream. Every output is made of
-// the runs alone, so the same runs give the same bytes in every build.
+// The outputs of QuorvReport, written to an open stream as the runs are read. Every output
+// is made of the runs alone, so the same runs give the same bytes in every build.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "quorvreport/page_runs.h"
 #include "quorvreport/report_runs.h"
+
+// Each output takes the runs one at a time, in the order they are read: `start` before the
+// first, `run` for each, `end` after the last (none of them when no run comes). It holds no
+// more runs than it needs: the listing and the exports none, a page only those it draws.
+struct OutputFormat {
+    const char *flag;  // "--csv"; nullptr for the listing, which needs none
+    const char *help;  // its line in --help
+    void (*start)(FILE *out);
+    void (*run)(FILE *out, const ReportRun &run);
+    void (*end)(FILE *out);
+};
 
 // One line per run: file, number, start, seconds per test, rows, status, the double dot
 // speed of the smallest size and the double copy speed of the largest, and the CPU line.
-void WriteListing(FILE *out, const std::vector<ReportRun> &runs);
+void WriteListingRun(FILE *out, const ReportRun &run);
 
 // Tidy rows: file, section, start, status, KB, operation, type, MB/s.
-void WriteCsv(FILE *out, const std::vector<ReportRun> &runs);
+void WriteCsvStart(FILE *out);
+void WriteCsvRun(FILE *out, const ReportRun &run);
 
 // Every run with its settings, rows, summaries, machine lines, status and cache levels.
-void WriteJson(FILE *out, const std::vector<ReportRun> &runs);
+void WriteJsonStart(FILE *out);
+void WriteJsonRun(FILE *out, const ReportRun &run);
+void WriteJsonEnd(FILE *out);
 
-// One self-contained page: the three charts, then each run's tables.
-void WriteHtml(FILE *out, const std::vector<ReportRun> &runs);
-
+// A page holds the runs it draws (page_runs.h) and is written at their end: one
+// self-contained page, the three charts then each run's tables.
+void WriteHtmlEnd(FILE *out);
 // The three charts alone, as one SVG document.
-void WriteSvg(FILE *out, const std::vector<ReportRun> &runs);
+void WriteSvgEnd(FILE *out);
 
-// An output chosen by a flag of its own; without one, the listing.
-struct OutputFormat {
-    const char *flag;  // "--csv"
-    const char *help;  // its line in --help
-    void (*write)(FILE *out, const std::vector<ReportRun> &runs);
-};
+// Nothing to do at a start or an end.
+inline void WriteNothing(FILE *) {}
+
+inline constexpr OutputFormat listingFormat = {nullptr, nullptr, WriteNothing, WriteListingRun,
+                                               WriteNothing};
+inline constexpr OutputFormat csvFormat = {
+    "--csv", "tidy rows: file, section, start, status, KB, operation, type, MB/s", WriteCsvStart,
+    WriteCsvRun, WriteNothing};
+inline constexpr OutputFormat jsonFormat = {
+    "--json", "every run with its settings, rows, summaries and machine lines", WriteJsonStart,
+    WriteJsonRun, WriteJsonEnd};
+inline constexpr OutputFormat htmlFormat = {
+    "--html",
+    "one self-contained page: charts with the cache levels shaded, then the tables of each run",
+    StartPage, HoldPageRun, WriteHtmlEnd};
+inline constexpr OutputFormat svgFormat = {"--svg", "the charts alone, as SVG", StartPage,
+                                           HoldPageRun, WriteSvgEnd};
 
 // Every output with a flag, in the order of --help and the usage line; at most one is chosen.
-inline const OutputFormat outputFormats[] = {
-    {"--csv", "tidy rows: file, section, start, status, KB, operation, type, MB/s", WriteCsv},
-    {"--json", "every run with its settings, rows, summaries and machine lines", WriteJson},
-    {"--html",
-     "one self-contained page: charts with the cache levels shaded, then the tables of each run",
-     WriteHtml},
-    {"--svg", "the charts alone, as SVG", WriteSvg},
-};
+inline constexpr OutputFormat outputFormats[] = {csvFormat, jsonFormat, htmlFormat, svgFormat};
 const int outputFormatCount = static_cast<int>(sizeof outputFormats / sizeof outputFormats[0]);
+
+// An output of the runs given all at once (start, each run, end; nothing when there are none).
+inline void WriteRuns(const OutputFormat &format, FILE *out, const std::vector<ReportRun> &runs) {
+    if (runs.empty()) return;
+    format.start(out);
+    for (const ReportRun &run : runs) format.run(out, run);
+    format.end(out);
+}
+inline void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(listingFormat, out, runs);
+}
+inline void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(csvFormat, out, runs);
+}
+inline void WriteJson(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(jsonFormat, out, runs);
+}
+inline void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(htmlFormat, out, runs);
+}
+inline void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(svgFormat, out, runs);
+}
 
 // The chart of one operation (0 dot, 1 add, 2 copy) as an <svg> element placed at `top`
 // within an enclosing drawing (0 on its own); its height in *height.

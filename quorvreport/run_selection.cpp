@@ -9,18 +9,20 @@ namespace {
 struct Selecting {
     const std::string *path;
     const Selection *selection;
-    std::vector<ReportRun> *runs;
+    RunVisitor take;
+    void *context;
     FileOutcome outcome;
+    ReportRun run;   // the run being given
     ReportRun last;  // the latest section, for --last
 };
 
 void Keep(Selecting *selecting, const ResultsSection &section) {
-    selecting->runs->push_back(ReportRun());
-    ReportRun &run = selecting->runs->back();
+    ReportRun &run = selecting->run;
     run.file = *selecting->path;
     run.section = section;
     FindCacheLevels(section.table, &run.levels);
     ++selecting->outcome.selected;
+    selecting->take(run, selecting->context);
 }
 
 void Visit(const ResultsSection &section, void *context) {
@@ -35,9 +37,9 @@ void Visit(const ResultsSection &section, void *context) {
 
 }  // namespace
 
-FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
-                           std::vector<ReportRun> *runs) {
-    Selecting selecting{&path, &selection, runs, FileOutcome(), ReportRun()};
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
+                           void *context) {
+    Selecting selecting{&path, &selection, take, context, FileOutcome(), ReportRun(), ReportRun()};
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         selecting.outcome.readError = errno ? errno : EIO;

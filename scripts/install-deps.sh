@@ -9,7 +9,7 @@ packages=(cmake make g++ clang clang-format googletest libgtest-dev libncurses-d
           wine wine32:i386 xvfb xdotool x11-apps imagemagick fonts-wine tmux python3
           nlohmann-json3-dev libcli11-dev libclang-rt-14-dev
           chromium fonts-dejavu-core
-          groff-base mandoc dpkg-dev file lintian zip unzip)
+          groff-base mandoc dpkg-dev file lintian zip unzip time)
 
 missing=()
 for p in "${packages[@]}"; do

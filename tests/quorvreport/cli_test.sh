@@ -157,6 +157,43 @@ if [ "${program[0]}" != wine ]; then
     fail "-o new file: mode $(stat -c %a "$same/new.csv"), a plain open gives $(stat -c %a "$same/touched")"
 fi
 
+# A file of a million minimal sections, each output under a limit of 100 MB of address space:
+# every output completes, holding one section at a time (or the runs a page draws). Under
+# Wine, half a million without a limit: the 2 GB of a 32-bit process are the limit there. A
+# sanitized build needs terabytes of address space, so it is left out.
+if ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
+  if [ "${program[0]}" = wine ]; then
+    thousands=500 limit=unlimited
+  else
+    thousands=1000 limit=100000
+  fi
+  section=$'\r\n      Memory Reading Speed Test Version 3.12 by Orvek Stellamere\r\n\r\n'
+  section+=$'      0.100 seconds per test, Start Tue Dec 22 14:17:50 2026\r\n\r\n'
+  chunk=""
+  for _ in $(seq 1000); do chunk+=$section; done
+  printf '%s' "$chunk" >"$scratch/chunk"
+  for _ in $(seq $thousands); do cat "$scratch/chunk"; done >"$scratch/many.txt"
+  rm -f "$scratch/chunk"
+  count=$((thousands * 1000))
+  for format in listing csv json html svg; do
+    option=(); [ "$format" != listing ] && option=(--$format)
+    (ulimit -v $limit; exec "${program[@]}" "${option[@]}" "$scratch/many.txt") \
+      >"$scratch/many.out" 2>"$scratch/err"
+    status=$?
+    [ $status -eq 0 ] ||
+      fail "$count sections, $format, address space $limit KB: status $status: $(head -c 300 "$scratch/err")"
+    case $format in
+      listing) [ "$(grep -c ' cut short ' "$scratch/many.out")" -eq $count ] ||
+                 fail "$count sections: not as many lines listed" ;;
+      json) [ "$(grep -c '"section": ' "$scratch/many.out")" -eq $count ] ||
+              fail "$count sections: not as many in the JSON" ;;
+      html|svg) grep -q "Drawn: the first 100 of $count runs; $((count - 100)) left out" "$scratch/many.out" ||
+                  fail "$count sections, $format: no word of the runs left out" ;;
+    esac
+  done
+  rm -f "$scratch/many.txt" "$scratch/many.out"
+fi
+
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
