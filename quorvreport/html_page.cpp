@@ -21,13 +21,6 @@ std::string Cell(const std::string &text, const char *tag = "td") {
     return std::string("<") + tag + ">" + text + "</" + tag + ">";
 }
 
-// The level of the region a row lies in, or nothing.
-const char *LevelOfRow(const CacheLevels &levels, int32_t row) {
-    for (int32_t i = 0; i < levels.regionCount; ++i)
-        if (row >= levels.firstRow[i] && row <= levels.lastRow[i]) return levels.label[i];
-    return "";
-}
-
 std::string RowsTable(const ReportRun &run) {
     static const char *const units[3] = {"Dble", "Sngl", "Int"};
     const ResultsTable &table = run.section.table;

@@ -78,24 +78,42 @@ TEST(QuorvReportOutputs, JsonIsValidUtf8WithTheFiguresAndLevels) {
     EXPECT_EQ(section["rows"][0]["copy"]["integer"], 20008);
     EXPECT_EQ(section["cacheLevels"].size(), 2u);
     EXPECT_EQ(section["cacheLevels"][1]["level"], "RAM");
-    EXPECT_EQ(section["cacheLevels"][1]["fromKB"], 32768);
+    EXPECT_EQ(section["cacheLevels"][1]["fromKB1000"], 32768);
     EXPECT_TRUE(section["summaries"]["memoryRatio"].is_null());
 }
 
 TEST(QuorvReportOutputs, CsvQuotesFieldsThatHoldCommasOrQuotes) {
     const std::string csv = Output(WriteCsv, {CompletedRun("runs, \"lab\".txt", 1, " CPU x")});
-    EXPECT_EQ(
-        csv,
-        "file,section,start,status,kb,operation,type,mbps\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,double,20000\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,single,20003\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,integer,20006\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,double,20001\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,single,20004\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,integer,20007\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,double,20002\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,single,20005\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,integer,20008\n");
+    EXPECT_EQ(csv,
+              "file,section,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,"
+              "ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,moved_mb_per_s\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,dot,double,20000,"
+              "20000\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,dot,single,20003,"
+              "20003\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,dot,integer,20006,"
+              "20006\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,add,double,20001,"
+              "30001.5\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,add,single,20004,"
+              "30006\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,add,integer,20007,"
+              "30010.5\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,copy,double,20002,"
+              "40004\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,copy,single,20005,"
+              "40010\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,copy,integer,20008,"
+              "40016\n");
 }
 
 TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
