@@ -35,9 +35,16 @@ std::string RowsTable(const ReportRun &run) {
     html += "</tr></thead><tbody>\n";
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         html += "<tr>" + Cell(std::to_string(table.usedBytes[r] / 1000));
-        for (int32_t op = 0; op < 3; ++op)
-            for (int32_t type = 0; type < 3; ++type)
-                html += Cell(WholeNumber(table.speeds[r][ColumnOf(op, type)]));
+        for (int32_t op = 0; op < 3; ++op) {
+            for (int32_t type = 0; type < 3; ++type) {
+                const int32_t column = ColumnOf(op, type);
+                std::string text = DerivedNumber(table.speeds[r][column]);
+                if (run.spread && run.spread->count[r][column] > 1)
+                    text += "<br><small>" + DerivedNumber(run.spread->low[r][column]) + "\u2013" +
+                            DerivedNumber(run.spread->high[r][column]) + "</small>";
+                html += Cell(text);
+            }
+        }
         html += std::string("<td class=\"level\">") + LevelOfRow(run.levels, r) + "</td></tr>\n";
     }
     return html + "</tbody></table>\n";

@@ -121,10 +121,34 @@ std::string Axes(double top, double step) {
     return svg + "</g>\n";
 }
 
+// Of a median group, the band from the lowest to the highest figure of each size, behind the
+// line of medians.
+std::string Band(const ReportRun &run, size_t index, int32_t column, double top) {
+    if (!run.spread) return "";
+    std::string low;
+    std::string high;
+    bool repeated = false;
+    const int32_t rows = run.section.table.rowsMeasured;
+    for (int32_t r = 0; r < rows && r < axisRows; ++r) {
+        repeated = repeated || run.spread->count[r][column] > 1;
+        const double lowest = run.spread->low[r][column];
+        const double highest = run.spread->high[r][column];
+        if (!Plotted(lowest) || !Plotted(highest)) return "";
+        const std::string x = Number(RowX(r));
+        low += x + "," + Number(plotBottom - plotHeight * lowest / top) + " ";
+        high = x + "," + Number(plotBottom - plotHeight * highest / top) + " " + high;
+    }
+    if (!repeated) return "";
+    return std::string("<polygon class=\"band\" points=\"") + low +
+           high.substr(0, high.size() - 1) + "\" fill=\"" + RunColour(index) +
+           "\" fill-opacity=\"0.18\" stroke=\"none\"/>\n";
+}
+
 std::string Series(const ReportRun &run, size_t index, int operation, double top) {
     std::string svg;
     const ResultsTable &table = run.section.table;
     for (int32_t type = 0; type < 3; ++type) {
+        svg += Band(run, index, ColumnOf(operation, type), top);
         std::string points;
         std::string marks;
         for (int32_t r = 0; r < table.rowsMeasured && r < axisRows; ++r) {

@@ -135,4 +135,30 @@ TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
     }
 }
 
+TEST(QuorvReportOutputs, AMedianGroupIsDrawnWithItsBandAndTabledWithItsSpread) {
+    ReportRun group = CompletedRun("g.txt", 4, "");
+    group.members = {1, 2, 3};
+    std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
+    for (int32_t r = 0; r < 4; ++r)
+        for (int c = 0; c < resultColumns; ++c) {
+            spread->low[r][c] = group.section.table.speeds[r][c] - 500;
+            spread->high[r][c] = group.section.table.speeds[r][c] + 700;
+            spread->count[r][c] = 3;
+        }
+    group.spread = spread;
+    ReportRun alone = CompletedRun("g.txt", 4, "");
+    alone.members = {4};
+    std::shared_ptr<CellSpread> one = std::make_shared<CellSpread>(*spread);
+    for (int32_t r = 0; r < 4; ++r)
+        for (int c = 0; c < resultColumns; ++c) one->count[r][c] = 1;
+    alone.spread = one;
+    int height = 0;
+    const std::string chart = ChartSvg({group, alone}, 2, 0, &height);
+    EXPECT_EQ(Count(chart, "<polygon class=\"band\""), 3u);
+    const std::string page = Output(WriteHtml, {group, alone});
+    EXPECT_NE(page.find("<td>20002<br><small>19502\u201320702</small></td>"), std::string::npos);
+    EXPECT_NE(page.find("g.txt #1-3 (median of 3)"), std::string::npos);
+    EXPECT_EQ(Count(page, "<small>"), 4u * 9);
+}
+
 }  // namespace
