@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quorvreport/outputs.h"
+#include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
@@ -67,19 +68,13 @@ std::string TickText(double value) {
     return text;
 }
 
-// The first run whose curves show a step: its levels shade the plot.
-const ReportRun *ShadingRun(const std::vector<ReportRun> &runs) {
-    for (const ReportRun &run : runs)
-        if (run.levels.regionCount > 0) return &run;
-    return nullptr;
-}
-
-std::string Shading(const ReportRun &run) {
+// The levels all runs agree on, shaded behind the plot.
+std::string Shading(const CacheLevels &levels) {
     std::string svg = "<g class=\"cache-levels\">\n";
-    for (int32_t i = 0; i < run.levels.regionCount; ++i) {
-        const double left = RegionLeft(run.levels.firstRow[i]);
-        const double right = RegionRight(run.levels.lastRow[i]);
-        const bool ram = std::string(run.levels.label[i]) == "RAM";
+    for (int32_t i = 0; i < levels.regionCount; ++i) {
+        const double left = RegionLeft(levels.firstRow[i]);
+        const double right = RegionRight(levels.lastRow[i]);
+        const bool ram = std::string(levels.label[i]) == "RAM";
         const char *fill = ram ? "#f8e9dc" : (i % 2 ? "#eaf1f8" : "#d9e6f3");
         svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(plotTop) + "\" width=\"" +
                Number(right - left) + "\" height=\"" + Number(plotHeight) + "\" fill=\"" + fill +
@@ -87,7 +82,7 @@ std::string Shading(const ReportRun &run) {
         svg += "<text class=\"cache-label\" x=\"" + Number((left + right) / 2) + "\" y=\"" +
                Number(plotTop + 18) +
                "\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\" fill=\"#4a5a6a\">" +
-               run.levels.label[i] + "</text>\n";
+               levels.label[i] + "</text>\n";
     }
     return svg + "</g>\n";
 }
@@ -180,10 +175,15 @@ std::string Strips(const std::vector<ReportRun> &runs, double y0) {
         svg += "<rect x=\"" + Number(plotLeft) + "\" y=\"" + Number(y) + "\" width=\"" +
                Number(plotRight - plotLeft) + "\" height=\"" + Number(stripHeight - 3) +
                "\" fill=\"" + RunColour(i) + "\" fill-opacity=\"0.12\"/>\n";
+        svg += "<text class=\"strip-run\" x=\"" + Number(plotLeft - 6) + "\" y=\"" +
+               Number(y + 10) + "\" text-anchor=\"end\" fill=\"" + RunColour(i) + "\">run " +
+               std::to_string(i + 1) + "</text>\n";
         if (levels.regionCount == 0) {
             svg += "<text x=\"" + Number(plotLeft + 4) + "\" y=\"" + Number(y + 10) +
-                   "\" fill=\"#333\">#" + std::to_string(i + 1) +
-                   ": no step in the curves</text>\n";
+                   "\" fill=\"#333\">" +
+                   (runs[i].section.table.rowsMeasured < 4 ? "too few sizes for levels"
+                                                           : "no step in the curves") +
+                   "</text>\n";
         }
         for (int32_t k = 0; k < levels.regionCount; ++k) {
             const double left = RegionLeft(levels.firstRow[k]);
@@ -200,7 +200,7 @@ std::string Strips(const std::vector<ReportRun> &runs, double y0) {
     return svg + "</g>\n";
 }
 
-std::string Legend(const std::vector<ReportRun> &runs, const ReportRun *shading, double y0) {
+std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &shared, double y0) {
     std::string svg = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
     for (size_t i = 0; i < runs.size(); ++i) {
         const double y = y0 + static_cast<double>(i) * legendLine;
@@ -224,11 +224,8 @@ std::string Legend(const std::vector<ReportRun> &runs, const ReportRun *shading,
                "</text>\n";
         x += 90;
     }
-    const std::string note =
-        shading ? "shaded: cache levels found in the curves of " + RunName(*shading)
-                : std::string("no cache step found in the curves");
-    svg += "<text x=\"" + Number(x + 10) + "\" y=\"" + Number(y) + "\" fill=\"#555\">" +
-           HtmlText(note) + "</text>\n";
+    svg += "<text class=\"level-source\" x=\"" + Number(x + 10) + "\" y=\"" + Number(y) +
+           "\" fill=\"#555\">" + HtmlText(LevelSourceText(shared)) + "</text>\n";
     return svg + "</g>\n";
 }
 
@@ -245,7 +242,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     const double step = TickStep(highest > 0.0 ? highest : 1.0);
     const double axisTop = step * std::ceil((highest > 0.0 ? highest : 1.0) / step);
 
-    const ReportRun *shading = ShadingRun(runs);
+    const SharedLevels shared = FindSharedLevels(runs);
     const double strips = plotBottom + 50;
     const double legend =
         strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * stripHeight : 0.0) + 14;
@@ -262,11 +259,11 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     svg += std::string("<text x=\"") + Number(plotLeft) +
            "\" y=\"26\" font-size=\"17\" font-weight=\"bold\" fill=\"#222\">" +
            HtmlText(chartTitles[operation]) + "</text>\n";
-    if (shading) svg += Shading(*shading);
+    if (shared.agree) svg += Shading(shared.levels);
     svg += Axes(axisTop, step);
     for (size_t i = 0; i < runs.size(); ++i) svg += Series(runs[i], i, operation, axisTop);
     if (runs.size() > 1) svg += Strips(runs, strips);
-    svg += Legend(runs, shading, legend);
+    svg += Legend(runs, shared, legend);
     return svg + "</svg>\n";
 }
 

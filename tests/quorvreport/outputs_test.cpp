@@ -128,7 +128,11 @@ TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
         const std::string chart = ChartSvg(runs, operation, 0, &height);
         EXPECT_EQ(Count(chart, "<g class=\"series\""), 6u) << operation;
         EXPECT_EQ(Count(chart, "<g class=\"series\" data-run=\"2\""), 0u) << operation;
-        EXPECT_EQ(Count(chart, "class=\"cache-label\""), 2u) << operation;
+        // The 5-size run found no step where the first found one: nothing is shaded.
+        EXPECT_EQ(Count(chart, "class=\"cache-label\""), 0u) << operation;
+        EXPECT_EQ(
+            Count(ChartSvg({runs[0], failed}, operation, 0, &height), "class=\"cache-label\""), 2u)
+            << operation;
         EXPECT_EQ(Count(chart, "<g class=\"legend-entry\""), 3u) << operation;
         EXPECT_EQ(Count(chart, "<circle"), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
         EXPECT_EQ(Count(chart, "nan"), 0u);
