@@ -39,8 +39,8 @@ void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
         for (int32_t r = 0; r < table.rowsMeasured; ++r) {
             const std::string size =
                 std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
-            for (int32_t op = 0; op < 3; ++op) {
-                for (int32_t type = 0; type < 3; ++type) {
+            for (int32_t op = 0; op < resultOperations; ++op) {
+                for (int32_t type = 0; type < resultTypes; ++type) {
                     const int32_t column = ColumnOf(op, type);
                     const double figure = table.speeds[r][column];
                     std::string line = front + size + operationNames[op] + "," + typeNames[type] +

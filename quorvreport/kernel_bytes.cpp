@@ -2,11 +2,13 @@
 // copy reads y and writes x.
 #include "quorvreport/kernel_bytes.h"
 
+#include "core/results_grid.h"
+
 namespace {
 
-const int32_t elementBytes[3] = {8, 4, 4};
-const int32_t arraysCredited[3] = {2, 2, 1};
-const int32_t arraysMoved[3] = {2, 3, 2};
+const int32_t elementBytes[resultTypes] = {8, 4, 4};         // double, single, integer
+const int32_t arraysCredited[resultOperations] = {2, 2, 1};  // dot, add, copy
+const int32_t arraysMoved[resultOperations] = {2, 3, 2};
 
 }  // namespace
 

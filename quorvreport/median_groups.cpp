@@ -84,10 +84,10 @@ void FinishGroups(MedianGroups *groups, const std::string &file, std::vector<Rep
             }
         }
         for (int32_t j = 0; j < table.summaryRows && j < resultRows; ++j)
-            for (int32_t k = 0; k < 5; ++k)
+            for (int32_t k = 0; k < mipsSlots; ++k)
                 table.mips[j][k] =
                     Over(tables, [j, k](const ResultsTable &t) { return t.mips[j][k]; }).median;
-        for (int32_t k = 0; k < 4; ++k) {
+        for (int32_t k = 0; k < ratioSlots; ++k) {
             table.ratioAverage[k] =
                 Over(tables, [k](const ResultsTable &t) { return t.ratioAverage[k]; }).median;
             table.ratioStdDev[k] =

@@ -63,9 +63,3 @@ std::string WholeNumber(double value);
 std::string DerivedNumber(double value);
 // The sections of a median group as "1-3,5"; of a single section, its number.
 std::string SectionNumbers(const ReportRun &run);
-
-// The three operations and data types in the order of the charts and exports.
-extern const char *const operationNames[3];  // "dot", "add", "copy"
-extern const char *const typeNames[3];       // "double", "single", "integer"
-// The storage column of an operation and data type.
-int32_t ColumnOf(int32_t operation, int32_t type);

@@ -84,7 +84,7 @@ expect 0 2 "" --last --section 3 $mixed
 # --median on four repeats of one run (1-3 and 7) among runs that repeat nothing: the median,
 # lowest and highest of a cell over the repeats, their count, and the rate of bytes moved.
 expect 0 4 "" --median fixtures/repeats.txt
-grep -q "repeats.txt #1-3,7 (median of 4) .* completed  Dble dot 10020 MB/s at 4 KB" "$scratch/out" ||
+grep -q "repeats.txt #1-3,7 (median of 4) .* completed  Dble copy 16020 MB/s at 4 KB, 14020 MB/s at 16 KB" "$scratch/out" ||
   fail "--median: $(cat "$scratch/out")"
 run "$scratch/median.csv" "$scratch/err" --median --csv fixtures/repeats.txt || fail "--median --csv: status $?"
 group='fixtures/repeats.txt,"1-3,7",Thu Dec 24 09:00:00 2026,completed,0.020,1,AuthenticAMD,00A00F11,2445,24680644'
