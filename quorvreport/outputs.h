@@ -25,5 +25,7 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs);
 void WriteSvg(FILE *out, const std::vector<ReportRun> &runs);
 
 // The chart of one operation (0 dot, 1 add, 2 copy) as an <svg> element placed at `top`
-// within an enclosing drawing (0 on its own); its height in *height.
-std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int *height);
+// within an enclosing drawing (0 on its own), with its legend when `legend` is 1 (the page
+// draws one of its own); its height in *height.
+std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
+                     int *height);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quorvreport/outputs.h"
+#include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"
 
@@ -25,6 +26,10 @@ const char *const typeLabels[resultTypes] = {"Dble", "Sngl", "Int"};
 const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
 const char *const chartTitles[resultOperations] = {
     "Dot product  s=s+x[m]*y[m]  (Int: s=s+x[m]+y[m])", "Add  x[m]=x[m]+y[m]", "Copy  x[m]=y[m]"};
+// Under the dot chart, so that its flat curves are not read as RAM running as fast as L1.
+const char *const dotChartNote[2] = {
+    "The dot product is bound by its chain of additions, not by memory: it runs at about one",
+    "speed from every level, and Sngl and Int at about half of Dble for the same reason."};
 const char *const sizeLabels[axisRows] = {"4K",   "8K",   "16K",  "32K",  "64K", "128K", "256K",
                                           "512K", "1M",   "2M",   "4M",   "8M",  "16M",  "32M",
                                           "64M",  "128M", "256M", "512M", "1G"};
@@ -139,6 +144,20 @@ std::string Band(const ReportRun &run, size_t index, int32_t column, double top)
            "\" fill-opacity=\"0.18\" stroke=\"none\"/>\n";
 }
 
+// The tooltip of a point: run, size, kernel and figure (of a median, with its spread).
+std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int operation,
+                       int32_t type) {
+    const int32_t column = ColumnOf(operation, type);
+    std::string figure = DerivedNumber(run.section.table.speeds[row][column]) + " MB/s";
+    if (run.spread && run.spread->count[row][column] > 1)
+        figure = "median " + figure + " (" + DerivedNumber(run.spread->low[row][column]) +
+                 "\u2013" + DerivedNumber(run.spread->high[row][column]) + ", " +
+                 std::to_string(run.spread->count[row][column]) + " runs)";
+    return "run " + std::to_string(index + 1) + ": " + HtmlText(RunName(run)) + ", " +
+           std::to_string(run.section.table.usedBytes[row] / 1000) + " KB, " + typeNames[type] +
+           " " + operationNames[operation] + ", " + figure;
+}
+
 std::string Series(const ReportRun &run, size_t index, int operation, double top) {
     std::string svg;
     const ResultsTable &table = run.section.table;
@@ -152,12 +171,14 @@ std::string Series(const ReportRun &run, size_t index, int operation, double top
             const std::string x = Number(RowX(r));
             const std::string y = Number(plotBottom - plotHeight * speed / top);
             points += (points.empty() ? "" : " ") + x + "," + y;
-            marks += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"2.5\"/>";
+            marks += MarkerSvg(RunMarker(index), x, y,
+                               "<title>" + PointTitle(run, index, r, operation, type) + "</title>");
         }
         if (points.empty()) continue;
         svg += std::string("<g class=\"series\" data-run=\"") + std::to_string(index + 1) +
-               "\" data-type=\"" + typeNames[type] + "\" stroke=\"" + RunColour(index) +
-               "\" fill=\"" + RunColour(index) + "\">\n<polyline points=\"" + points +
+               "\" data-type=\"" + typeNames[type] + "\" data-marker=\"" +
+               MarkerName(RunMarker(index)) + "\" stroke=\"" + RunColour(index) + "\" fill=\"" +
+               RunColour(index) + "\">\n<polyline points=\"" + points +
                "\" fill=\"none\" stroke-width=\"2\"" +
                (typeDashes[type][0] ? std::string(" stroke-dasharray=\"") + typeDashes[type] + "\""
                                     : std::string()) +
@@ -204,13 +225,17 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
     std::string svg = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
     for (size_t i = 0; i < runs.size(); ++i) {
         const double y = y0 + static_cast<double>(i) * legendLine;
-        svg += "<g class=\"legend-entry\"><line x1=\"" + Number(plotLeft) + "\" y1=\"" +
-               Number(y - 4) + "\" x2=\"" + Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
-               "\" stroke=\"" + RunColour(i) + "\" stroke-width=\"3\"/><text x=\"" +
-               Number(plotLeft + 36) + "\" y=\"" + Number(y) + "\">" + HtmlText(RunName(runs[i])) +
-               " \u00b7 " + HtmlText(runs[i].section.startText) + "</text><text x=\"" +
-               Number(plotLeft + 36) + "\" y=\"" + Number(y + 14) +
-               "\" font-size=\"11\" fill=\"#555\">" + HtmlText(CpuText(runs[i])) + "</text></g>\n";
+        svg += "<g class=\"legend-entry\" stroke=\"" + std::string(RunColour(i)) + "\" fill=\"" +
+               RunColour(i) + "\"><line x1=\"" + Number(plotLeft) + "\" y1=\"" + Number(y - 4) +
+               "\" x2=\"" + Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
+               "\" stroke-width=\"3\"/>" +
+               MarkerSvg(RunMarker(i), Number(plotLeft + 14), Number(y - 4), "") + "<text x=\"" +
+               Number(plotLeft + 36) + "\" y=\"" + Number(y) +
+               "\" stroke=\"none\" fill=\"#222\">run " + std::to_string(i + 1) + ": " +
+               HtmlText(RunName(runs[i])) + " \u00b7 " + HtmlText(runs[i].section.startText) +
+               "</text><text x=\"" + Number(plotLeft + 36) + "\" y=\"" + Number(y + 14) +
+               "\" font-size=\"11\" stroke=\"none\" fill=\"#555\">" + HtmlText(CpuText(runs[i])) +
+               "</text></g>\n";
     }
     const double y = y0 + static_cast<double>(runs.size()) * legendLine;
     double x = plotLeft;
@@ -224,14 +249,25 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
                "</text>\n";
         x += 90;
     }
-    svg += "<text class=\"level-source\" x=\"" + Number(x + 10) + "\" y=\"" + Number(y) +
-           "\" fill=\"#555\">" + HtmlText(LevelSourceText(shared)) + "</text>\n";
-    return svg + "</g>\n";
+    // The source of the levels, a sentence to a line.
+    std::string source = LevelSourceText(shared);
+    double line = y + 18;
+    svg += "<text class=\"level-source\" font-size=\"11\" fill=\"#555\">";
+    for (size_t at = 0; at != std::string::npos;) {
+        const size_t end = source.find("; ", at);
+        svg += "<tspan x=\"" + Number(plotLeft) + "\" y=\"" + Number(line) + "\">" +
+               HtmlText(source.substr(at, end == std::string::npos ? end : end + 1 - at)) +
+               "</tspan>";
+        line += 14;
+        at = end == std::string::npos ? end : end + 2;
+    }
+    return svg + "</text>\n</g>\n";
 }
 
 }  // namespace
 
-std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int *height) {
+std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
+                     int *height) {
     double highest = 0.0;
     for (const ReportRun &run : runs)
         for (int32_t r = 0; r < run.section.table.rowsMeasured && r < axisRows; ++r)
@@ -243,10 +279,11 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     const double axisTop = step * std::ceil((highest > 0.0 ? highest : 1.0) / step);
 
     const SharedLevels shared = FindSharedLevels(runs);
-    const double strips = plotBottom + 50;
-    const double legend =
+    const double strips = plotBottom + (operation == dotOperation ? 84 : 50);
+    const double legendTop =
         strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * stripHeight : 0.0) + 14;
-    *height = static_cast<int>(legend) + static_cast<int>(runs.size() + 1) * legendLine;
+    *height =
+        static_cast<int>(legendTop) + (legend ? static_cast<int>(runs.size() + 2) * legendLine : 0);
 
     const std::string h = std::to_string(*height);
     std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" ") +
@@ -262,8 +299,13 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     if (shared.agree) svg += Shading(shared.levels);
     svg += Axes(axisTop, step);
     for (size_t i = 0; i < runs.size(); ++i) svg += Series(runs[i], i, operation, axisTop);
+    if (operation == dotOperation)
+        svg += "<text class=\"chart-note\" font-size=\"12\" fill=\"#444\"><tspan x=\"" +
+               Number(plotLeft) + "\" y=\"" + Number(plotBottom + 56) + "\">" + dotChartNote[0] +
+               "</tspan><tspan x=\"" + Number(plotLeft) + "\" y=\"" + Number(plotBottom + 71) +
+               "\">" + dotChartNote[1] + "</tspan></text>\n";
     if (runs.size() > 1) svg += Strips(runs, strips);
-    svg += Legend(runs, shared, legend);
+    if (legend) svg += Legend(runs, shared, legendTop);
     return svg + "</svg>\n";
 }
 
@@ -272,7 +314,7 @@ void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
     int top = 0;
     for (int operation = 0; operation < resultOperations; ++operation) {
         int height = 0;
-        charts += ChartSvg(runs, operation, top, &height);
+        charts += ChartSvg(runs, operation, top, 1, &height);
         top += height;
     }
     const std::string svg =

@@ -125,16 +125,18 @@ TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
     const std::vector<ReportRun> runs = {CompletedRun("a.txt", 19, ""), failed, odd};
     for (int operation = 0; operation < 3; ++operation) {
         int height = 0;
-        const std::string chart = ChartSvg(runs, operation, 0, &height);
+        const std::string chart = ChartSvg(runs, operation, 0, 1, &height);
         EXPECT_EQ(Count(chart, "<g class=\"series\""), 6u) << operation;
         EXPECT_EQ(Count(chart, "<g class=\"series\" data-run=\"2\""), 0u) << operation;
         // The 5-size run found no step where the first found one: nothing is shaded.
         EXPECT_EQ(Count(chart, "class=\"cache-label\""), 0u) << operation;
         EXPECT_EQ(
-            Count(ChartSvg({runs[0], failed}, operation, 0, &height), "class=\"cache-label\""), 2u)
+            Count(ChartSvg({runs[0], failed}, operation, 0, 1, &height), "class=\"cache-label\""),
+            2u)
             << operation;
         EXPECT_EQ(Count(chart, "<g class=\"legend-entry\""), 3u) << operation;
-        EXPECT_EQ(Count(chart, "<circle"), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
+        // Every point drawn has its tooltip.
+        EXPECT_EQ(Count(chart, "<title>run "), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
         EXPECT_EQ(Count(chart, "nan"), 0u);
     }
 }
@@ -157,12 +159,21 @@ TEST(QuorvReportOutputs, AMedianGroupIsDrawnWithItsBandAndTabledWithItsSpread) {
         for (int c = 0; c < resultColumns; ++c) one->count[r][c] = 1;
     alone.spread = one;
     int height = 0;
-    const std::string chart = ChartSvg({group, alone}, 2, 0, &height);
+    const std::string chart = ChartSvg({group, alone}, 2, 0, 1, &height);
     EXPECT_EQ(Count(chart, "<polygon class=\"band\""), 3u);
     const std::string page = Output(WriteHtml, {group, alone});
     EXPECT_NE(page.find("<td>20002<br><small>19502\u201320702</small></td>"), std::string::npos);
     EXPECT_NE(page.find("g.txt #1-3 (median of 3)"), std::string::npos);
-    EXPECT_EQ(Count(page, "<small>"), 4u * 9);
+    EXPECT_EQ(Count(page, "</small></td>"), 4u * 9);
+}
+
+TEST(QuorvReportOutputs, PointsTellRunSizeKernelAndFigure) {
+    ReportRun run = CompletedRun("t.txt", 3, "");
+    run.section.table.speeds[1][ColumnOf(addOperation, singleType)] = 12345;
+    int height = 0;
+    const std::string chart = ChartSvg({run}, addOperation, 0, 1, &height);
+    EXPECT_NE(chart.find("<title>run 1: t.txt #1, 8 KB, single add, 12345 MB/s</title>"),
+              std::string::npos);
 }
 
 }  // namespace
