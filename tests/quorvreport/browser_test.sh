@@ -83,8 +83,8 @@ render one 1400 1600 fixtures/machine-run-1.txt
 render one 400 1600 fixtures/machine-run-1.txt
 render three 1400 2400 "${three[@]}"
 render three 400 2400 "${three[@]}"
-render twelve 1400 3200 "$out/twelve.txt"
-render twelve 400 3200 "$out/twelve.txt"
+# Named as a user would name it, from the folder it is in.
+(cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
 # The picture the README shows.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,1250 \
   --screenshot="$screens/quorvreport.png" "file://$out/three.html" >>"$out/chromium.log" 2>&1
