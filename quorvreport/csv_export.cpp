@@ -3,6 +3,7 @@
 // sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes.
 #include "quorvreport/kernel_bytes.h"
 #include "quorvreport/machine_fields.h"
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "quorvreport/number_text.h"
+
 namespace {
 
 const int32_t headlineColumn = doubleCopyColumn;

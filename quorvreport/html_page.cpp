@@ -6,7 +6,9 @@
 
 #include "quorvreport/headline.h"
 #include "quorvreport/kernel_bytes.h"
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
+#include "quorvreport/run_colours.h"
 #include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"

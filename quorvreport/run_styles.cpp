@@ -1,8 +1,6 @@
 // Markers drawn as small paths around their centre.
 #include "quorvreport/run_styles.h"
 
-#include "quorvreport/report_runs.h"
-
 namespace {
 
 // Paths relative to the centre, drawn with a relative move from it.

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
+#include "quorvreport/run_colours.h"
 #include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"
