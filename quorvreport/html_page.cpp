@@ -44,6 +44,8 @@ const std::string mipsNote =
     "byte; Average is their mean, Ratio that mean in percent of a reference value the program "
     "holds for the size.</p>\n";
 
+const size_t manyRuns = 10;
+
 // A run's line and marker in its colour, as the charts draw them.
 std::string RunSwatch(size_t run) {
     return std::string(
@@ -62,7 +64,13 @@ std::string Overview(const std::vector<ReportRun> &runs) {
         html += "<li class=\"run-summary\">" + RunSwatch(i) + " <strong>run " +
                 std::to_string(i + 1) + ": " + HtmlText(RunName(runs[i])) +
                 "</b>: " + HtmlText(RunSummary(runs[i], shared)) + "</li>\n";
-    html += "</ul>\n<div class=\"side\"><p class=\"level-source\">" +
+    html += "</ul>\n";
+    // Many runs make many lines per chart: repeats read better as their medians.
+    if (runs.size() > manyRuns && !runs.front().spread)
+        html += "<p class=\"explain\">" + std::to_string(runs.size()) +
+                " runs: QuorvReport --median shows the repeats of a run in a file as one line, "
+                "their median, with a band from the lowest to the highest figure.</p>\n";
+    html += "<div class=\"side\"><p class=\"level-source\">" +
             HtmlText(LevelSourceText(FindSharedLevels(runs))) +
             ".</p><p class=\"machine-caches\">What the machine reports about its caches: "
             "nothing in these runs; a run with a latency section records it.</p></div>\n";

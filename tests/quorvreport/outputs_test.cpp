@@ -167,6 +167,14 @@ TEST(QuorvReportOutputs, AMedianGroupIsDrawnWithItsBandAndTabledWithItsSpread) {
     EXPECT_EQ(Count(page, "</small></td>"), 4u * 9);
 }
 
+TEST(QuorvReportOutputs, APageOfManyRunsPointsToTheMedianView) {
+    const std::vector<ReportRun> ten(10, CompletedRun("m.txt", 4, ""));
+    std::vector<ReportRun> eleven = ten;
+    eleven.push_back(CompletedRun("m.txt", 4, ""));
+    EXPECT_EQ(Count(Output(WriteHtml, ten), "QuorvReport --median"), 0u);
+    EXPECT_EQ(Count(Output(WriteHtml, eleven), "QuorvReport --median"), 1u);
+}
+
 TEST(QuorvReportOutputs, PointsTellRunSizeKernelAndFigure) {
     ReportRun run = CompletedRun("t.txt", 3, "");
     run.section.table.speeds[1][ColumnOf(addOperation, singleType)] = 12345;
