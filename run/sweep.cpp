@@ -2,6 +2,7 @@
 // nine timed kernels, the Running Log after every kernel, and the failure and cancel paths.
 #include "run/sweep.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,7 @@ int32_t CheckEscape() {
 
 // A write or flush failed: nothing more is written, and the run fails.
 RunOutcome WriteFailed() {
+    shellState.resultsFileError = errno;
     ReportRunFailure(writeFailure);
     return runFailed;
 }
@@ -86,7 +88,9 @@ int32_t RunTests() {
     const size_t bufferBytes = static_cast<size_t>(sizeTable.bufferBytes[runSettings.sizeCount]);
     DrawStatusText("                          Allocating Memory  ");
 
+    shellState.resultsFileError = 0;
     FILE *file = OpenResultsFile(resultsFileName);
+    if (!file) shellState.resultsFileError = errno;
     if (file && !LockForOneWriter(file)) {
         // A second run at the same time would interleave its lines with ours.
         std::fclose(file);

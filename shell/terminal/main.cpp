@@ -10,6 +10,7 @@
 #include "run/sweep.h"
 #include "shell/commands.h"
 #include "shell/terminal/batch_console.h"
+#include "shell/terminal/run_messages.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
 #include "shell/terminal/usage.h"
@@ -39,6 +40,7 @@ int RunBatch() {
     StartProgram();
     ConsoleEndRun();
     RestoreTerminal();
+    PrintHowTheRunEnded();
     return runOutcome;
 }
 
@@ -54,6 +56,7 @@ int RunInteractive() {
     StartProgram();
     RunScreen();
     EndScreen();
+    PrintHowTheRunEnded();
     return runOutcome;
 }
 
@@ -77,6 +80,7 @@ int main(int argc, char **argv) {
     InstallTerminalGuards();
     JoinArguments(argc, argv);
     ReadStartupRecords(commandLine);
+    WarnIgnoredKeywords();
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();
 }
