@@ -22,7 +22,7 @@ RunMessages messages;
 
 // The results file as a path from the root; its plain name when the folder cannot be read.
 const char *ResultsPath() {
-    char folder[sizeof messages.resultsPath - sizeof "/ZiraVEDO.txt"];
+    char folder[sizeof messages.resultsPath - 256];
     if (getcwd(folder, sizeof folder)) {
         std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s/%s",
                       std::strcmp(folder, "/") == 0 ? "" : folder, resultsFileName);
