@@ -43,6 +43,8 @@ struct Platform {
     void (*cpuid)(uint32_t leaf, uint32_t regs[4]);
     // Time-stamp counter (RDTSC).
     uint64_t (*readTimeStamp)();
+    // CPUs this process may run on (its affinity mask), at least 1.
+    int32_t (*countUsableCpus)();
 };
 
 // The live entries; initialised to the real operations of this build.

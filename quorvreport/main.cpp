@@ -9,31 +9,34 @@
 
 #include "core/settings.h"
 #include "quorvreport/binary_output.h"
+#include "quorvreport/output_file.h"
 #include "quorvreport/outputs.h"
-#include "quorvreport/report_runs.h"
+#include "quorvreport/run_selection.h"
 #include "resources/program_text.h"
 
 namespace {
 
 const char programName[] = "QuorvReport";
-const char usageLine[] =
-    "Usage: QuorvReport [--csv | --json | --html | --svg] [-o FILE | --output FILE] [--last] "
-    "[--section N]... FILE...";
+
+// "Usage: QuorvReport [--csv | --json | ...] ...", the formats from their table.
+std::string UsageLine() {
+    std::string line = std::string("Usage: ") + programName + " [";
+    for (int i = 0; i < outputFormatCount; ++i)
+        line += std::string(i > 0 ? " | " : "") + outputFormats[i].flag;
+    return line + "] [-o FILE | --output FILE] [--last] [--section N]... FILE...";
+}
 
 // CLI11's help with our usage line in place of its own.
 std::string HelpText(const CLI::App &app) {
     std::string help = app.help();
     const size_t at = help.find("Usage: ");
-    if (at != std::string::npos) help.replace(at, help.find('\n', at) - at, usageLine);
+    if (at != std::string::npos) help.replace(at, help.find('\n', at) - at, UsageLine());
     if (!help.empty() && help.back() != '\n') help += '\n';
     return help;
 }
 
 struct Options {
-    bool csv = false;
-    bool json = false;
-    bool html = false;
-    bool svg = false;
+    bool chosen[outputFormatCount] = {};  // by outputFormats
     bool last = false;
     std::string output;
     std::vector<int32_t> sections;
@@ -46,16 +49,9 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
                  ") and shows every run in them: completed, "
                  "cancelled, failed. Without an option, one line per run.",
                  programName};
-    CLI::Option *csv = app.add_flag("--csv", options->csv,
-                                    "tidy rows: file, section, start, status, KB, operation, type, "
-                                    "MB/s");
-    CLI::Option *json = app.add_flag(
-        "--json", options->json, "every run with its settings, rows, summaries and machine lines");
-    CLI::Option *html = app.add_flag("--html", options->html,
-                                     "one self-contained page: charts with the cache levels "
-                                     "shaded, then the tables of each run");
-    CLI::Option *svg = app.add_flag("--svg", options->svg, "the charts alone, as SVG");
-    CLI::Option *formats[4] = {csv, json, html, svg};
+    CLI::Option *formats[outputFormatCount];
+    for (int i = 0; i < outputFormatCount; ++i)
+        formats[i] = app.add_flag(outputFormats[i].flag, options->chosen[i], outputFormats[i].help);
     for (CLI::Option *a : formats)
         for (CLI::Option *b : formats)
             if (a != b) a->excludes(b);
@@ -72,6 +68,8 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
         "Sections are numbered within each file, 1 for the first. Exit status: 0 when there was "
         "something to show, 1 when no file could be read or no section was found, 2 for a usage "
         "error.");
+    // A path such as /data/Z.txt is a file in every build, not a Windows-style option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(programName) + " " + versionText);
     try {
         app.parse(argc, argv);
@@ -111,17 +109,34 @@ std::vector<ReportRun> ReadFiles(const Options &options) {
     return runs;
 }
 
+// Names the first input that the output (the -o file, or standard output) is; a report
+// written there would destroy the runs it shows. Returns 0 when there is none.
+int RefuseOutputOntoInput(const Options &options) {
+    const bool toFile = !options.output.empty();
+    const FileIdentity output = toFile ? IdentityOfPath(options.output) : IdentityOfStream(stdout);
+    if (!output.known) return 0;
+    for (const std::string &file : options.files) {
+        if (!SameFile(output, IdentityOfPath(file))) continue;
+        if (toFile)
+            std::fprintf(stderr, "%s: output %s is the same file as input %s; nothing written\n",
+                         programName, options.output.c_str(), file.c_str());
+        else
+            std::fprintf(stderr,
+                         "%s: standard output is the same file as input %s; nothing written\n",
+                         programName, file.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 void WriteOutput(FILE *out, const Options &options, const std::vector<ReportRun> &runs) {
-    if (options.csv)
-        WriteCsv(out, runs);
-    else if (options.json)
-        WriteJson(out, runs);
-    else if (options.html)
-        WriteHtml(out, runs);
-    else if (options.svg)
-        WriteSvg(out, runs);
-    else
-        WriteListing(out, runs);
+    for (int i = 0; i < outputFormatCount; ++i) {
+        if (options.chosen[i]) {
+            outputFormats[i].write(out, runs);
+            return;
+        }
+    }
+    WriteListing(out, runs);
 }
 
 }  // namespace
@@ -131,29 +146,33 @@ int main(int argc, char **argv) {
     Options options;
     const int status = ParseCommandLine(argc, argv, &options);
     if (status >= 0) return status;
+    const int refused = RefuseOutputOntoInput(options);
+    if (refused) return refused;
 
     const std::vector<ReportRun> runs = ReadFiles(options);
     if (runs.empty()) return 1;
 
     const bool toFile = !options.output.empty();
     const char *name = toFile ? options.output.c_str() : "standard output";
-    FILE *out = stdout;
+    OutputFile file{name, std::string(), stdout};
     if (toFile) {
-        out = std::fopen(name, "wb");
-        if (!out) {
+        const int32_t error = OpenOutputFile(options.output, &file);
+        if (error) {
             std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name,
-                         std::strerror(errno));
+                         std::strerror(error));
             return 1;
         }
     }
-    WriteOutput(out, options, runs);
-    errno = 0;
-    bool failed = std::fflush(out) != 0 || std::ferror(out);
-    const int error = errno;
-    if (toFile) failed = std::fclose(out) != 0 || failed;
-    if (failed) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name,
-                     std::strerror(error ? error : EIO));
+    WriteOutput(file.stream, options, runs);
+    int32_t error = 0;
+    if (toFile) {
+        error = CommitOutputFile(&file);
+    } else {
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) error = errno ? errno : EIO;
+    }
+    if (error) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name, std::strerror(error));
         return 1;
     }
     return 0;

@@ -1,0 +1,58 @@
+// Selecting the sections of a file while it is read.
+#include "quorvreport/run_selection.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+struct Selecting {
+    const std::string *path;
+    const Selection *selection;
+    std::vector<ReportRun> *runs;
+    FileOutcome outcome;
+    ReportRun last;  // the latest section, for --last
+};
+
+void Keep(Selecting *selecting, const ResultsSection &section) {
+    selecting->runs->push_back(ReportRun());
+    ReportRun &run = selecting->runs->back();
+    run.file = *selecting->path;
+    run.section = section;
+    FindCacheLevels(section.table, &run.levels);
+    ++selecting->outcome.selected;
+}
+
+void Visit(const ResultsSection &section, void *context) {
+    Selecting *selecting = static_cast<Selecting *>(context);
+    ++selecting->outcome.sectionsFound;
+    const Selection &selection = *selecting->selection;
+    bool wanted = !selection.lastOnly && selection.sections.empty();
+    for (int32_t n : selection.sections) wanted = wanted || n == section.index;
+    if (wanted) Keep(selecting, section);
+    if (selection.lastOnly) selecting->last.section = section;
+}
+
+}  // namespace
+
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
+                           std::vector<ReportRun> *runs) {
+    Selecting selecting{&path, &selection, runs, FileOutcome(), ReportRun()};
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        selecting.outcome.readError = errno ? errno : EIO;
+        return selecting.outcome;
+    }
+    errno = 0;
+    if (ReadResultsFile(file, Visit, &selecting) != 0)
+        selecting.outcome.readError = errno ? errno : EIO;
+    std::fclose(file);
+    if (selecting.outcome.readError) return selecting.outcome;
+    // The last section, unless --section has already kept it.
+    if (selection.lastOnly && selecting.outcome.sectionsFound > 0) {
+        bool kept = false;
+        for (int32_t n : selection.sections) kept = kept || n == selecting.last.section.index;
+        if (!kept) Keep(&selecting, selecting.last.section);
+    }
+    return selecting.outcome;
+}
