@@ -7,8 +7,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "resources/program_text.h"
 #include "shell/panels.h"
 #include "shell/terminal/text_layout.h"
 
@@ -23,6 +26,7 @@ struct BatchConsole {
     int notesPrinted;                  // the notes went out before the heading block
     int linesPrinted;                  // results lines printed in full so far
     int partialLines;                  // terminal lines the unfinished row takes, 0 for none
+    int failureTold;                   // standard output failed and standard error has said so
     int listStops[panelTabStopCount];  // the list box's tab stops in columns
     int consoleStops[panelTabStopCount];  // where the same stops are on the console
     PanelContents panel;                  // the log as built at the last refresh
@@ -84,6 +88,20 @@ void PrintFinished(int upTo) {
     }
 }
 
+// The results file is what a run is for, so a console that cannot be written (a full disk,
+// a closed descriptor) stops nothing; standard error says so once.
+void FlushConsole() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int error = errno;
+    if (console.failureTold) return;
+    console.failureTold = 1;
+    std::fprintf(stderr,
+                 "QuorvRun: cannot write the Running Log to standard output (%s); the run goes "
+                 "on and its results go to " QR_RESULTS_FILE_NAME "\n",
+                 std::strerror(error ? error : EIO));
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void StartBatchConsole() {
@@ -103,16 +121,16 @@ void ConsoleRefreshRunningLog() {
         ClearPartial();
         console.partialLines = PrintLine(console.panel.results.lines[count - 1], LineColumns());
     }
-    std::fflush(stdout);
+    FlushConsole();
 }
 
 void ConsoleCloseRunningLog() {
     BuildRunningLog(&console.panel, pendingBlank);
     PrintFinished(console.panel.results.count);
-    std::fflush(stdout);
+    FlushConsole();
 }
 
 void ConsoleEndRun() {
     ClearPartial();
-    std::fflush(stdout);
+    FlushConsole();
 }
