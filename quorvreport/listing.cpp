@@ -1,17 +1,23 @@
 // The short text listing: one line per run.
 #include <string>
 
-#include "quorvreport/number_text.h"
+#include "quorvreport/headline.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
 
-std::string KBText(const ResultsTable &table, int32_t row) {
-    return std::to_string(table.usedBytes[row] / 1000) + " KB";
-}
+SharedRows listingRows;  // of every run listed, from the survey
 
 }  // namespace
+
+void StartListingSurvey() {
+    listingRows = SharedRows{-1, -1};
+}
+
+void SurveyListingRun(const ReportRun &run) {
+    AddToSharedRows(&listingRows, run);
+}
 
 void WriteListingRun(FILE *out, const ReportRun &run) {
     const ResultsSection &section = run.section;
@@ -22,13 +28,7 @@ void WriteListingRun(FILE *out, const ReportRun &run) {
                        seconds + "  " + std::to_string(table.rowsMeasured) +
                        (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
                        SectionStatusName(section.status);
-    if (table.rowsMeasured > 0) {
-        const int32_t last = table.rowsMeasured - 1;
-        line += "  Dble dot " + WholeNumber(table.speeds[0][doubleDotColumn]) + " MB/s at " +
-                KBText(table, 0) + "  Dble copy " +
-                WholeNumber(table.speeds[last][doubleCopyColumn]) + " MB/s at " +
-                KBText(table, last);
-    }
+    if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, SharedLastRowOf(listingRows));
     line += "  " + CleanText(CpuText(run)) + "\n";
     std::fputs(line.c_str(), out);
 }

@@ -24,7 +24,7 @@ std::string UsageLine() {
     std::string line = std::string("Usage: ") + programName + " [";
     for (int i = 0; i < outputFormatCount; ++i)
         line += std::string(i > 0 ? " | " : "") + outputFormats[i].flag;
-    return line + "] [-o FILE | --output FILE] [--last] [--section N]... FILE...";
+    return line + "] [-o FILE | --output FILE] [--last] [--section N]... [--median] FILE...";
 }
 
 // CLI11's help with our usage line in place of its own.
@@ -39,6 +39,7 @@ std::string HelpText(const CLI::App &app) {
 struct Options {
     bool chosen[outputFormatCount] = {};  // by outputFormats
     bool last = false;
+    bool median = false;
     std::string output;
     std::vector<int32_t> sections;
     std::vector<std::string> files;
@@ -58,12 +59,16 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
             if (a != b) a->excludes(b);
     app.add_option("-o,--output", options->output, "write to FILE instead of standard output")
         ->type_name("FILE");
-    app.add_flag("--last", options->last, "only the last section of each file");
+    app.add_flag("--last", options->last, "only the last completed section of each file");
     app.add_option("--section", options->sections,
                    "only section N of each file (1 is the first); may be repeated")
         ->type_name("N")
         ->allow_extra_args(false)
         ->check(CLI::Range(1, 1000000));
+    app.add_flag(
+        "--median", options->median,
+        "repeats of one run in a file (completed, same CPU line but for the MHz, seconds "
+        "per test and sizes) as one: the median of each figure, with the lowest and highest");
     app.add_option("FILE", options->files, "results files")->required()->type_name("FILE");
     app.footer(
         "Sections are numbered within each file, 1 for the first. Exit status: 0 when there was "
@@ -91,13 +96,16 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
 struct Streaming {
     const OutputFormat *format;
     FILE *out;
-    int64_t runs;        // runs given to the output so far
+    int32_t surveying;            // 1 while the runs only go to the format's survey
+    int32_t holding;              // 1 when the runs are held for a survey that cannot reread
+    std::vector<ReportRun> held;  // those runs
+    int64_t runs;                 // runs given to the output so far
     int32_t writeError;  // the errno of the first write that failed; then nothing more is written
 };
 
 Streaming streaming;
 
-void TakeRun(const ReportRun &run, void *) {
+void WriteRun(const ReportRun &run) {
     if (streaming.writeError) return;
     errno = 0;
     if (streaming.runs++ == 0) streaming.format->start(streaming.out);
@@ -106,24 +114,72 @@ void TakeRun(const ReportRun &run, void *) {
     if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
 }
 
-// Reads every file into the output, telling on standard error what each could not give.
-void ReadFiles(const Options &options) {
+void TakeRun(const ReportRun &run, void *) {
+    if (streaming.surveying) {
+        streaming.format->survey(run);
+        if (streaming.holding) streaming.held.push_back(run);
+        return;
+    }
+    WriteRun(run);
+}
+
+// Reads every file into the output, telling on standard error (when `tell` is 1) what each
+// could not give.
+void ReadFiles(const Options &options, int32_t tell) {
     Selection selection;
     selection.lastOnly = options.last ? 1 : 0;
     selection.sections = options.sections;
+    selection.median = options.median ? 1 : 0;
     for (const std::string &file : options.files) {
         const FileOutcome outcome = SelectFromFile(file, selection, TakeRun, nullptr);
+        if (!tell) continue;
         if (outcome.readError) {
             std::fprintf(stderr, "%s: cannot read %s: %s\n", programName, file.c_str(),
                          std::strerror(outcome.readError));
         } else if (outcome.sectionsFound == 0) {
             std::fprintf(stderr, "%s: %s: no results section in it\n", programName, file.c_str());
         } else {
+            if (options.last && outcome.completedFound == 0)
+                std::fprintf(stderr, "%s: %s: no completed run in it for --last\n", programName,
+                             file.c_str());
             for (int32_t n : options.sections)
                 if (n > outcome.sectionsFound)
                     std::fprintf(stderr, "%s: %s: no section %d (it has %d)\n", programName,
                                  file.c_str(), n, outcome.sectionsFound);
         }
+    }
+}
+
+// A survey reads the files twice; a pipe or a terminal cannot be read again, so then the
+// runs are held from the first reading (memory grows with them).
+bool AllRereadable(const Options &options) {
+    for (const std::string &file : options.files)
+        if (!IdentityOfPath(file).known) return false;
+    return true;
+}
+
+// The runs into the output: a survey first when the format has one, then every run.
+void StreamRuns(const Options &options) {
+    const OutputFormat &format = *streaming.format;
+    if (!format.survey) {
+        ReadFiles(options, 1);
+    } else {
+        format.startSurvey();
+        streaming.surveying = 1;
+        streaming.holding = AllRereadable(options) ? 0 : 1;
+        ReadFiles(options, 1);
+        streaming.surveying = 0;
+        if (streaming.holding) {
+            for (const ReportRun &run : streaming.held) WriteRun(run);
+            streaming.held.clear();
+        } else {
+            ReadFiles(options, 0);
+        }
+    }
+    if (streaming.runs > 0 && !streaming.writeError) {
+        errno = 0;
+        format.end(streaming.out);
+        if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
     }
 }
 
@@ -166,14 +222,10 @@ int Report(const Options &options) {
             return 1;
         }
     }
-    streaming = Streaming{&ChosenFormat(options), file.stream, 0, 0};
+    streaming.format = &ChosenFormat(options);
+    streaming.out = file.stream;
     try {
-        ReadFiles(options);
-        if (streaming.runs > 0 && !streaming.writeError) {
-            errno = 0;
-            streaming.format->end(file.stream);
-            if (std::ferror(file.stream)) streaming.writeError = errno ? errno : EIO;
-        }
+        StreamRuns(options);
     } catch (const std::bad_alloc &) {
         if (toFile) DiscardOutputFile(&file);
         std::fprintf(stderr, "%s: out of memory after %lld runs; nothing more written\n",

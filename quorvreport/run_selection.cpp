@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "quorvreport/median_groups.h"
+
 namespace {
 
 struct Selecting {
@@ -11,17 +13,22 @@ struct Selecting {
     const Selection *selection;
     RunVisitor take;
     void *context;
+    ReportRun run;  // the run being given
     FileOutcome outcome;
-    ReportRun run;   // the run being given
-    ReportRun last;  // the latest section, for --last
+    ResultsSection last;  // the latest completed section, for --last
+    MedianGroups groups;  // with --median
 };
 
 void Keep(Selecting *selecting, const ResultsSection &section) {
+    ++selecting->outcome.selected;
+    if (selecting->selection->median) {
+        AddToGroups(&selecting->groups, section);
+        return;
+    }
     ReportRun &run = selecting->run;
     run.file = *selecting->path;
     run.section = section;
     FindCacheLevels(section.table, &run.levels);
-    ++selecting->outcome.selected;
     selecting->take(run, selecting->context);
 }
 
@@ -32,14 +39,18 @@ void Visit(const ResultsSection &section, void *context) {
     bool wanted = !selection.lastOnly && selection.sections.empty();
     for (int32_t n : selection.sections) wanted = wanted || n == section.index;
     if (wanted) Keep(selecting, section);
-    if (selection.lastOnly) selecting->last.section = section;
+    if (section.status == sectionCompleted) {
+        ++selecting->outcome.completedFound;
+        if (selection.lastOnly) selecting->last = section;
+    }
 }
 
 }  // namespace
 
 FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
                            void *context) {
-    Selecting selecting{&path, &selection, take, context, FileOutcome(), ReportRun(), ReportRun()};
+    Selecting selecting{&path,         &selection,       take,          context, ReportRun(),
+                        FileOutcome(), ResultsSection(), MedianGroups()};
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         selecting.outcome.readError = errno ? errno : EIO;
@@ -50,11 +61,16 @@ FileOutcome SelectFromFile(const std::string &path, const Selection &selection, 
         selecting.outcome.readError = errno ? errno : EIO;
     std::fclose(file);
     if (selecting.outcome.readError) return selecting.outcome;
-    // The last section, unless --section has already kept it.
-    if (selection.lastOnly && selecting.outcome.sectionsFound > 0) {
+    // The last completed section, unless --section has already kept it.
+    if (selection.lastOnly && selecting.outcome.completedFound > 0) {
         bool kept = false;
-        for (int32_t n : selection.sections) kept = kept || n == selecting.last.section.index;
-        if (!kept) Keep(&selecting, selecting.last.section);
+        for (int32_t n : selection.sections) kept = kept || n == selecting.last.index;
+        if (!kept) Keep(&selecting, selecting.last);
+    }
+    if (selection.median) {
+        std::vector<ReportRun> groups;
+        FinishGroups(&selecting.groups, path, &groups);
+        for (const ReportRun &run : groups) take(run, context);
     }
     return selecting.outcome;
 }

@@ -1,5 +1,5 @@
-// The runs QuorvReport shows: the sections selected from each file while it is read, each
-// with the cache levels of its curves.
+// The runs QuorvReport shows: the sections selected from each file while it is read (with
+// --median, the groups of repeats among them), each with the cache levels of its curves.
 #pragma once
 
 #include <cstdint>
@@ -10,22 +10,25 @@
 
 // Which sections of each file are shown: all when neither is given.
 struct Selection {
-    int32_t lastOnly;               // 1: the last section of each file
+    int32_t lastOnly;               // 1: the last completed section of each file
     std::vector<int32_t> sections;  // section numbers within each file (1 for the first)
+    int32_t median;                 // 1: the selected repeats of a run as one (median_groups.h)
 };
 
 // What reading one file found.
 struct FileOutcome {
-    int32_t readError;      // 0, or the errno of a failed open or read
-    int32_t sectionsFound;  // sections in the file
-    int32_t selected;       // of them appended to the runs
+    int32_t readError;       // 0, or the errno of a failed open or read
+    int32_t sectionsFound;   // sections in the file
+    int32_t completedFound;  // of them completed
+    int32_t selected;        // of them shown (in median groups or alone)
 };
 
 // Receives a selected run; `run` lives only during the call.
 typedef void (*RunVisitor)(const ReportRun &run, void *context);
 
-// Reads `path` to its end and gives each selected section to `take` as a run, in file order
-// (the last one, for --last, once the file has ended). One section at a time is held, so
-// memory stays the same whatever the file's size.
+// Reads `path` to its end and gives each selected section to `take` as a run, in file order:
+// as soon as it is read; the last completed one, for --last, once the file has ended; with
+// `median`, one run per group once the file has ended. One section at a time is held (and
+// with `median` the groups), so memory stays the same whatever the file's size.
 FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
                            void *context);
