@@ -222,6 +222,39 @@ if ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
   rm -f "$scratch/many.txt" "$scratch/many.out"
 fi
 
+# The listing compares every run with the others (the largest size all of them reached), so
+# it reads its files twice; an input that cannot be read twice (standard input, a pipe) has
+# its runs held instead. Both give the same lines.
+"${program[@]}" fixtures/machine-run-1.txt $mixed >"$scratch/twice.txt" 2>/dev/null
+"${program[@]}" fixtures/machine-run-1.txt /dev/stdin <$mixed 2>/dev/null |
+  sed "s|^/dev/stdin #|$mixed #|" >"$scratch/held.txt"
+[ -s "$scratch/twice.txt" ] && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
+  fail "the listing of a file read twice differs from the runs held: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
+grep -q "KB not reached\|MB/s at [0-9]* KB  " "$scratch/twice.txt" ||
+  fail "the listing names no shared size: $(head -3 "$scratch/twice.txt")"
+
+# An allocation that fails is one line and exit 1, never an uncaught exception: under a
+# falling limit of address space the program either cannot start (127), completes (0) or
+# says it ran out of memory (1), and at some limit it is the last.
+if [ "${program[0]}" != wine ] && ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
+  for _ in $(seq 40); do cat fixtures/machine-run-1.txt; done >"$scratch/forty.txt"
+  told=0
+  for limit in $(seq 4000 500 40000); do
+    ( (ulimit -v $limit; exec "${program[@]}" --html "$scratch/forty.txt") >/dev/null 2>"$scratch/err"
+      exit $?) 2>/dev/null
+    status=$?
+    case $status in
+      0|127) ;;
+      1) grep -qx "QuorvReport: out of memory after [0-9]* runs; nothing more written" "$scratch/err" &&
+           [ "$(wc -l <"$scratch/err")" -eq 1 ] && told=1 ||
+           fail "out of memory at $limit KB: $(head -c 300 "$scratch/err")" ;;
+      *) fail "address space $limit KB: status $status: $(head -c 300 "$scratch/err")" ;;
+    esac
+  done
+  [ $told -eq 1 ] || fail "no limit of address space made the program say it ran out of memory"
+  rm -f "$scratch/forty.txt"
+fi
+
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
