@@ -224,14 +224,16 @@ fi
 
 # The listing compares every run with the others (the largest size all of them reached), so
 # it reads its files twice; an input that cannot be read twice (standard input, a pipe) has
-# its runs held instead. Both give the same lines.
-"${program[@]}" fixtures/machine-run-1.txt $mixed >"$scratch/twice.txt" 2>/dev/null
-"${program[@]}" fixtures/machine-run-1.txt /dev/stdin <$mixed 2>/dev/null |
-  sed "s|^/dev/stdin #|$mixed #|" >"$scratch/held.txt"
-[ -s "$scratch/twice.txt" ] && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
-  fail "the listing of a file read twice differs from the runs held: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
-grep -q "KB not reached\|MB/s at [0-9]* KB  " "$scratch/twice.txt" ||
-  fail "the listing names no shared size: $(head -3 "$scratch/twice.txt")"
+# its runs held instead. Both give the same lines. (A Windows program has no /dev/stdin.)
+if [ "${program[0]}" != wine ]; then
+  "${program[@]}" fixtures/machine-run-1.txt $mixed >"$scratch/twice.txt" 2>/dev/null
+  "${program[@]}" fixtures/machine-run-1.txt /dev/stdin <$mixed 2>/dev/null |
+    sed "s|^/dev/stdin #|$mixed #|" >"$scratch/held.txt"
+  [ -s "$scratch/twice.txt" ] && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
+    fail "the listing of a file read twice differs from the runs held: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
+  grep -q "KB not reached\|MB/s at [0-9]* KB  " "$scratch/twice.txt" ||
+    fail "the listing names no shared size: $(head -3 "$scratch/twice.txt")"
+fi
 
 # An allocation that fails is one line and exit 1, never an uncaught exception: under a
 # falling limit of address space the program either cannot start (127), completes (0) or
