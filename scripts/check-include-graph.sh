@@ -41,6 +41,15 @@ curses.h: shell/terminal
 ncurses.h: shell/terminal
 '
 
+# inList WORD LIST...: whether WORD is one of the LIST. No pipe into grep -q, which under
+# pipefail fails at random when grep has its match before printf has written the rest.
+inList() {
+  local word=$1 item
+  shift
+  for item in "$@"; do [ "$item" = "$word" ] && return 0; done
+  return 1
+}
+
 folders=$(printf '%s\n' "$allowed" | sed -n 's/^\([^:]*\):.*/\1/p')
 
 cd "$root"
@@ -57,7 +66,7 @@ fi
 
 # Every folder of the program's code must have its line in the table (tests/ may use anything).
 while IFS= read -r folder; do
-  if ! printf '%s\n' $folders | grep -qx -- "$folder"; then
+  if ! inList "$folder" $folders; then
     echo "$folder/ holds program code but has no line in the table of allowed arrows"
     faults=$((faults + 1))
   fi
@@ -85,10 +94,10 @@ for folder in $folders; do
         fi
         [ "$to" = "$folder" ] && continue
         echo "$folder -> $to" >>"$edges"
-        if ! printf '%s\n' $folders | grep -qx -- "$to"; then
+        if ! inList "$to" $folders; then
           echo "$file:$number: includes \"$target\" from $to/, which is none of the program's folders"
           faults=$((faults + 1))
-        elif ! allowedOf "$folder" | tr ' ' '\n' | grep -qx -- "$to"; then
+        elif ! inList "$to" $(allowedOf "$folder"); then
           echo "$file:$number: $folder/ may not include $to/ (\"$target\")"
           faults=$((faults + 1))
         fi
@@ -96,7 +105,7 @@ for folder in $folders; do
         header=${BASH_REMATCH[1]}
         where=$(confinedTo "$header")
         [ -n "$where" ] || continue
-        if ! printf '%s\n' $where | grep -qx -- "$folder"; then
+        if ! inList "$folder" $where; then
           echo "$file:$number: <$header> belongs in $where only"
           faults=$((faults + 1))
         fi
