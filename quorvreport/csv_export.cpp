@@ -1,22 +1,56 @@
-// Tidy rows for a spreadsheet, pandas or R: one speed per line.
+// Tidy rows for a spreadsheet, pandas or R: one figure per line, with what a data person
+// filters and groups by (run, machine, size, cache level, kernel). KB of 1000 bytes for
+// sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes.
+#include "quorvreport/kernel_bytes.h"
+#include "quorvreport/machine_fields.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 
+namespace {
+
+// The columns that are the same for every row of a run, ending in a comma.
+std::string RunFields(const ReportRun &run) {
+    const ResultsSection &section = run.section;
+    const MachineFields machine = ReadMachineFields(section);
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
+    return CsvField(run.file) + "," + CsvField(SectionNumbers(run)) + "," +
+           CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
+           seconds + ",1," + (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
+           (machine.hasCpu ? machine.modelCode : "") + "," +
+           (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
+           (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
+}
+
+}  // namespace
+
 void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
-    std::fputs("file,section,start,status,kb,operation,type,mbps\n", out);
+    const bool median = !runs.empty() && runs.front().spread;
+    std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
+                        "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                        "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s\n"
+                      : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
+                        "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                        "mb_per_s,moved_mb_per_s\n",
+               out);
     for (const ReportRun &run : runs) {
-        const ResultsSection &section = run.section;
-        const std::string front = CsvField(run.file) + "," + std::to_string(section.index) + "," +
-                                  CsvField(section.startText) + "," +
-                                  CsvField(SectionStatusName(section.status)) + ",";
-        for (int32_t r = 0; r < section.table.rowsMeasured; ++r) {
-            const std::string kb = std::to_string(section.table.usedBytes[r] / 1000) + ",";
+        const ResultsTable &table = run.section.table;
+        const std::string front = RunFields(run);
+        for (int32_t r = 0; r < table.rowsMeasured; ++r) {
+            const std::string size =
+                std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
             for (int32_t op = 0; op < resultOperations; ++op) {
                 for (int32_t type = 0; type < resultTypes; ++type) {
-                    const std::string line =
-                        front + kb + operationNames[op] + "," + typeNames[type] + "," +
-                        WholeNumber(section.table.speeds[r][ColumnOf(op, type)]) + "\n";
+                    const int32_t column = ColumnOf(op, type);
+                    const double figure = table.speeds[r][column];
+                    std::string line = front + size + operationNames[op] + "," + typeNames[type] +
+                                       "," + DerivedNumber(figure) + ",";
+                    if (run.spread)
+                        line += DerivedNumber(run.spread->low[r][column]) + "," +
+                                DerivedNumber(run.spread->high[r][column]) + "," +
+                                std::to_string(run.spread->count[r][column]) + ",";
+                    line += DerivedNumber(MovedRate(figure, op)) + "\n";
                     std::fputs(line.c_str(), out);
                 }
             }

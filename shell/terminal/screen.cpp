@@ -434,7 +434,7 @@ void ScreenShowTestPanel() {
 void ScreenRefreshRunningLog() {
     DestroyDialog(shellState.runningLogWindow);
     Dialog *log = NewDialog(runningLogDialog);
-    BuildRunningLog(&log->contents);
+    BuildRunningLog(&log->contents, pendingBlank);
     shellState.runningLogWindow = log;
     DrawScreen();
 }
