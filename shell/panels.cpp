@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "report/results_table.h"
+#include "report/thread_results.h"
 
 const int panelTabStops[panelTabStopCount] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
 
@@ -45,26 +46,55 @@ int RowsShown(int32_t count, int32_t limit) {
     return count < limit ? count : limit;
 }
 
-void AddHeading(PanelList *list) {
-    AddLine(list, " Memory Speed Test %s by Orvek Stellamere%10.3f seconds minimum per test",
-            versionText, runSettings.testSeconds);
-    AddLine(list, " ");
+void AddColumnHeadings(PanelList *list) {
     AddLine(list, "Memory%c  s=s+x[m]*y[m] Int+ %c  x[m]=x[m]+y[m]%c%c  x[m]=y[m]", tab, tab, tab,
             tab);
     AddLine(list, "KBytes%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int", tab, tab,
             tab, tab, tab, tab, tab, tab, tab);
     AddLine(list, "  Used%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S", tab, tab,
             tab, tab, tab, tab, tab, tab, tab);
+}
+
+void AddHeading(PanelList *list) {
+    AddLine(list, " Memory Speed Test %s by Orvek Stellamere%10.3f seconds minimum per test",
+            versionText, runSettings.testSeconds);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
     AddLine(list, " ");
 }
 
-void AddRow(PanelList *list, int r) {
-    const double *speed = resultsTable.speeds[r];
+void AddSpeeds(PanelList *list, int32_t usedBytes, const double *speed) {
     const int32_t *column = reportColumnOrder;
     AddLine(list, "%6d %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f",
-            resultsTable.usedBytes[r] / 1000, tab, speed[column[0]], tab, speed[column[1]], tab,
-            speed[column[2]], tab, speed[column[3]], tab, speed[column[4]], tab, speed[column[5]],
-            tab, speed[column[6]], tab, speed[column[7]], tab, speed[column[8]]);
+            usedBytes / 1000, tab, speed[column[0]], tab, speed[column[1]], tab, speed[column[2]],
+            tab, speed[column[3]], tab, speed[column[4]], tab, speed[column[5]], tab,
+            speed[column[6]], tab, speed[column[7]], tab, speed[column[8]]);
+}
+
+void AddRow(PanelList *list, int r) {
+    AddSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r]);
+}
+
+// A thread section's block: its heading with the thread count, the rows measured so far, and
+// the largest spread once the section has ended. Returns the lines of the list that are
+// finished (all but a row still under way); the last row becomes the selected line.
+int AddThreadBlock(PanelList *list, const ThreadSection &section) {
+    AddLine(list, " ");
+    AddLine(list, " %d Threads at once: MB/s of all threads together, KBytes of all their arrays",
+            section.threadCount);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
+    AddLine(list, " ");
+    const int rows = RowsShown(section.rowsMeasured, resultRows);
+    const int firstRow = list->count;
+    for (int r = 0; r < rows; ++r) {
+        AddSpeeds(list, section.usedBytes[r], section.speeds[r]);
+        list->selected = firstRow + r;
+    }
+    if (!section.ended) return firstRow + RowsShown(section.rowsFinished, rows);
+    AddLine(list, " Largest spread of the threads' times, slowest / fastest: %7.2f",
+            section.worstSpread);
+    return list->count;
 }
 
 void AddRatioBlock(PanelList *list) {
@@ -124,6 +154,8 @@ void BuildTestPanel(PanelContents *panel) {
     AddLine(results, " ");
     if (rows > 9) AddRatioBlock(results);
     AddMipsBlock(results);
+    const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
+    for (int s = 0; s < sections; ++s) AddThreadBlock(results, threadResults.sections[s]);
     // The first ratio line when there is a ratio block.
     results->selected = rows + 11;
     panel->finishedLines = results->count;
@@ -148,6 +180,9 @@ void BuildRunningLog(PanelContents *panel) {
         AddRow(results, r);
         results->selected = panelHeadingLines + r;
     }
-    const int finished = panelHeadingLines + RowsShown(resultsTable.rowsFinished, rows);
+    int finished = panelHeadingLines + RowsShown(resultsTable.rowsFinished, rows);
+    const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
+    for (int s = 0; s < sections; ++s)
+        finished = AddThreadBlock(results, threadResults.sections[s]);
     panel->finishedLines = finished < results->count ? finished : results->count;
 }
