@@ -19,6 +19,9 @@ namespace {
 const int32_t spinsBeforeYield = 2000;
 const int32_t yieldsBeforeNap = 2000;
 const int32_t napMicroseconds = 100;
+const int32_t leaderYields = 100;
+const int32_t leaderFirstNap = 50;
+const int32_t leaderLongestNap = 1600;
 
 // Waits until `value` equals `want`. A timed wait never naps: the thread must leave it the
 // moment the value comes.
@@ -88,14 +91,19 @@ void ThreadBody(void *argument) {
     }
 }
 
-// The leader's wait for all threads: it naps soon, since it has nothing to time.
+// The leader's wait for all threads. It has nothing to time and may share its CPU with one
+// of them, so it soon sleeps, longer and longer up to a couple of milliseconds: when it last
+// looks changes no figure, since the threads read the counter themselves.
 void WaitForAll(const std::atomic<int32_t> &count) {
+    int32_t nap = leaderFirstNap;
     for (int32_t checks = 0; count.load(std::memory_order_acquire) < threadTeam.threadCount;
          ++checks) {
-        if (checks < spinsBeforeYield)
+        if (checks < leaderYields) {
             platform.yieldThread();
-        else
-            platform.sleepMicroseconds(napMicroseconds);
+            continue;
+        }
+        platform.sleepMicroseconds(nap);
+        if (nap < leaderLongestNap) nap *= 2;
     }
 }
 
