@@ -9,11 +9,10 @@
 
 #include "core/settings.h"
 #include "quorvreport/report_runs.h"
-#include "report/memory_ratio.h"
-#include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"
+#include "report/summaries.h"
 #include "sysinfo/system_description.h"
 
 namespace {

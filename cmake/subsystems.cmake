@@ -47,18 +47,11 @@ qr_sources(sysinfo_src sysinfo/*.cpp)
 add_library(qr_sysinfo STATIC ${sysinfo_src})
 target_link_libraries(qr_sysinfo PUBLIC qr_engine qr_platform)
 
-# The reader that fills a results table from a file, and the column order it shares with the
-# writer: all QuorvReport takes of report/.
-set(report_reader_src report/column_order.cpp report/line_match.cpp report/results_reader.cpp)
-add_library(qr_report_reader STATIC ${report_reader_src})
-target_include_directories(qr_report_reader PUBLIC ${PROJECT_SOURCE_DIR})
-
+# The results record, its summaries, the results file's writer and its reader. QuorvReport
+# uses the reader alone, so only the reader's objects go into it.
 qr_sources(report_src report/*.cpp)
-foreach(source ${report_reader_src})
-  list(REMOVE_ITEM report_src ${PROJECT_SOURCE_DIR}/${source})
-endforeach()
 add_library(qr_report STATIC ${report_src})
-target_link_libraries(qr_report PUBLIC qr_report_reader qr_sysinfo qr_core)
+target_link_libraries(qr_report PUBLIC qr_sysinfo qr_core)
 
 # The whole run; links against the operations of core/frontend.h, which the program's
 # front end (or the tests' recording one) provides.

@@ -166,7 +166,7 @@ void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes) {
     runSettings.ramKB = KBOf(totalPhysBytes);
 
     for (int k = 1; k <= maxSizeCount; ++k) sizeTable.bufferBytes[k] = int32_t(1024) << k;
-    for (int r = 0; r < maxSizeCount; ++r) sizeTable.elementCount[r] = int32_t(250) << r;
+    for (int r = 0; r < maxSizeCount; ++r) sizeTable.elementCount[r] = ElementCountOfRow(r);
 
     // A 32-bit process addresses 2 to 4 GB whatever the machine holds: its sizes follow
     // the smaller figure, so that both buffers of the largest row can be mapped.
@@ -182,7 +182,7 @@ void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes) {
     runSettings.sizeCount = SizeCountFor(plannedKB, keywords.kbLimit);
     if (keywords.milliseconds > 0) runSettings.testSeconds = keywords.milliseconds * 0.001;
 
-    runSettings.maxTestedKB = sizeTable.elementCount[runSettings.sizeCount - 1] * 16 / 1000;
+    runSettings.maxTestedKB = RowBytesOf(sizeTable.elementCount[runSettings.sizeCount - 1]) / 1000;
 }
 
 void ResetShellRecords() {

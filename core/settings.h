@@ -29,6 +29,15 @@ struct SizeTable {
     int32_t bufferBytes[maxSizeCount + 1];  // [k], k = 1..19: bytes per work buffer for k sizes
 };
 
+// Doubles per array in row `row` of every run: 250 * 2^row.
+constexpr int32_t ElementCountOfRow(int32_t row) {
+    return int32_t(250) << row;
+}
+// The bytes a row uses: both arrays of `elementCount` doubles.
+constexpr int32_t RowBytesOf(int32_t elementCount) {
+    return 16 * elementCount;
+}
+
 struct ShellState {
     WindowHandle mainWindow;
     WindowHandle testPanelWindow;   // the Test Panel opened last

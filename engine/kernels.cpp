@@ -138,18 +138,18 @@ void CopyPasses(void *xArray, void *yArray, int32_t count, int32_t passes, DotSu
 
 }  // namespace
 
-const TestKernel testKernels[9] = {
-    {"double dot", 0, 1, 16, DotFill<double, &DotSums::doubleDot>,
+const TestKernel testKernels[resultColumns] = {
+    {"double dot", doubleDotColumn, 1, 16, DotFill<double, &DotSums::doubleDot>,
      DotPasses<double, &DotSums::doubleDot>},
-    {"single dot", 3, 2, 8, DotFill<float, &DotSums::singleDot>,
+    {"single dot", singleDotColumn, 2, 8, DotFill<float, &DotSums::singleDot>,
      DotPasses<float, &DotSums::singleDot>},
-    {"integer dot", 6, 2, 8, IntDotFill, IntDotPasses},
-    {"double add", 1, 1, 16, AddFill<double>, AddPasses<double>},
-    {"single add", 4, 2, 8, AddFill<float>, AddPasses<float>},
-    {"integer add", 7, 2, 8, AddFill<int32_t>, AddPasses<uint32_t>},
-    {"double copy", 2, 1, 8, CopyFill<double>, CopyPasses<double>},
-    {"single copy", 5, 2, 4, CopyFill<float>, CopyPasses<float>},
-    {"integer copy", 8, 2, 4, CopyFill<int32_t>, CopyPasses<int32_t>},
+    {"integer dot", integerDotColumn, 2, 8, IntDotFill, IntDotPasses},
+    {"double add", doubleAddColumn, 1, 16, AddFill<double>, AddPasses<double>},
+    {"single add", singleAddColumn, 2, 8, AddFill<float>, AddPasses<float>},
+    {"integer add", integerAddColumn, 2, 8, AddFill<int32_t>, AddPasses<uint32_t>},
+    {"double copy", doubleCopyColumn, 1, 8, CopyFill<double>, CopyPasses<double>},
+    {"single copy", singleCopyColumn, 2, 4, CopyFill<float>, CopyPasses<float>},
+    {"integer copy", integerCopyColumn, 2, 4, CopyFill<int32_t>, CopyPasses<int32_t>},
 };
 
 double KernelSpeed(const TestKernel *kernel, int32_t n, int32_t passes, double seconds) {

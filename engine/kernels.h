@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/results_grid.h"
+
 // The dot products' running sums, stored back after every pass and never reported. Each
 // thread that runs kernels has its own, on a cache line of its own, so that no two threads
 // write one line.
@@ -18,7 +20,7 @@ extern DotSums dotSums;
 
 struct TestKernel {
     const char *name;         // e.g. "double dot", for messages and tests
-    int32_t column;           // storage column in a row of speeds: 3 * type + operation
+    int32_t column;           // storage column in a row of speeds (a ResultColumn)
     int32_t countFactor;      // c = countFactor * n: 1 for double, 2 for single and integer
     int32_t bytesPerElement;  // B, bytes credited per element and pass
     // Writes the contents x and y hold before an attempt, `count` = c elements of each (c + 4
@@ -32,7 +34,7 @@ struct TestKernel {
 };
 
 // The kernels in run order: double, single, integer dot; the three adds; the three copies.
-extern const TestKernel testKernels[9];
+extern const TestKernel testKernels[resultColumns];
 
 // speed = c * P * B * 0.000001 / t, in exactly that order, in floating point.
 double KernelSpeed(const TestKernel *kernel, int32_t n, int32_t passes, double seconds);

@@ -125,7 +125,9 @@ int32_t ThreadShare(int32_t count, int32_t threads, int32_t t) {
 }
 
 int32_t RowFitsThreads(int32_t n, int32_t threads) {
-    return int64_t(16) * n >= int64_t(4000) * threads ? 1 : 0;
+    // In 64 bits: the largest row on many threads is past the range of RowBytesOf.
+    return int64_t(RowBytesOf(1)) * n >= int64_t(RowBytesOf(ElementCountOfRow(0))) * threads ? 1
+                                                                                             : 0;
 }
 
 size_t TeamBlockBytes(int32_t n, int32_t threads) {

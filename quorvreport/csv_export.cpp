@@ -11,8 +11,8 @@ void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
                                   CsvField(SectionStatusName(section.status)) + ",";
         for (int32_t r = 0; r < section.table.rowsMeasured; ++r) {
             const std::string kb = std::to_string(section.table.usedBytes[r] / 1000) + ",";
-            for (int32_t op = 0; op < 3; ++op) {
-                for (int32_t type = 0; type < 3; ++type) {
+            for (int32_t op = 0; op < resultOperations; ++op) {
+                for (int32_t type = 0; type < resultTypes; ++type) {
                     const std::string line =
                         front + kb + operationNames[op] + "," + typeNames[type] + "," +
                         WholeNumber(section.table.speeds[r][ColumnOf(op, type)]) + "\n";

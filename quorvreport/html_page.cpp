@@ -29,22 +29,20 @@ const char *LevelOfRow(const CacheLevels &levels, int32_t row) {
 }
 
 std::string RowsTable(const ReportRun &run) {
-    static const char *const units[3] = {"Dble", "Sngl", "Int"};
+    static const char *const units[resultTypes] = {"Dble", "Sngl", "Int"};
     const ResultsTable &table = run.section.table;
     std::string html =
         "<table class=\"rows\"><thead><tr><th>Memory</th><th colspan=\"3\">s=s+x[m]*y[m] "
         "Int+</th><th colspan=\"3\">x[m]=x[m]+y[m]</th><th colspan=\"3\">x[m]=y[m]</th>"
         "<th rowspan=\"3\">level</th></tr>\n<tr><th>KBytes</th>";
-    for (int op = 0; op < 3; ++op)
+    for (int op = 0; op < resultOperations; ++op)
         for (const char *unit : units) html += Cell(unit, "th");
     html += "</tr>\n<tr><th>Used</th>";
-    for (int i = 0; i < 9; ++i) html += Cell("MB/S", "th");
+    for (int i = 0; i < resultColumns; ++i) html += Cell("MB/S", "th");
     html += "</tr></thead><tbody>\n";
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         html += "<tr>" + Cell(std::to_string(table.usedBytes[r] / 1000));
-        for (int32_t op = 0; op < 3; ++op)
-            for (int32_t type = 0; type < 3; ++type)
-                html += Cell(WholeNumber(table.speeds[r][ColumnOf(op, type)]));
+        for (int32_t column : reportColumnOrder) html += Cell(WholeNumber(table.speeds[r][column]));
         html += std::string("<td class=\"level\">") + LevelOfRow(run.levels, r) + "</td></tr>\n";
     }
     return html + "</tbody></table>\n";
@@ -58,13 +56,14 @@ std::string Summaries(const ResultsSection &section) {
             "<table class=\"ratio\"><thead><tr><th>Memory Ratio</th><th colspan=\"2\">Integer</th>"
             "<th colspan=\"2\">Floating Point</th></tr><tr><th></th><th>Average</th><th>StdDev"
             "</th><th>Average</th><th>StdDev</th></tr></thead><tbody>\n";
-        static const char *const labels[2] = {"Original to 2MB", "New one to 16MB"};
+        static const char *const labels[ratioLineCount] = {"Original to 2MB", "New one to 16MB"};
         for (int32_t line = 0; line < section.ratioLines; ++line) {
-            const int32_t first = 2 * line;
-            html += "<tr>" + Cell(labels[line]) + Cell(WholeNumber(table.ratioAverage[first + 1])) +
-                    Cell(WholeNumber(table.ratioStdDev[first + 1])) +
-                    Cell(WholeNumber(table.ratioAverage[first])) +
-                    Cell(WholeNumber(table.ratioStdDev[first])) + "</tr>\n";
+            const int32_t integer = RatioSlot(line, integerGroup);
+            const int32_t floating = RatioSlot(line, floatingPointGroup);
+            html += "<tr>" + Cell(labels[line]) + Cell(WholeNumber(table.ratioAverage[integer])) +
+                    Cell(WholeNumber(table.ratioStdDev[integer])) +
+                    Cell(WholeNumber(table.ratioAverage[floating])) +
+                    Cell(WholeNumber(table.ratioStdDev[floating])) + "</tr>\n";
         }
         html += "</tbody></table>\n";
     }
@@ -74,7 +73,7 @@ std::string Summaries(const ResultsSection &section) {
             "<th>m=m</th><th>Average</th><th>Ratio</th></tr></thead><tbody>\n";
         for (int32_t j = 0; j < table.summaryRows; ++j) {
             html += "<tr>" + Cell(std::to_string(table.usedBytes[j] / 1000));
-            for (int k = 0; k < 5; ++k) html += Cell(WholeNumber(table.mips[j][k]));
+            for (int k = 0; k < mipsSlots; ++k) html += Cell(WholeNumber(table.mips[j][k]));
             html += "</tr>\n";
         }
         html += "</tbody></table>\n";
@@ -99,7 +98,7 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
                        std::to_string(runs.size()) + (runs.size() == 1 ? " run" : " runs") +
                        "</title>\n<style>" + pageStyle + "</style>\n</head>\n<body>\n" +
                        "<h1>Memory speed by size</h1>\n<div class=\"charts\">\n";
-    for (int operation = 0; operation < 3; ++operation) {
+    for (int operation = 0; operation < resultOperations; ++operation) {
         int height = 0;
         html += ChartSvg(runs, operation, 0, &height);
     }

@@ -22,9 +22,9 @@ Json Rows(const ResultsTable &table) {
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         Json row;
         row["kb"] = table.usedBytes[r] / 1000;
-        for (int32_t op = 0; op < 3; ++op) {
+        for (int32_t op = 0; op < resultOperations; ++op) {
             Json speeds;
-            for (int32_t type = 0; type < 3; ++type)
+            for (int32_t type = 0; type < resultTypes; ++type)
                 speeds[typeNames[type]] = Figure(table.speeds[r][ColumnOf(op, type)]);
             row[operationNames[op]] = speeds;
         }
@@ -33,13 +33,15 @@ Json Rows(const ResultsTable &table) {
     return rows;
 }
 
-Json RatioLine(const ResultsTable &table, int32_t first) {
-    Json line;
-    line["integer"] = {{"average", Figure(table.ratioAverage[first + 1])},
-                       {"stdDev", Figure(table.ratioStdDev[first + 1])}};
-    line["floatingPoint"] = {{"average", Figure(table.ratioAverage[first])},
-                             {"stdDev", Figure(table.ratioStdDev[first])}};
-    return line;
+Json RatioLine(const ResultsTable &table, int32_t line) {
+    const int32_t integer = RatioSlot(line, integerGroup);
+    const int32_t floating = RatioSlot(line, floatingPointGroup);
+    Json figures;
+    figures["integer"] = {{"average", Figure(table.ratioAverage[integer])},
+                          {"stdDev", Figure(table.ratioStdDev[integer])}};
+    figures["floatingPoint"] = {{"average", Figure(table.ratioAverage[floating])},
+                                {"stdDev", Figure(table.ratioStdDev[floating])}};
+    return figures;
 }
 
 Json Summaries(const ResultsSection &section) {
@@ -49,15 +51,15 @@ Json Summaries(const ResultsSection &section) {
     if (section.ratioLines > 0) {
         ratio = Json::object();
         ratio["to2MB"] = RatioLine(table, 0);
-        ratio["to16MB"] = section.ratioLines > 1 ? RatioLine(table, 2) : Json(nullptr);
+        ratio["to16MB"] = section.ratioLines > 1 ? RatioLine(table, 1) : Json(nullptr);
     }
     summaries["memoryRatio"] = ratio;
     Json mips = Json::array();
-    static const char *const mipsNames[5] = {"dot", "add", "copy", "average", "ratio"};
+    static const char *const mipsNames[mipsSlots] = {"dot", "add", "copy", "average", "ratio"};
     for (int32_t j = 0; j < table.summaryRows; ++j) {
         Json row;
         row["kb"] = table.usedBytes[j] / 1000;
-        for (int k = 0; k < 5; ++k) row[mipsNames[k]] = Figure(table.mips[j][k]);
+        for (int k = 0; k < mipsSlots; ++k) row[mipsNames[k]] = Figure(table.mips[j][k]);
         mips.push_back(row);
     }
     summaries["mips"] = mips;

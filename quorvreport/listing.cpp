@@ -24,9 +24,9 @@ void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
                            SectionStatusName(section.status);
         if (table.rowsMeasured > 0) {
             const int32_t last = table.rowsMeasured - 1;
-            line += "  Dble dot " + WholeNumber(table.speeds[0][ColumnOf(0, 0)]) + " MB/s at " +
+            line += "  Dble dot " + WholeNumber(table.speeds[0][doubleDotColumn]) + " MB/s at " +
                     KBText(table, 0) + "  Dble copy " +
-                    WholeNumber(table.speeds[last][ColumnOf(2, 0)]) + " MB/s at " +
+                    WholeNumber(table.speeds[last][doubleCopyColumn]) + " MB/s at " +
                     KBText(table, last);
         }
         line += "  " + CleanText(CpuText(run)) + "\n";

@@ -11,6 +11,7 @@
 #include "quorvreport/binary_output.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/report_runs.h"
+#include "resources/program_text.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ struct Options {
 
 // Parses the command line; -1 to go on, otherwise the exit status.
 int ParseCommandLine(int argc, char **argv, Options *options) {
-    CLI::App app{
-        "Reads QuorvRun results files (ZiraVEDO.txt) and shows every run in them: completed, "
-        "cancelled, failed. Without an option, one line per run.",
-        programName};
+    CLI::App app{"Reads QuorvRun results files (" QR_RESULTS_FILE_NAME
+                 ") and shows every run in them: completed, "
+                 "cancelled, failed. Without an option, one line per run.",
+                 programName};
     CLI::Option *csv = app.add_flag("--csv", options->csv,
                                     "tidy rows: file, section, start, status, KB, operation, type, "
                                     "MB/s");

@@ -7,17 +7,10 @@
 
 #include "quorvreport/text_clean.h"
 
-const char *const operationNames[3] = {"dot", "add", "copy"};
-const char *const typeNames[3] = {"double", "single", "integer"};
-
 const char *RunColour(size_t run) {
     static const char *const colours[10] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
                                             "#8c564b", "#e377c2", "#17becf", "#bcbd22", "#7f7f7f"};
     return colours[run % 10];
-}
-
-int32_t ColumnOf(int32_t operation, int32_t type) {
-    return 3 * type + operation;
 }
 
 namespace {

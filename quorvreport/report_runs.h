@@ -42,9 +42,3 @@ std::string CpuText(const ReportRun &run);
 const char *RunColour(size_t run);
 // A figure as the file prints it ("%.0f"), with inf and nan spelled the same in every build.
 std::string WholeNumber(double value);
-
-// The three operations and data types in the order of the charts and exports.
-extern const char *const operationNames[3];  // "dot", "add", "copy"
-extern const char *const typeNames[3];       // "double", "single", "integer"
-// The storage column of an operation and data type.
-int32_t ColumnOf(int32_t operation, int32_t type);

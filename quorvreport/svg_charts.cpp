@@ -20,10 +20,10 @@ const int axisRows = 19;  // 4 KB to 1048576 KB
 const int stripHeight = 16;
 const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
-const char *const typeLabels[3] = {"Dble", "Sngl", "Int"};
-const char *const typeDashes[3] = {"", "7 4", "2 3"};
-const char *const chartTitles[3] = {"Dot product  s=s+x[m]*y[m]  (Int: s=s+x[m]+y[m])",
-                                    "Add  x[m]=x[m]+y[m]", "Copy  x[m]=y[m]"};
+const char *const typeLabels[resultTypes] = {"Dble", "Sngl", "Int"};
+const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
+const char *const chartTitles[resultOperations] = {
+    "Dot product  s=s+x[m]*y[m]  (Int: s=s+x[m]+y[m])", "Add  x[m]=x[m]+y[m]", "Copy  x[m]=y[m]"};
 const char *const sizeLabels[axisRows] = {"4K",   "8K",   "16K",  "32K",  "64K", "128K", "256K",
                                           "512K", "1M",   "2M",   "4M",   "8M",  "16M",  "32M",
                                           "64M",  "128M", "256M", "512M", "1G"};
@@ -124,7 +124,7 @@ std::string Axes(double top, double step) {
 std::string Series(const ReportRun &run, size_t index, int operation, double top) {
     std::string svg;
     const ResultsTable &table = run.section.table;
-    for (int32_t type = 0; type < 3; ++type) {
+    for (int32_t type = 0; type < resultTypes; ++type) {
         std::string points;
         std::string marks;
         for (int32_t r = 0; r < table.rowsMeasured && r < axisRows; ++r) {
@@ -190,7 +190,7 @@ std::string Legend(const std::vector<ReportRun> &runs, const ReportRun *shading,
     }
     const double y = y0 + static_cast<double>(runs.size()) * legendLine;
     double x = plotLeft;
-    for (int type = 0; type < 3; ++type) {
+    for (int type = 0; type < resultTypes; ++type) {
         svg += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(y - 4) + "\" x2=\"" +
                Number(x + 28) + "\" y2=\"" + Number(y - 4) +
                "\" stroke=\"#444\" stroke-width=\"2\"" +
@@ -214,7 +214,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     double highest = 0.0;
     for (const ReportRun &run : runs)
         for (int32_t r = 0; r < run.section.table.rowsMeasured && r < axisRows; ++r)
-            for (int32_t type = 0; type < 3; ++type) {
+            for (int32_t type = 0; type < resultTypes; ++type) {
                 const double speed = run.section.table.speeds[r][ColumnOf(operation, type)];
                 if (Plotted(speed) && speed > highest) highest = speed;
             }
@@ -249,7 +249,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
 void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
     std::string charts;
     int top = 0;
-    for (int operation = 0; operation < 3; ++operation) {
+    for (int operation = 0; operation < resultOperations; ++operation) {
         int height = 0;
         charts += ChartSvg(runs, operation, top, &height);
         top += height;

@@ -135,6 +135,51 @@ void WriteEndLine(FILE *file) {
     WriteResults(file, "\n\n");
 }
 
+void WriteMemoryRatio(FILE *file) {
+    if (resultsTable.rowsMeasured <= 9) return;
+    const double *average = resultsTable.ratioAverage;
+    const double *stdDev = resultsTable.ratioStdDev;
+    WriteTextLine(file, ratioTitleLine);
+    WriteTextLine(file, ratioNoteLine);
+    WriteResults(file, "\n");
+    WriteTextLine(file, ratioGroupsLine);
+    WriteTextLine(file, ratioColumnsLine);
+    WriteResults(file, "\n");
+    const int32_t lines = resultsTable.summaryRows == referenceRows ? ratioLineCount : 1;
+    const char *const formats[ratioLineCount] = {ratio2MBLineFormat, ratio16MBLineFormat};
+    for (int32_t line = 0; line < lines; ++line) {
+        const int32_t integer = RatioSlot(line, integerGroup);
+        const int32_t floating = RatioSlot(line, floatingPointGroup);
+        WriteResults(file, formats[line], average[integer], stdDev[integer], average[floating],
+                     stdDev[floating]);
+        WriteResults(file, "\n");
+    }
+    WriteResults(file, "\n\n");
+}
+
+void WriteMips(FILE *file) {
+    WriteTextLine(file, mipsTitleLine);
+    WriteResults(file, "\n");
+    WriteTextLine(file, mipsHeadingLine);
+    WriteResults(file, "\n");
+    for (int j = 0; j < resultsTable.summaryRows; ++j) {
+        const double *mips = resultsTable.mips[j];
+        WriteResults(file, mipsRowFormat, resultsTable.usedBytes[j] / 1000, mips[mipsDot],
+                     mips[mipsAdd], mips[mipsCopy], mips[mipsAverage], mips[mipsRatio]);
+        WriteResults(file, "\n");
+    }
+    WriteResults(file, "\n\n");
+    WriteResults(file, mflopsLineFormat, resultsTable.maxDoubleMflops,
+                 resultsTable.maxSingleMflops);
+    WriteResults(file, "\n\n");
+}
+
+void WriteSectionTail(FILE *file) {
+    WriteEndLine(file);
+    WriteMemoryRatio(file);
+    WriteMips(file);
+}
+
 void WriteSystemLines(FILE *file) {
     WriteTextLine(file, systemDescription.osLine);
     WriteTextLine(file, systemDescription.cpuLine);

@@ -41,12 +41,16 @@ void WriteResults(FILE *file, const char *format, ...)
 // `text` and a line feed.
 void WriteTextLine(FILE *file, const char *text);
 
-// The section's lines, each group followed by the flush the file's layout asks for.
+// The section's lines, each group followed by the flush the file's layout asks for. They
+// read the records and change none; the summaries are computed before the tail.
 void WriteSectionHeading(FILE *file);     // title, seconds per test with start time, kernels
 void WriteColumnHeading(FILE *file);      // "  KBytes ..." data types
 void WriteUnitsLine(FILE *file);          // "   Used ..." and an empty line
 void WriteRowLine(FILE *file, int row);   // one finished row, in three writes
 void WriteEndLine(FILE *file);            // end time and two empty lines (no flush)
+void WriteSectionTail(FILE *file);        // end line, ratio block, MIPS table (no flush)
+void WriteMemoryRatio(FILE *file);        // ratio block after more than nine rows, else nothing
+void WriteMips(FILE *file);               // MIPS table of the summary rows, maximum MFLOPS
 void WriteSystemLines(FILE *file);        // description lines after DescribeSystem; flush
 void WriteAllocationFailure(FILE *file);  // "Cannot allocate memory\n\n"; flush
 void WriteCancelMark(FILE *file);         // "\n\n\n" (the caller flushes and closes)

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "report/line_match.h"
 #include "report/results_layout.h"
+#include "report/summaries.h"
 
 namespace {
 
@@ -90,28 +91,29 @@ bool ReadRow(SectionReader *reader, const char *line, size_t length) {
     fields.text = nullptr;
     fields.textLength = 0;
     size_t pos = MatchFormat(rowSizeFormat, line, length, 0, &fields);
-    for (int group = 0; group < 3 && pos != noMatch; ++group)
+    for (int group = 0; group < resultOperations && pos != noMatch; ++group)
         pos = MatchFormat(rowGroupFormat, line, length, pos, &fields);
-    const int32_t usedBytes = (16 * 250) << row;
+    const int32_t usedBytes = RowBytesOf(ElementCountOfRow(row));
     if (pos != length || fields.numberCount != 1 + resultColumns ||
         fields.numbers[0] != usedBytes / 1000)
         return false;
     table.usedBytes[row] = usedBytes;
-    for (int i = 0; i < resultColumns; ++i)
-        table.speeds[row][reportColumnOrder[i]] = fields.numbers[1 + i];
-    if (table.speeds[row][0] > table.maxDoubleDot) table.maxDoubleDot = table.speeds[row][0];
-    if (table.speeds[row][3] > table.maxSingleDot) table.maxSingleDot = table.speeds[row][3];
+    for (int i = 0; i < resultColumns; ++i) {
+        const int32_t column = reportColumnOrder[i];
+        table.speeds[row][column] = fields.numbers[1 + i];
+        KeepRowMaxima(&table, column, table.speeds[row][column]);
+    }
     table.rowsMeasured = row + 1;
     table.rowsFinished = row + 1;
     return true;
 }
 
-void StoreRatio(ResultsTable &table, const LineFields &fields, int first) {
-    // Integer figures are printed first: average [first + 1], deviation, then floating point.
-    table.ratioAverage[first + 1] = fields.numbers[0];
-    table.ratioStdDev[first + 1] = fields.numbers[1];
-    table.ratioAverage[first] = fields.numbers[2];
-    table.ratioStdDev[first] = fields.numbers[3];
+// Integer figures are printed first: average, deviation, then floating point.
+void StoreRatio(ResultsTable &table, const LineFields &fields, int32_t line) {
+    table.ratioAverage[RatioSlot(line, integerGroup)] = fields.numbers[0];
+    table.ratioStdDev[RatioSlot(line, integerGroup)] = fields.numbers[1];
+    table.ratioAverage[RatioSlot(line, floatingPointGroup)] = fields.numbers[2];
+    table.ratioStdDev[RatioSlot(line, floatingPointGroup)] = fields.numbers[3];
 }
 
 bool ReadMipsRow(ResultsSection &section, const LineFields &fields) {
@@ -119,7 +121,7 @@ bool ReadMipsRow(ResultsSection &section, const LineFields &fields) {
     const int32_t j = table.summaryRows;
     const int32_t rows = table.rowsMeasured < referenceRows ? table.rowsMeasured : referenceRows;
     if (j >= rows || fields.numbers[0] != table.usedBytes[j] / 1000) return false;
-    for (int k = 0; k < 5; ++k) table.mips[j][k] = fields.numbers[1 + k];
+    for (int k = 0; k < mipsSlots; ++k) table.mips[j][k] = fields.numbers[1 + k];
     table.summaryRows = j + 1;
     return true;
 }
@@ -153,7 +155,7 @@ bool ReadSummaryLine(SectionReader *reader, const char *line, size_t length) {
             return true;
         case after2MBLine:
             if (MatchLine(ratio16MBLineFormat, line, length, &fields)) {
-                StoreRatio(section.table, fields, 2);
+                StoreRatio(section.table, fields, 1);
                 section.ratioLines = 2;
                 reader->step = after16MBLine;
                 return true;

@@ -1,31 +1,31 @@
 // The one record between measuring and reporting: speeds, per-row MIPS, sizes, maxima
-// and the summary figures of the last complete run, with the operations that fill it.
+// and the summary figures of the last complete run, and the names of its slots.
 #pragma once
 
 #include <cstdint>
 
+#include "core/results_grid.h"
+
 const int resultRows = 30;
-const int resultColumns = 9;
 // Rows of the reference tables; bounds summaryRows.
 const int32_t referenceRows = 13;
 
-// Storage columns of a row: 3 * data type (double, single, integer) + operation (dot, add,
-// copy). A kernel's column is its role.
-enum ResultColumn : int32_t {
-    doubleDotColumn = 0,
-    doubleAddColumn = 1,
-    doubleCopyColumn = 2,
-    singleDotColumn = 3,
-    singleAddColumn = 4,
-    singleCopyColumn = 5,
-    integerDotColumn = 6,
-    integerAddColumn = 7,
-    integerCopyColumn = 8,
-};
+// The figures of a MIPS row, in the order the table prints them.
+enum MipsSlot : int32_t { mipsDot, mipsAdd, mipsCopy, mipsAverage, mipsRatio };
+const int mipsSlots = 5;
+
+// The memory ratio's figures: two lines ("to 2MB", "to 16MB"), each with a floating-point
+// and an integer group. The lines print the integer group first.
+enum RatioGroup : int32_t { floatingPointGroup, integerGroup };
+const int32_t ratioLineCount = 2;
+const int ratioSlots = 4;
+constexpr int32_t RatioSlot(int32_t line, int32_t group) {
+    return 2 * line + group;
+}
 
 struct ResultsTable {
     double speeds[resultRows][resultColumns];  // MB/s by row and storage column
-    double mips[resultRows][5];                // [0] dot, [1] add, [2] copy, [3] average, [4] ratio
+    double mips[resultRows][mipsSlots];        // by MipsSlot: dot, add, copy, average, ratio
     int32_t usedBytes[resultRows];             // bytes used by both arrays of a row
     int32_t rowsMeasured;                      // rows of this run with at least one result
     int32_t rowsFinished;                      // rows of this run with all nine results
@@ -33,23 +33,10 @@ struct ResultsTable {
     double maxDoubleDot;                       // largest double dot speed of this run, MB/s
     double maxSingleDot;                       // largest single dot speed of this run, MB/s
     int32_t summaryRows;                       // rows the summaries cover: min(rowsMeasured, 13)
-    double ratioAverage[4];  // [0] FP to 2 MB, [1] integer to 2 MB, [2] FP to 16 MB, [3] int 16 MB
-    double ratioStdDev[4];   // indexed as ratioAverage
+    double ratioAverage[ratioSlots];           // by RatioSlot(line, group)
+    double ratioStdDev[ratioSlots];            // indexed as ratioAverage
     double maxDoubleMflops;  // from maxDoubleDot, at the end of the last complete run
     double maxSingleMflops;  // from maxSingleDot, likewise
 };
 
 extern ResultsTable resultsTable;
-
-// The order in which every report prints a row's storage columns.
-extern const int32_t reportColumnOrder[resultColumns];
-
-// Stores the speed of the kernel with storage `column` in `row`, and what follows from it
-// by the kernel's role: the double dot (the first of a row) counts the row as measured, the
-// two floating-point dots keep their maxima, the integer kernels give the row's MIPS.
-void StoreSpeed(int32_t row, int32_t column, double speed);
-
-// At the end of a complete run: summaryRows, the memory ratio figures (more than nine rows;
-// the 16 MB ones only with all thirteen reference rows), the MIPS averages and ratios of the
-// summary rows, and the maximum MFLOPS. The writer and the panels only read them.
-void ComputeSummaries();

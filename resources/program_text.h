@@ -1,8 +1,16 @@
-// The program's version and the About box's lines, shared by the resource script, both
-// front ends and the GUI driver. Plain macros, so that the resource compiler reads them too.
+// The program's version, its window titles, the results file's name and the About box's
+// lines, shared by the resource script, both front ends, QuorvReport and the GUI driver.
+// Plain macros, so that the resource compiler reads them too.
 #pragma once
 
 #define QR_VERSION_TEXT "Version 3.12"
+
+// The results file, in the current folder.
+#define QR_RESULTS_FILE_NAME "ZiraVEDO.txt"
+
+// The main window's title from start-up, and from the first Test Panel on.
+#define QR_STARTUP_TITLE " Test Memory"
+#define QR_TEST_PANEL_TITLE " Quorvin Memory Test"
 
 // The About box, line by line; the third is this program's own.
 #define QR_ABOUT_LINE_1 "Windows Quorvin Memory Test"
@@ -17,7 +25,7 @@
 #define QR_ABOUT_LINE_10 "Command is QuorvRun Auto, KB nn, msecs mm where"
 #define QR_ABOUT_LINE_11 "nn is maximum KBytes, mm milliseconds test time and"
 #define QR_ABOUT_LINE_12 "Auto runs the program and exits automatically."
-#define QR_ABOUT_LINE_13 "Results are saved in file ZiraVEDO.txt."
+#define QR_ABOUT_LINE_13 "Results are saved in file " QR_RESULTS_FILE_NAME "."
 
 #ifndef RC_INVOKED
 const int aboutLineCount = 13;

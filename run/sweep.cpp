@@ -10,13 +10,12 @@
 #include "engine/kernels.h"
 #include "engine/timed_run.h"
 #include "platform/platform.h"
-#include "report/memory_ratio.h"
-#include "report/mips_summary.h"
 #include "report/results_file.h"
-#include "report/results_table.h"
+#include "report/summaries.h"
+#include "resources/program_text.h"
 #include "sysinfo/system_description.h"
 
-const char resultsFileName[] = "ZiraVEDO.txt";
+const char resultsFileName[] = QR_RESULTS_FILE_NAME;
 RunOutcome runOutcome = runCompleted;
 
 namespace {
@@ -52,7 +51,7 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
 
     for (int32_t row = 0; row < runSettings.sizeCount; ++row) {
         const int32_t n = sizeTable.elementCount[row];
-        resultsTable.usedBytes[row] = 16 * n;
+        resultsTable.usedBytes[row] = RowBytesOf(n);
         for (const TestKernel &kernel : testKernels) {
             StoreSpeed(row, kernel.column, TimedRun(&kernel, x, y, n));
             RefreshRunningLog();
@@ -70,10 +69,8 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
 
     FormatTimestamp();
     if (runSettings.batchMode) CloseRunningLog();
-    WriteEndLine(file);
     ComputeSummaries();
-    WriteMemoryRatio(file);
-    WriteMips(file);
+    WriteSectionTail(file);
     DescribeSystem();
     WriteSystemLines(file);
     return runCompleted;

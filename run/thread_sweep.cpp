@@ -39,7 +39,7 @@ RunOutcome MeasureSection(FILE *file, ThreadSection *section) {
     for (int32_t size = 0; size < runSettings.sizeCount; ++size) {
         const int32_t n = sizeTable.elementCount[size];
         if (!RowFitsThreads(n, threads)) continue;
-        section->usedBytes[row] = 16 * n;
+        section->usedBytes[row] = RowBytesOf(n);
         for (const TestKernel &kernel : testKernels) {
             double spread = 0.0;
             const double speed = TeamTimedRun(&kernel, n, &spread);

@@ -18,11 +18,11 @@ core: resources
 engine: core platform
 sysinfo: engine core platform
 report: sysinfo core resources
-run: report sysinfo engine core platform
+run: report sysinfo engine core platform resources
 shell: run report sysinfo core resources
 shell/win32: shell run report sysinfo engine core platform resources
 shell/terminal: shell run report sysinfo engine core platform resources
-quorvreport: report core
+quorvreport: report core resources
 bench: quorvreport report sysinfo engine core platform
 '
 

@@ -7,6 +7,7 @@
 
 #include "report/results_table.h"
 #include "report/thread_results.h"
+#include "resources/program_text.h"
 
 const int panelTabStops[panelTabStopCount] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
 
@@ -100,16 +101,20 @@ int AddThreadBlock(PanelList *list, const ThreadSection &section) {
 void AddRatioBlock(PanelList *list) {
     const double *average = resultsTable.ratioAverage;
     const double *stdDev = resultsTable.ratioStdDev;
+    const int32_t integer2MB = RatioSlot(0, integerGroup);
+    const int32_t float2MB = RatioSlot(0, floatingPointGroup);
+    const int32_t integer16MB = RatioSlot(1, integerGroup);
+    const int32_t float16MB = RatioSlot(1, floatingPointGroup);
     AddLine(list, " Orvek's Memory Ratio for Corvane Tables");
     AddLine(list, " ");
     AddLine(list, "%c%cInteger %c%cFloating Point", tab, tab, tab, tab);
     AddLine(list, "%c%cAverage %cStdDev %cAverage %cStdDev", tab, tab, tab, tab, tab);
-    AddLine(list, " Original 2MB  %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[1], tab, stdDev[1],
-            tab, average[0], tab, stdDev[0]);
+    AddLine(list, " Original 2MB  %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[integer2MB], tab,
+            stdDev[integer2MB], tab, average[float2MB], tab, stdDev[float2MB]);
     // The 16 MB entries hold figures of this run only when it reached every reference row.
     if (resultsTable.summaryRows == referenceRows) {
-        AddLine(list, " New one 16MB %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[3], tab,
-                stdDev[3], tab, average[2], tab, stdDev[2]);
+        AddLine(list, " New one 16MB %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[integer16MB],
+                tab, stdDev[integer16MB], tab, average[float16MB], tab, stdDev[float16MB]);
     }
     AddLine(list, " ");
 }
@@ -122,8 +127,8 @@ void AddMipsBlock(PanelList *list) {
     for (int j = 0; j < rows; ++j) {
         const double *mips = resultsTable.mips[j];
         AddLine(list, "%7.d %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f",
-                resultsTable.usedBytes[j] / 1000, tab, mips[0], tab, mips[1], tab, mips[2], tab,
-                mips[3], tab, mips[4]);
+                resultsTable.usedBytes[j] / 1000, tab, mips[mipsDot], tab, mips[mipsAdd], tab,
+                mips[mipsCopy], tab, mips[mipsAverage], tab, mips[mipsRatio]);
     }
     AddLine(list, " ");
     AddLine(list, " Maximum MFLOPS %7.0f DP, %7.0f SP", resultsTable.maxDoubleMflops,
@@ -140,7 +145,7 @@ void BuildTestPanel(PanelContents *panel) {
     AddLine(notes, "Maximum RAM size to be tested %d KB at %10.3f seconds per test.",
             runSettings.maxTestedKB, runSettings.testSeconds);
     AddLine(notes, "RAM size from GlobalMemoryStatus %d KB", runSettings.ramKB);
-    AddLine(notes, "After running, results should be in file ZiraVEDO.txt and above");
+    AddLine(notes, "After running, results should be in file " QR_RESULTS_FILE_NAME " and above");
 
     if (!resultsTable.resultsAvailable) {
         AddLine(results, "Batch Command %.*s", commandShown, runSettings.commandText);

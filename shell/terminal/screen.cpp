@@ -693,7 +693,7 @@ int StartScreen() {
     display.menuOpen = -1;
     TabStopColumns(panelTabStops, panelTabStopCount, display.stops);
     shellState.mainWindow = &mainWindowMark;
-    std::snprintf(display.title, sizeof display.title, " Test Memory");
+    std::snprintf(display.title, sizeof display.title, QR_STARTUP_TITLE);
     DrawScreen();
     return 1;
 }
@@ -738,7 +738,7 @@ void ScreenShowAboutBox() {
 }
 
 void ScreenShowTestPanel() {
-    std::snprintf(display.title, sizeof display.title, " Quorvin Memory Test");
+    std::snprintf(display.title, sizeof display.title, QR_TEST_PANEL_TITLE);
     if (shellState.testsRunning) {
         DestroyDialog(shellState.testPanelWindow);
         shellState.testPanelWindow = nullptr;

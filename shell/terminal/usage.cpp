@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/settings.h"
+#include "resources/program_text.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ const char usageText[] =
     "\n"
     "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
     "32-bit integer arrays) over sizes from 4 KB, doubling up to a limit, and appends the\n"
-    "results to ZiraVEDO.txt in the current folder. Without Auto it opens the interactive\n"
+    "results to " QR_RESULTS_FILE_NAME
+    " in the current folder. Without Auto it opens the interactive\n"
     "screen: main window, menu, Test Panel and Tests Running Log.\n"
     "\n"
     "Keywords (upper or lower case, separated by blanks or commas; the first five count):\n"
@@ -38,7 +40,8 @@ const char usageText[] =
     "  The mouse, where the terminal reports it: a click chooses, the wheel scrolls a list\n"
     "\n"
     "Files:\n"
-    "  ZiraVEDO.txt  results file in the current folder; every run appends one section\n"
+    "  " QR_RESULTS_FILE_NAME
+    "  results file in the current folder; every run appends one section\n"
     "\n"
     "Exit status:\n"
     "  0  every run completed, or none was made (also after --help and --version)\n"

@@ -4,6 +4,7 @@
 
 #include "core/frontend.h"
 #include "core/settings.h"
+#include "resources/program_text.h"
 #include "resources/resource.h"
 #include "shell/panels.h"
 #include "shell/win32/win32_shell.h"
@@ -54,7 +55,7 @@ PanelContents panelContents;
 
 void ShowTestPanel(WindowHandle parent) {
     char title[256];
-    snprintf(title, sizeof title, " Quorvin Memory Test");
+    snprintf(title, sizeof title, QR_TEST_PANEL_TITLE);
     SetWindowTextA(static_cast<HWND>(shellState.mainWindow), title);
     if (shellState.testsRunning == 1) {
         DestroyIfOpen(&shellState.testPanelWindow);

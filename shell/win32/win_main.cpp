@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/settings.h"
+#include "resources/program_text.h"
 #include "run/sweep.h"
 #include "shell/commands.h"
 #include "shell/win32/win32_shell.h"
@@ -50,8 +51,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     if (!RegisterClassA(&windowClass)) return 0;
 
     HWND main =
-        CreateWindowExA(0, "Test", " Test Memory", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 0,
-                        0, 640, 480, nullptr, nullptr, instance, nullptr);
+        CreateWindowExA(0, "Test", QR_STARTUP_TITLE, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+                        0, 0, 640, 480, nullptr, nullptr, instance, nullptr);
     if (!main) return 0;
     shellState.mainWindow = main;
 

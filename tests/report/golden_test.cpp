@@ -7,10 +7,9 @@
 #include <string>
 
 #include "core/settings.h"
-#include "report/memory_ratio.h"
-#include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
+#include "report/summaries.h"
 #include "report/thread_results.h"
 #include "scratch_file.h"
 #include "sysinfo/system_description.h"

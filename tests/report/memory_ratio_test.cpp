@@ -1,14 +1,14 @@
 // The memory ratio block: which rows each line covers, the harmonic averages and deviations
 // of speeds set relative to the reference table, and what stays from earlier runs.
-#include "report/memory_ratio.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "report/reference_tables.h"
+#include "report/results_file.h"
 #include "report/results_table.h"
+#include "report/summaries.h"
 #include "scratch_file.h"
 
 namespace {

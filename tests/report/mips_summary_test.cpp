@@ -1,14 +1,14 @@
 // The integer MIPS table and the maximum MFLOPS: the fixed factors, the harmonic average,
 // the ratio to the reference of the row, and how many rows are covered.
-#include "report/mips_summary.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "report/results_file.h"
 #include "report/results_table.h"
+#include "report/summaries.h"
 #include "scratch_file.h"
 
 namespace {

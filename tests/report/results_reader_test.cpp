@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "report/memory_ratio.h"
-#include "report/mips_summary.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
+#include "report/summaries.h"
 #include "scratch_file.h"
 #include "sysinfo/system_description.h"
 
