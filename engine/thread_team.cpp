@@ -124,12 +124,6 @@ int32_t ThreadShare(int32_t count, int32_t threads, int32_t t) {
     return 4 * (base + (t < extra ? 1 : 0)) + (t == threads - 1 ? count % 4 : 0);
 }
 
-int32_t RowFitsThreads(int32_t n, int32_t threads) {
-    // In 64 bits: the largest row on many threads is past the range of RowBytesOf.
-    return int64_t(RowBytesOf(1)) * n >= int64_t(RowBytesOf(ElementCountOfRow(0))) * threads ? 1
-                                                                                             : 0;
-}
-
 size_t TeamBlockBytes(int32_t n, int32_t threads) {
     size_t most = 0;
     for (const TestKernel &kernel : testKernels) {

@@ -17,10 +17,6 @@ const int32_t maxTeamThreads = 256;
 // last thread also the count's remainder below a step. The shares add up to `count`.
 int32_t ThreadShare(int32_t count, int32_t threads, int32_t t);
 
-// 1 when a row of n doubles per array in all (x and y of every thread together: 16 n bytes)
-// gives each of `threads` threads at least the 4000 bytes of the smallest single-thread row.
-int32_t RowFitsThreads(int32_t n, int32_t threads);
-
 // Bytes of each of a thread's two blocks, enough for its share of every kernel at n doubles
 // per array in all, with the four elements a copy fills past its count.
 size_t TeamBlockBytes(int32_t n, int32_t threads);

@@ -13,6 +13,8 @@ struct ReportRun {
     std::string file;  // the file as named on the command line
     ResultsSection section;
     CacheLevels levels;
+    // The thread sections that follow the section in its file, in file order.
+    std::vector<ResultsSection> threadSections;
 };
 
 // Which sections of each file are shown: all when neither is given.
@@ -24,7 +26,7 @@ struct Selection {
 // What reading one file found.
 struct FileOutcome {
     int32_t readError;      // 0, or the errno of a failed open or read
-    int32_t sectionsFound;  // sections in the file
+    int32_t sectionsFound;  // single-thread sections in the file (thread sections go with them)
     int32_t selected;       // of them appended to the runs
 };
 

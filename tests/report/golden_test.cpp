@@ -193,15 +193,17 @@ const double threadSpreads[3][resultColumns] = {
     {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.375},
 };
 
-// A thread section of `rows` rows from 8 KB up, as a run writes it; cancelled after its rows
-// when `cancelled`.
+// A thread section of `rows` rows from the first size that gives every thread 4 KB, as a run
+// writes it; cancelled after its rows when `cancelled`.
 void WriteThreadSection(FILE *file, int32_t threads, int rows, bool cancelled) {
     ThreadSection *section = BeginThreadSection(threads);
     SetTime(startTime);
     WriteThreadHeading(file, threads);
     WriteThreadColumnHeading(file);
+    int32_t size = 0;
+    while (!RowFitsThreads(ElementCountOfRow(size), threads)) ++size;
     for (int r = 0; r < rows; ++r) {
-        section->usedBytes[r] = (16 * 500) << r;
+        section->usedBytes[r] = RowBytesOf(ElementCountOfRow(size + r));
         for (int32_t column : {0, 3, 6, 1, 4, 7, 2, 5, 8})
             StoreThreadSpeed(section, r, column, threadSpeeds[r][column], threadSpreads[r][column]);
         section->rowsFinished = r + 1;
