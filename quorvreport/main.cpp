@@ -9,6 +9,7 @@
 
 #include "core/settings.h"
 #include "quorvreport/binary_output.h"
+#include "quorvreport/output_file.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/report_runs.h"
 #include "resources/program_text.h"
@@ -72,6 +73,8 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
         "Sections are numbered within each file, 1 for the first. Exit status: 0 when there was "
         "something to show, 1 when no file could be read or no section was found, 2 for a usage "
         "error.");
+    // A path such as /data/Z.txt is a file in every build, not a Windows-style option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(programName) + " " + versionText);
     try {
         app.parse(argc, argv);
@@ -111,6 +114,26 @@ std::vector<ReportRun> ReadFiles(const Options &options) {
     return runs;
 }
 
+// Names the first input that the output (the -o file, or standard output) is; a report
+// written there would destroy the runs it shows. Returns 0 when there is none.
+int RefuseOutputOntoInput(const Options &options) {
+    const bool toFile = !options.output.empty();
+    const FileIdentity output = toFile ? IdentityOfPath(options.output) : IdentityOfStream(stdout);
+    if (!output.known) return 0;
+    for (const std::string &file : options.files) {
+        if (!SameFile(output, IdentityOfPath(file))) continue;
+        if (toFile)
+            std::fprintf(stderr, "%s: output %s is the same file as input %s; nothing written\n",
+                         programName, options.output.c_str(), file.c_str());
+        else
+            std::fprintf(stderr,
+                         "%s: standard output is the same file as input %s; nothing written\n",
+                         programName, file.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 void WriteOutput(FILE *out, const Options &options, const std::vector<ReportRun> &runs) {
     if (options.csv)
         WriteCsv(out, runs);
@@ -131,29 +154,33 @@ int main(int argc, char **argv) {
     Options options;
     const int status = ParseCommandLine(argc, argv, &options);
     if (status >= 0) return status;
+    const int refused = RefuseOutputOntoInput(options);
+    if (refused) return refused;
 
     const std::vector<ReportRun> runs = ReadFiles(options);
     if (runs.empty()) return 1;
 
     const bool toFile = !options.output.empty();
     const char *name = toFile ? options.output.c_str() : "standard output";
-    FILE *out = stdout;
+    OutputFile file{name, std::string(), stdout};
     if (toFile) {
-        out = std::fopen(name, "wb");
-        if (!out) {
+        const int32_t error = OpenOutputFile(options.output, &file);
+        if (error) {
             std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name,
-                         std::strerror(errno));
+                         std::strerror(error));
             return 1;
         }
     }
-    WriteOutput(out, options, runs);
-    errno = 0;
-    bool failed = std::fflush(out) != 0 || std::ferror(out);
-    const int error = errno;
-    if (toFile) failed = std::fclose(out) != 0 || failed;
-    if (failed) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name,
-                     std::strerror(error ? error : EIO));
+    WriteOutput(file.stream, options, runs);
+    int32_t error = 0;
+    if (toFile) {
+        error = CommitOutputFile(&file);
+    } else {
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) error = errno ? errno : EIO;
+    }
+    if (error) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name, std::strerror(error));
         return 1;
     }
     return 0;

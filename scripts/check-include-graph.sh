@@ -28,7 +28,7 @@ bench: quorvreport report sysinfo engine core platform
 
 # System headers that only these folders may include.
 confined='
-windows.h: platform shell/win32 resources
+windows.h: platform shell/win32 resources quorvreport
 curses.h: shell/terminal
 ncurses.h: shell/terminal
 '

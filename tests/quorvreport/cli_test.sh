@@ -91,6 +91,59 @@ expect 0 - "" --help
 grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... FILE...$" "$scratch/out" ||
   fail "--help: no usage line"
 
+# An output that is one of the inputs, by any path, is refused before anything is written:
+# status 2, one line naming both, the input unchanged.
+same=$scratch/same
+rm -rf "$same"
+mkdir -p "$same"
+cp fixtures/machine-run-1.txt "$same/Z.txt"
+cp fixtures/machine-run-1.txt "$same/Z.orig"
+ln -s Z.txt "$same/L"
+for case in "--html|-o|$same/Z.txt|$same/Z.txt" "--csv|--output=$same/./Z.txt|$same/Z.txt" \
+            "--json|-o|$same/L|$same/Z.txt" "--svg|-o|$same/Z.txt|$same/../same/L" \
+            "--csv|-o|$same/Z.orig|$mixed|$same/Z.txt|$same/Z.orig"; do
+  IFS='|' read -r -a args <<<"$case"
+  run "$scratch/out" "$scratch/err" "${args[@]}"
+  status=$?
+  [ $status -eq 2 ] || fail "${args[*]}: status $status, not 2"
+  [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "${args[*]}: not one line of error: $(cat "$scratch/err")"
+  grep -q "output .* is the same file as input .*; nothing written" "$scratch/err" ||
+    fail "${args[*]}: $(cat "$scratch/err")"
+  cmp -s "$same/Z.txt" fixtures/machine-run-1.txt || fail "${args[*]}: the input changed"
+  cmp -s "$same/Z.orig" fixtures/machine-run-1.txt || fail "${args[*]}: the input changed"
+  [ -s "$scratch/out" ] && fail "${args[*]}: wrote to standard output"
+done
+grep -q "output $same/L is the same file as input $same/Z.txt" <(
+  "${program[@]}" --json -o "$same/L" "$same/Z.txt" 2>&1) || fail "the refusal does not name both"
+# The -o file is replaced only by a whole report: one cut short by the limit on file size
+# leaves the old file as it was. A new file gets the permissions a plain open gives it.
+"${program[@]}" --html -o "$same/out.html" "$same/Z.txt" 2>"$scratch/err" || fail "-o: $(cat "$scratch/err")"
+cp "$same/out.html" "$same/good.html"
+( (ulimit -f 20; exec "${program[@]}" --html -o "$same/out.html" "${inputs[@]}" "${inputs[@]}") ) \
+  >/dev/null 2>&1 && fail "the report larger than the file size limit succeeded"
+cmp -s "$same/out.html" "$same/good.html" || fail "a report cut short changed the -o file"
+if [ "${program[0]}" != wine ]; then
+  # Standard output appended to an input is refused the same way (Wine cannot ask a
+  # redirected standard output which file it is).
+  "${program[@]}" "$same/Z.txt" >>"$same/Z.txt" 2>"$scratch/err"
+  status=$?
+  [ $status -eq 2 ] || fail ">> input: status $status, not 2"
+  grep -q "standard output is the same file as input $same/Z.txt; nothing written" "$scratch/err" ||
+    fail ">> input: $(cat "$scratch/err")"
+  cmp -s "$same/Z.txt" fixtures/machine-run-1.txt || fail ">> input: the input changed"
+  # Nothing is left beside the output, a link keeps leading to it, the mode is a plain one.
+  leftover=$(ls -A "$same" | grep -v -x -e Z.txt -e Z.orig -e L -e out.html -e good.html)
+  [ -z "$leftover" ] || fail "left beside the output: $leftover"
+  ln -s out.html "$same/link.html"
+  "${program[@]}" --csv -o "$same/link.html" "$same/Z.txt" || fail "-o through a link: status $?"
+  [ -L "$same/link.html" ] || fail "-o through a link replaced the link"
+  head -c 5 "$same/out.html" | grep -q "^file," || fail "-o through a link did not write its file"
+  rm -f "$same/new.csv" "$same/touched"
+  (umask 027; touch "$same/touched"; "${program[@]}" --csv -o "$same/new.csv" "$same/Z.txt")
+  [ "$(stat -c %a "$same/new.csv")" = "$(stat -c %a "$same/touched")" ] ||
+    fail "-o new file: mode $(stat -c %a "$same/new.csv"), a plain open gives $(stat -c %a "$same/touched")"
+fi
+
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
