@@ -1,4 +1,5 @@
 // Tidy rows for a spreadsheet, pandas or R: one speed per line.
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 

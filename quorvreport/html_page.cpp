@@ -2,7 +2,9 @@
 // No script and nothing fetched: it opens the same anywhere, also without a network.
 #include <string>
 
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
+#include "quorvreport/run_colours.h"
 #include "quorvreport/text_clean.h"
 #include "quorvreport/thread_page.h"
 

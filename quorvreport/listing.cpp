@@ -1,6 +1,7 @@
 // The short text listing: one line per run.
 #include <string>
 
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 

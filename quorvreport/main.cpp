@@ -11,30 +11,32 @@
 #include "quorvreport/binary_output.h"
 #include "quorvreport/output_file.h"
 #include "quorvreport/outputs.h"
-#include "quorvreport/report_runs.h"
+#include "quorvreport/run_selection.h"
 #include "resources/program_text.h"
 
 namespace {
 
 const char programName[] = "QuorvReport";
-const char usageLine[] =
-    "Usage: QuorvReport [--csv | --json | --html | --svg] [-o FILE | --output FILE] [--last] "
-    "[--section N]... FILE...";
+
+// "Usage: QuorvReport [--csv | --json | ...] ...", the formats from their table.
+std::string UsageLine() {
+    std::string line = std::string("Usage: ") + programName + " [";
+    for (int i = 0; i < outputFormatCount; ++i)
+        line += std::string(i > 0 ? " | " : "") + outputFormats[i].flag;
+    return line + "] [-o FILE | --output FILE] [--last] [--section N]... FILE...";
+}
 
 // CLI11's help with our usage line in place of its own.
 std::string HelpText(const CLI::App &app) {
     std::string help = app.help();
     const size_t at = help.find("Usage: ");
-    if (at != std::string::npos) help.replace(at, help.find('\n', at) - at, usageLine);
+    if (at != std::string::npos) help.replace(at, help.find('\n', at) - at, UsageLine());
     if (!help.empty() && help.back() != '\n') help += '\n';
     return help;
 }
 
 struct Options {
-    bool csv = false;
-    bool json = false;
-    bool html = false;
-    bool svg = false;
+    bool chosen[outputFormatCount] = {};  // by outputFormats
     bool last = false;
     std::string output;
     std::vector<int32_t> sections;
@@ -47,16 +49,9 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
                  ") and shows every run in them: completed, "
                  "cancelled, failed. Without an option, one line per run.",
                  programName};
-    CLI::Option *csv = app.add_flag("--csv", options->csv,
-                                    "tidy rows: file, section, start, status, KB, operation, type, "
-                                    "MB/s");
-    CLI::Option *json = app.add_flag(
-        "--json", options->json, "every run with its settings, rows, summaries and machine lines");
-    CLI::Option *html = app.add_flag("--html", options->html,
-                                     "one self-contained page: charts with the cache levels "
-                                     "shaded, then the tables of each run");
-    CLI::Option *svg = app.add_flag("--svg", options->svg, "the charts alone, as SVG");
-    CLI::Option *formats[4] = {csv, json, html, svg};
+    CLI::Option *formats[outputFormatCount];
+    for (int i = 0; i < outputFormatCount; ++i)
+        formats[i] = app.add_flag(outputFormats[i].flag, options->chosen[i], outputFormats[i].help);
     for (CLI::Option *a : formats)
         for (CLI::Option *b : formats)
             if (a != b) a->excludes(b);
@@ -135,16 +130,13 @@ int RefuseOutputOntoInput(const Options &options) {
 }
 
 void WriteOutput(FILE *out, const Options &options, const std::vector<ReportRun> &runs) {
-    if (options.csv)
-        WriteCsv(out, runs);
-    else if (options.json)
-        WriteJson(out, runs);
-    else if (options.html)
-        WriteHtml(out, runs);
-    else if (options.svg)
-        WriteSvg(out, runs);
-    else
-        WriteListing(out, runs);
+    for (int i = 0; i < outputFormatCount; ++i) {
+        if (options.chosen[i]) {
+            outputFormats[i].write(out, runs);
+            return;
+        }
+    }
+    WriteListing(out, runs);
 }
 
 }  // namespace

@@ -24,6 +24,24 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs);
 // The three charts alone, as one SVG document.
 void WriteSvg(FILE *out, const std::vector<ReportRun> &runs);
 
+// An output chosen by a flag of its own; without one, the listing.
+struct OutputFormat {
+    const char *flag;  // "--csv"
+    const char *help;  // its line in --help
+    void (*write)(FILE *out, const std::vector<ReportRun> &runs);
+};
+
+// Every output with a flag, in the order of --help and the usage line; at most one is chosen.
+inline const OutputFormat outputFormats[] = {
+    {"--csv", "tidy rows: file, section, start, status, KB, operation, type, MB/s", WriteCsv},
+    {"--json", "every run with its settings, rows, summaries and machine lines", WriteJson},
+    {"--html",
+     "one self-contained page: charts with the cache levels shaded, then the tables of each run",
+     WriteHtml},
+    {"--svg", "the charts alone, as SVG", WriteSvg},
+};
+const int outputFormatCount = static_cast<int>(sizeof outputFormats / sizeof outputFormats[0]);
+
 // The chart of one operation (0 dot, 1 add, 2 copy) as an <svg> element placed at `top`
 // within an enclosing drawing (0 on its own); its height in *height.
 std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int *height);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quorvreport/outputs.h"
+#include "quorvreport/run_colours.h"
 #include "quorvreport/text_clean.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/settings.h"
+#include "quorvreport/number_text.h"
 #include "quorvreport/text_clean.h"
 
 namespace {

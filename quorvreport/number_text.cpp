@@ -1,0 +1,14 @@
+// Figures as the outputs print them, alike in every build whatever its printf says of inf
+// and nan.
+#include "quorvreport/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+std::string WholeNumber(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char text[400];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
