@@ -49,6 +49,8 @@ struct Platform {
     void (*cpuid)(uint32_t leaf, uint32_t regs[4]);
     // Time-stamp counter (RDTSC).
     uint64_t (*readTimeStamp)();
+    // CPUs this process may run on (its affinity mask), at least 1.
+    int32_t (*countUsableCpus)();
     // Starts a thread that runs body(argument), with every signal blocked on POSIX (the
     // thread that started it takes them); nullptr when none can be started.
     ThreadHandle (*startThread)(void (*body)(void *argument), void *argument);

@@ -206,6 +206,23 @@ uint64_t ReadTimeStamp() {
 #endif
 }
 
+// The affinity mask in a set as large as the kernel may need, so that a machine with more
+// CPUs than a cpu_set_t holds is counted whole; the online CPUs if the mask cannot be read.
+int32_t CountUsableCpus() {
+    for (int cpus = 1024; cpus <= 1 << 20; cpus *= 2) {
+        cpu_set_t *set = CPU_ALLOC(static_cast<size_t>(cpus));
+        if (!set) break;
+        const size_t bytes = CPU_ALLOC_SIZE(static_cast<size_t>(cpus));
+        const int read = sched_getaffinity(0, bytes, set);
+        const int count = read == 0 ? CPU_COUNT_S(bytes, set) : 0;
+        CPU_FREE(set);
+        if (read == 0) return count > 0 ? count : 1;
+        if (errno != EINVAL) break;
+    }
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 && online < INT32_MAX ? static_cast<int32_t>(online) : 1;
+}
+
 struct PosixThread {
     pthread_t thread;
     void (*body)(void *);
@@ -285,10 +302,10 @@ void SleepMicroseconds(int32_t microseconds) {
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,  QueryFrequency,        AllocateZeroed,     Release,
-    ReadOsVersion, ReadProcessorType,     ReadPhysicalMemory, Cpuid,
-    ReadTimeStamp, StartThread,           JoinThread,         ListUsableCpus,
-    PinThisThread, PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
+    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp, CountUsableCpus,
+    StartThread,       JoinThread,         ListUsableCpus, PinThisThread, PinnedCpuOfThisThread,
+    YieldThread,       SleepMicroseconds,
 };
 
 Platform platform = realPlatform;

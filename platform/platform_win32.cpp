@@ -102,6 +102,16 @@ uint64_t ReadTimeStamp() {
     return __rdtsc();
 }
 
+// The bits of the process's affinity mask (a 32-bit process sees at most 32 CPUs).
+int32_t CountUsableCpus() {
+    DWORD_PTR processMask = 0;
+    DWORD_PTR systemMask = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask)) return 1;
+    int32_t count = 0;
+    for (; processMask; processMask &= processMask - 1) ++count;
+    return count > 0 ? count : 1;
+}
+
 struct Win32Thread {
     HANDLE thread;
     void (*body)(void *);
@@ -179,10 +189,10 @@ void SleepMicroseconds(int32_t microseconds) {
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,  QueryFrequency,        AllocateZeroed,     Release,
-    ReadOsVersion, ReadProcessorType,     ReadPhysicalMemory, Cpuid,
-    ReadTimeStamp, StartThread,           JoinThread,         ListUsableCpus,
-    PinThisThread, PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
+    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
+    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp, CountUsableCpus,
+    StartThread,       JoinThread,         ListUsableCpus, PinThisThread, PinnedCpuOfThisThread,
+    YieldThread,       SleepMicroseconds,
 };
 
 Platform platform = realPlatform;

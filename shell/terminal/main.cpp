@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "run/sweep.h"
 #include "shell/commands.h"
 #include "shell/terminal/batch_console.h"
@@ -76,6 +78,11 @@ int main(int argc, char **argv) {
     }
     InstallTerminalGuards();
     JoinArguments(argc, argv);
+    // A malformed option stops the program before anything is measured or written.
+    if (!TakeExtraOptions(commandLine, platform.countUsableCpus())) {
+        std::fprintf(stderr, "QuorvRun: %s\n", extraOptions.refusal);
+        return 2;
+    }
     ReadStartupRecords(commandLine);
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();

@@ -12,7 +12,7 @@
 namespace {
 
 const char usageText[] =
-    "Usage: QuorvRun [Auto] [KB nn] [msecs mm]\n"
+    "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency]\n"
     "       QuorvRun -h | --help | --version\n"
     "\n"
     "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
@@ -27,6 +27,10 @@ const char usageText[] =
     "  KB nn         sizes double from 4 KB up to nn KB (at least 4, at most 1048576);\n"
     "                without it the largest size follows the installed RAM\n"
     "  msecs mm      each timed attempt lasts at least mm milliseconds (default 100)\n"
+    "\n"
+    "Options (anywhere on the command line; not counted among the five words):\n"
+    "  --latency     after the bandwidth rows, time one dependent load at every size\n"
+    "                (nanoseconds per load) and append a latency section\n"
     "\n"
     "Options (only as the first word):\n"
     "  -h, --help    print this help and exit\n"
@@ -46,7 +50,8 @@ const char usageText[] =
     "Exit status:\n"
     "  0  every run completed, or none was made (also after --help and --version)\n"
     "  1  a run failed: the results file could not be written or memory not allocated\n"
-    "  2  a run was cancelled, or the interactive screen found no usable terminal\n";
+    "  2  a run was cancelled, an option's value was malformed, or the interactive\n"
+    "     screen found no usable terminal\n";
 
 int Print(const char *text) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {

@@ -2,7 +2,10 @@
 // and the message loop, or one batch run.
 #include <cstdio>
 
+#include "core/extra_options.h"
+#include "core/frontend.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "resources/program_text.h"
 #include "run/sweep.h"
 #include "shell/commands.h"
@@ -57,6 +60,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     shellState.mainWindow = main;
 
     snprintf(commandCopy, sizeof commandCopy, "%s", CommandTail(GetCommandLineA()));
+    const int32_t optionsTaken = TakeExtraOptions(commandCopy, platform.countUsableCpus());
 
     // For the rectangle painted over the main window at the end of a run.
     HDC context = GetDC(main);
@@ -66,6 +70,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     ReadStartupRecords(commandCopy);
     runSettings.escBaseline = static_cast<int16_t>(GetAsyncKeyState(VK_ESCAPE));
+    // A malformed option ends the program before any run, told the way a run's failure is.
+    if (!optionsTaken) {
+        ReportRunFailure(extraOptions.refusal);
+        return 2;
+    }
 
     ShowWindow(main, showCommand);
     UpdateWindow(main);

@@ -1,9 +1,15 @@
 // The real platform operations of this build, natively and under Wine: counter, memory
 // blocks and where the second of two lands, the memory check, version and memory figures,
-// CPUID and time-stamp counter.
+// CPUID, time-stamp counter and the CPUs the process may use.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sched.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -190,6 +196,37 @@ TEST(Platform, TimeStampCounterIncreases) {
     uint64_t later = first;
     for (int i = 0; i < 100000000 && later == first; ++i) later = realPlatform.readTimeStamp();
     EXPECT_GT(later, first);
+}
+
+// The count follows the process's affinity mask: narrowed to one CPU, it is 1; put back, it
+// is what it was.
+TEST(Platform, UsableCpusFollowTheAffinityMask) {
+    const int32_t usable = realPlatform.countUsableCpus();
+    ASSERT_GE(usable, 1);
+#ifdef _WIN32
+    DWORD_PTR processMask = 0, systemMask = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask));
+    int32_t bits = 0;
+    for (DWORD_PTR m = processMask; m; m &= m - 1) ++bits;
+    EXPECT_EQ(usable, bits);
+    const DWORD_PTR lowest = processMask & (~processMask + 1);
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), lowest));
+    EXPECT_EQ(realPlatform.countUsableCpus(), 1);
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), processMask));
+#else
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(usable, CPU_COUNT(&before));
+    size_t first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(realPlatform.countUsableCpus(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+#endif
+    EXPECT_EQ(realPlatform.countUsableCpus(), usable);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ int main(int argc, char **argv) {
         ScenarioFailure(arguments);
     } else if (scenario == "refused") {
         ScenarioRefused(arguments);
+    } else if (scenario == "bad_option") {
+        ScenarioBadOption(arguments);
     } else if (scenario == "two_runs") {
         ScenarioTwoRuns(arguments);
     } else if (scenario == "templates") {

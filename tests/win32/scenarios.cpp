@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "gui_harness.h"
 #include "platform/platform.h"
@@ -346,6 +347,24 @@ void ScenarioBatch(const char *arguments) {
 
 namespace {
 
+// The static texts of a message box, and how many icons it holds.
+Lines BoxTexts(HWND box, int *icons) {
+    Lines texts;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) != "Static") continue;
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            ++*icons;
+        } else {
+            texts.push_back(WindowText(child));
+        }
+    }
+    return texts;
+}
+
+bool ResultsFileExists() {
+    return GetFileAttributesA("ZiraVEDO.txt") != INVALID_FILE_ATTRIBUTES;
+}
+
 // A run whose results file fails: in batch mode no box and status 1; interactively the
 // warning box without an owner, holding the icon and the failure's text, then status 1
 // once it is dismissed.
@@ -366,17 +385,8 @@ void ExpectFailurePath(const char *arguments, const char *failureText) {
     HWND box = WaitForWindow("ERROR WILL EXIT", windowWaitMs);
     if (!box) Finish();
     Check(GetWindow(box, GW_OWNER) == nullptr, "the message box has an owner");
-    Lines texts;
     int icons = 0;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassName(child) != "Static") continue;
-        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            ++icons;
-        } else {
-            texts.push_back(WindowText(child));
-        }
-    }
-    CheckLines("message box", texts, Lines{failureText});
+    CheckLines("message box", BoxTexts(box, &icons), Lines{failureText});
     Check(icons == 1, "%d icons in the message box", icons);
     Screenshot("message-box");
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
@@ -395,6 +405,40 @@ void ScenarioFailure(const char *arguments) {
 // fails as one that cannot open it, with its own text.
 void ScenarioRefused(const char *arguments) {
     ExpectFailurePath(arguments, "Cannot write results file");
+}
+
+// A malformed option value: refused before any run with status 2; in batch mode without a
+// box, interactively with the warning box holding the refusal, and no Test Panel either way.
+void ScenarioBadOption(const char *arguments) {
+    char copy[1024];
+    snprintf(copy, sizeof copy, "%s", arguments);
+    Check(TakeExtraOptions(copy, platform.countUsableCpus()) == 0, "%s is not refused", arguments);
+    const std::string refusal = extraOptions.refusal;
+
+    std::string batch = std::string("Auto ") + arguments;
+    StartProgram(batch.c_str());
+    int boxes = 0;
+    DWORD start = GetTickCount();
+    while (ProgramRunning() && GetTickCount() - start < windowWaitMs) {
+        if (FindWindowNamed("ERROR WILL EXIT")) ++boxes;
+        Sleep(20);
+    }
+    ExpectExitStatus(2, windowWaitMs);
+    Check(boxes == 0, "a message box in batch mode");
+    Check(!ResultsFileExists(), "batch mode: a results file was written");
+
+    StartProgram(arguments);
+    HWND box = WaitForWindow("ERROR WILL EXIT", windowWaitMs);
+    if (!box) Finish();
+    Check(GetWindow(box, GW_OWNER) == nullptr, "the message box has an owner");
+    int icons = 0;
+    CheckLines("message box", BoxTexts(box, &icons), Lines{refusal});
+    Check(icons == 1, "%d icons in the message box", icons);
+    Check(FindWindowNamed(testPanelCaption) == nullptr, "a Test Panel beside the refusal");
+    Screenshot("refusal");
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    ExpectExitStatus(2, windowWaitMs);
+    Check(!ResultsFileExists(), "interactive: a results file was written");
 }
 
 namespace {

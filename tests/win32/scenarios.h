@@ -8,6 +8,7 @@ void ScenarioDisplay();
 void ScenarioBatch(const char *arguments);
 void ScenarioFailure(const char *arguments);
 void ScenarioRefused(const char *arguments);
+void ScenarioBadOption(const char *arguments);
 void ScenarioTwoRuns(const char *arguments);
 void ScenarioEscape(const char *arguments);
 void ScenarioTemplates();  // template_check.cpp
