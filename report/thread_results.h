@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "core/extra_options.h"
 #include "report/results_table.h"
 
-// Thread sections one run can hold.
-const int32_t maxThreadSections = 32;
+// Thread sections one run can hold: one for each count of a --threads list.
+const int32_t maxThreadSections = maxThreadCounts;
 
 struct ThreadSection {
     int32_t threadCount;            // threads measuring at once

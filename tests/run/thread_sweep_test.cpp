@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
+#include "run/sweep.h"
 #include "shell/panels.h"
 #include "support/recording_frontend.h"
 #include "support/test_paths.h"
@@ -49,8 +51,10 @@ std::atomic<int32_t> started;
 std::atomic<int32_t> joined;
 std::atomic<int32_t> held;  // blocks allocated and not released
 int32_t allocationsLeft;    // -1: every allocation succeeds
+int32_t heldAtFirstStart;   // blocks held when the first thread was started; -1 before
 
 ThreadHandle CountingStart(void (*body)(void *), void *argument) {
+    if (heldAtFirstStart < 0) heldAtFirstStart = held.load();
     ThreadHandle thread = realPlatform.startThread(body, argument);
     if (thread) ++started;
     return thread;
@@ -90,6 +94,8 @@ protected:
         joined = 0;
         held = 0;
         allocationsLeft = -1;
+        heldAtFirstStart = -1;
+        ResetExtraOptions();
         int32_t cpus[maxUsableCpus];
         usable = realPlatform.listUsableCpus(cpus, maxUsableCpus);
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -107,6 +113,12 @@ protected:
     void TearDown() override {
         fs::current_path(home);
         platform = realPlatform;
+        ResetExtraOptions();
+    }
+
+    void AskForThreads(std::vector<int32_t> counts) {
+        for (size_t i = 0; i < counts.size(); ++i) extraOptions.threadCounts[i] = counts[i];
+        extraOptions.threadCountCount = static_cast<int32_t>(counts.size());
     }
 
     RunOutcome Measure(std::vector<int32_t> counts) {
@@ -267,6 +279,52 @@ TEST_F(ThreadSweepTest, TheRunningLogShowsTheRowsWithTheThreadCountInTheHeading)
                   .rfind(" Largest spread of the threads' times, slowest / fastest: ", 0),
               0u);
     EXPECT_EQ(after.finishedLines, after.results.count);
+}
+
+// A whole run asked for threads: its own section as without them, then the thread section;
+// the single-thread buffers are given back before the first thread starts.
+TEST_F(ThreadSweepTest, ARunWithThreadsWritesItsOwnSectionFirstThenTheThreadSections) {
+    if (usable < 2) GTEST_SKIP() << "one CPU";
+    runSettings.batchMode = 1;
+    AskForThreads({2});
+
+    EXPECT_EQ(RunTests(), 1);
+
+    EXPECT_EQ(runOutcome, runCompleted);
+    ExpectNothingLeft();
+    EXPECT_EQ(heldAtFirstStart, 0) << "the single-thread buffers were still held";
+    EXPECT_EQ(resultsTable.rowsFinished, 3);
+    ASSERT_EQ(threadResults.sectionCount, 1);
+    EXPECT_EQ(threadResults.sections[0].rowsFinished, 2);
+    EXPECT_EQ(recordingFrontEnd.closeRunningLogCalls, 2) << "after each section in batch mode";
+    bytes = ReadFileBytes("ZiraVEDO.txt");
+    const size_t title = bytes.find("by Orvek Stellamere, 2 Threads at once\r\n");
+    ASSERT_NE(title, std::string::npos) << bytes;
+    // The thread section begins with an empty line before its title.
+    const std::string own = bytes.substr(0, bytes.rfind("\r\n", title));
+    EXPECT_NE(own.find(" Maximum MFLOPS "), std::string::npos);
+    EXPECT_EQ(own.substr(own.size() - 6), "\r\n\r\n\r\n") << "the own section ends as always";
+    EXPECT_EQ(own.find("Threads"), std::string::npos);
+}
+
+// ESC in the thread section of a whole run: cancelled, the program told to quit, the run's
+// own section whole in the file and the thread section ending in the cancel mark.
+TEST_F(ThreadSweepTest, ACancelInTheThreadSectionOfARunKeepsItsOwnSection) {
+    if (usable < 2) GTEST_SKIP() << "one CPU";
+    AskForThreads({2});
+    recordingFrontEnd.escapeFromRead = 9 * 3 + 9 + 1;
+
+    EXPECT_EQ(RunTests(), 0);
+
+    EXPECT_EQ(runOutcome, runCancelled);
+    EXPECT_EQ(shellState.quitRequested, 1);
+    ExpectNothingLeft();
+    EXPECT_EQ(resultsTable.rowsFinished, 3);
+    EXPECT_EQ(threadResults.sections[0].rowsFinished, 1);
+    bytes = ReadFileBytes("ZiraVEDO.txt");
+    EXPECT_NE(bytes.find(" Maximum MFLOPS "), std::string::npos);
+    EXPECT_NE(bytes.find("2 Threads at once"), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n");
 }
 
 }  // namespace
