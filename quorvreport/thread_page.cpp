@@ -26,7 +26,6 @@ const char *const sizeLabels[sizeAxisRows] = {"4K",   "8K",   "16K",  "32K",  "6
 const char *const curveTitles[resultOperations] = {
     "Dot product on all threads, Dble  s=s+x[m]*y[m]", "Add on all threads, Dble  x[m]=x[m]+y[m]",
     "Copy on all threads, Dble  x[m]=y[m]"};
-const char *const operationDashes[resultOperations] = {"", "7 4", "2 3"};
 const char *const operationColours[resultOperations] = {"#1f77b4", "#d62728", "#2ca02c"};
 const char singleColour[] = "#222222";
 
@@ -326,13 +325,6 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
     return svg + "</g>\n";
 }
 
-// A spread as the file prints it.
-std::string SpreadText(double spread) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", spread);
-    return text;
-}
-
 const char *OneThreadNote(const ReportRun &run) {
     for (const ResultsSection &section : run.threadSections)
         if (section.threads.threadCount == 1) return "its 1-thread section";
@@ -370,6 +362,12 @@ std::string ScalingChart(const ReportRun &run, bool severalRuns) {
 }
 
 }  // namespace
+
+std::string SpreadText(double spread) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", spread);
+    return text;
+}
 
 bool HasThreadSections(const std::vector<ReportRun> &runs) {
     for (const ReportRun &run : runs)

@@ -7,6 +7,9 @@
 
 #include "quorvreport/report_runs.h"
 
+// A spread as the file prints it ("%.2f").
+std::string SpreadText(double spread);
+
 // True when a run has a thread section to show.
 bool HasThreadSections(const std::vector<ReportRun> &runs);
 
