@@ -272,9 +272,9 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
 
     std::string svg = "<g class=\"scaling-panel\" data-kb=\"" + std::to_string(usedBytes / 1000) +
                       "\" font-size=\"12\" fill=\"#333\">\n";
-    svg += Text((x0 + x1) / 2, top - 8,
+    svg += Text((x0 + x1) / 2, top - 6,
                 "at " + std::to_string(usedBytes / 1000) + " KB of all threads together", "middle",
-                " font-size=\"13\" font-weight=\"bold\"");
+                " font-size=\"12\" font-weight=\"bold\"");
     for (int k = 0; k * step <= axisTop * (1 + 1e-9); ++k) {
         svg +=
             Line(x0, Y(k * step), x1, Y(k * step), "stroke=\"#c8c8c8\" stroke-dasharray=\"2 3\"");
@@ -339,7 +339,7 @@ std::string ScalingChart(const ReportRun &run, bool severalRuns) {
         most = std::max(most, section.threads.threadCount);
     const int height = static_cast<int>(bottom) + 96;
     std::string svg = SvgOpen("scaling-chart", "", height);
-    svg += Text(left, 22,
+    svg += Text(left, 19,
                 HtmlText("Aggregate MB/s against threads, Dble" +
                          (severalRuns ? ", " + RunName(run) : std::string())),
                 "start", " font-size=\"17\" font-weight=\"bold\" fill=\"#222\"");
