@@ -63,19 +63,19 @@ const size_t maxReadLine = 512;
 
 // The reader's state between blocks of bytes; treat it as opaque.
 struct SectionReader {
-    SectionVisitor visit;
-    void *context;
-    char line[maxReadLine];
-    size_t lineLength;
-    int32_t lineTooLong;  // 1 while the line under way has grown past maxReadLine
-    int32_t state;        // where in a section the next line belongs
-    int32_t step;         // progress within the summaries or machine lines
-    int32_t blankLines;   // empty lines after the rows
-    int32_t inSection;    // 1 once a start line has begun `section`
-    int32_t sectionsBegun;
+    SectionVisitor visit;     // called with each section as it ends
+    void *context;            // passed on to visit
+    char line[maxReadLine];   // the line under way, without its line feed
+    size_t lineLength;        // bytes of it so far
+    int32_t lineTooLong;      // 1 while the line under way has grown past maxReadLine
+    int32_t state;            // where in a section the next line belongs
+    int32_t step;             // progress within the summaries or machine lines
+    int32_t blankLines;       // empty lines after the rows
+    int32_t inSection;        // 1 once a start line has begun `section`
+    int32_t sectionsBegun;    // sections of this file so far, for their index
     char pendingVersion[32];  // of a title line whose start line has not come yet
     int32_t pendingThreads;   // its thread count; 0 for a single-thread title
-    ResultsSection section;
+    ResultsSection section;   // the section under way
 };
 
 // Prepares `reader` for a new file; `visit` receives its sections.

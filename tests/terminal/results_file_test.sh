@@ -3,23 +3,12 @@
 # full file system, a file-size limit), standard descriptors closed, a second run at the same
 # time, a run that cannot end by itself, and a user who sends a second stop signal.
 # Usage: results_file_test.sh <QuorvRun binary>
-set -u
+source "$(dirname "$0")/../support/test_preamble.sh"
 program=$(realpath "$1")
-work=$(mktemp -d)
 mounted=""
-cleanup() {
+cleanupTest() {
     [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
-    rm -rf "$work"
 }
-trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-earlier() { printf 'earlier section\r\nlast line without end\r\xe9'; }
 
 # The section with its figures and stamps taken out, to compare two runs line for line.
 shape() { sed -E 's/ *[0-9][0-9.:]*/N/g' "$1"; }
@@ -166,5 +155,4 @@ for second in INT:130 TERM:143; do
     cmp -s ZiraVEDO.txt written || fail "second $name: the file changed after the heading"
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "results file checks passed"
+finish "results file checks passed"

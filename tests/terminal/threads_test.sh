@@ -3,16 +3,11 @@
 # under a heading with its count; SIGINT during a thread section ends the run with the cancel
 # mark and status 2, the run's own section kept; counts the machine cannot give are refused.
 # Usage: threads_test.sh <QuorvRun binary>
-set -u
 program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+cleanupTest() { [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; }
+source "$(dirname "$0")/../support/test_preamble.sh"
 cd "$work" || exit 1
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 usable=$(nproc)
 if [ "$usable" -lt 2 ]; then
     echo "one CPU: nothing to check"
@@ -55,6 +50,7 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 wait "$pid"
 status=$?
+pid=
 [ "$status" -eq 2 ] || fail "SIGINT: exit status $status, expected 2"
 grep -q " Maximum MFLOPS " ZiraVEDO.txt || fail "SIGINT: the run's own section is not whole"
 [ "$(tail -c 8 ZiraVEDO.txt | od -An -c | tr -d ' \n')" = '\r\n\r\n\r\n\r\n' ] ||
@@ -70,8 +66,4 @@ for list in 0 $((usable + 1)) x 2,0; do
     [ "$(wc -l <err)" -eq 1 ] || fail "--threads $list: not one line on standard error"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "threads: all checks passed"
+finish "threads: all checks passed"
