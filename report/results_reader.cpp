@@ -32,6 +32,7 @@ enum ReaderState : int32_t {
     expectThreadUnitsBlank,
     inThreadRows,       // row lines, then the cancel mark, or an empty line and the spread line
     afterThreadSpread,  // the end line
+    afterStop,          // empty lines after the section stopped: cut short or damaged yet
 };
 
 // Steps of the summaries, in the order they are written.
@@ -73,6 +74,8 @@ int32_t StatusHere(const SectionReader *reader) {
         case inSummaries:
         case inMachineLines:
             return sectionCompleted;
+        case afterStop:
+            return reader->stoppedStatus;
         default:
             return sectionCutShort;
     }
@@ -335,6 +338,8 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
             return true;
         case afterFailure:
             return false;
+        case afterStop:
+            return length == 0;
         case inSummaries:
             return ReadSummaryLine(reader, line, length);
         case inMachineLines:
@@ -347,7 +352,24 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
 // The most threads a thread section's title may give.
 const double mostTitleThreads = 65536;
 
-void ReadLine(SectionReader *reader, const char *line, size_t length) {
+// The section under way meets a line that is none of its own (`length` 0: an empty line;
+// `lineFeed` 0: the file's unfinished last line).
+void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
+    const bool whole = ((reader->state == inRows || reader->state == inThreadRows) &&
+                        reader->blankLines >= cancelMarkLines) ||
+                       reader->state == afterFailure;
+    if (whole || !lineFeed) {
+        EndSection(reader, StatusHere(reader));
+    } else if (length == 0) {
+        // What follows the empty lines decides: the next section, or more of something else.
+        reader->stoppedStatus = StatusHere(reader);
+        reader->state = afterStop;
+    } else {
+        EndSection(reader, sectionDamaged);
+    }
+}
+
+void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t lineFeed) {
     LineFields fields;
     const bool single = MatchLine(titleLineFormat, line, length, &fields);
     if (single || (MatchLine(threadTitleLineFormat, line, length, &fields) &&
@@ -374,18 +396,21 @@ void ReadLine(SectionReader *reader, const char *line, size_t length) {
                 reader->state = seekTitle;
             return;
         default:
-            if (!ReadSectionLine(reader, line, length)) EndSection(reader, StatusHere(reader));
+            if (!ReadSectionLine(reader, line, length)) StopSection(reader, length, lineFeed);
     }
 }
 
-void EndLine(SectionReader *reader) {
+void EndLine(SectionReader *reader, int32_t lineFeed) {
     size_t length = reader->lineLength;
     if (length > 0 && reader->line[length - 1] == '\r') --length;
     if (reader->lineTooLong) {
-        // No line of a section is this long: whatever section was under way ends here.
-        EndSection(reader, StatusHere(reader));
+        // No line of a section is this long: whatever section was under way stops here.
+        if (reader->inSection)
+            StopSection(reader, maxReadLine + 1, lineFeed);
+        else
+            EndSection(reader, StatusHere(reader));
     } else {
-        ReadLine(reader, reader->line, length);
+        ReadLine(reader, reader->line, length, lineFeed);
     }
     reader->lineLength = 0;
     reader->lineTooLong = 0;
@@ -401,6 +426,8 @@ const char *SectionStatusName(int32_t status) {
             return "cancelled";
         case sectionFailed:
             return "failed";
+        case sectionDamaged:
+            return "damaged";
         default:
             return "cut short";
     }
@@ -429,13 +456,13 @@ void ReadBytes(SectionReader *reader, const char *bytes, size_t count) {
             }
         }
         if (!found) return;
-        EndLine(reader);
+        EndLine(reader, 1);
         at = end + 1;
     }
 }
 
 void FinishReading(SectionReader *reader) {
-    if (reader->lineLength > 0 || reader->lineTooLong) EndLine(reader);
+    if (reader->lineLength > 0 || reader->lineTooLong) EndLine(reader, 0);
     EndSection(reader, StatusHere(reader));
 }
 
