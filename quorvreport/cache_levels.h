@@ -20,3 +20,6 @@ struct CacheLevels {
 
 // From rows 0 to rowsMeasured - 1 of `table`.
 void FindCacheLevels(const ResultsTable &table, CacheLevels *levels);
+
+// The label of the region `row` lies in, or "" when it lies in none.
+const char *LevelOfRow(const CacheLevels &levels, int32_t row);

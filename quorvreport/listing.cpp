@@ -1,15 +1,12 @@
 // The short text listing: one line per run.
 #include <string>
 
+#include "quorvreport/headline.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
-
-std::string KBText(const ResultsTable &table, int32_t row) {
-    return std::to_string(table.usedBytes[row] / 1000) + " KB";
-}
 
 // A thread section under its run: the count, start, rows, status, the double copy aggregate
 // at its largest size and the largest spread.
@@ -36,6 +33,7 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
 }  // namespace
 
 void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
+    const int32_t sharedLastRow = SharedLastRow(runs);
     for (const ReportRun &run : runs) {
         const ResultsSection &section = run.section;
         const ResultsTable &table = section.table;
@@ -45,13 +43,7 @@ void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
                            seconds + "  " + std::to_string(table.rowsMeasured) +
                            (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
                            SectionStatusName(section.status);
-        if (table.rowsMeasured > 0) {
-            const int32_t last = table.rowsMeasured - 1;
-            line += "  Dble dot " + WholeNumber(table.speeds[0][doubleDotColumn]) + " MB/s at " +
-                    KBText(table, 0) + "  Dble copy " +
-                    WholeNumber(table.speeds[last][doubleCopyColumn]) + " MB/s at " +
-                    KBText(table, last);
-        }
+        if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, sharedLastRow);
         line += "  " + CleanText(CpuText(run)) + "\n";
         std::fputs(line.c_str(), out);
         for (const ResultsSection &threads : run.threadSections) WriteThreadLine(out, run, threads);

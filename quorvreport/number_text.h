@@ -5,3 +5,6 @@
 
 // A figure as the file prints it ("%.0f"), with inf and nan spelled the same in every build.
 std::string WholeNumber(double value);
+// A figure made from printed ones (a median, a rate of bytes moved): whole, or with the one
+// or two decimals that give it exactly, or rounded to two.
+std::string DerivedNumber(double value);

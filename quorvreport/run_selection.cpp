@@ -1,8 +1,11 @@
-// Selecting the sections of a file while it is read.
+// Selecting the sections of a file while it is read. A thread section goes with the
+// single-thread section before it.
 #include "quorvreport/run_selection.h"
 
 #include <cerrno>
 #include <cstdio>
+
+#include "quorvreport/median_groups.h"
 
 namespace {
 
@@ -11,26 +14,35 @@ struct Selecting {
     const Selection *selection;
     std::vector<ReportRun> *runs;
     FileOutcome outcome;
-    ReportRun last;     // the latest section with its thread sections, for --last
-    int32_t keptIndex;  // the number of the latest section kept from this file, 0 if none
+    ResultsSection last;                      // the latest completed section, for --last
+    std::vector<ResultsSection> lastThreads;  // its thread sections
+    MedianGroups groups;                      // with --median
+    int32_t keptIndex;  // the number of the latest section kept alone from this file, 0 if none
 };
 
-void Keep(Selecting *selecting, const ReportRun &from) {
-    selecting->runs->push_back(from);
+void Keep(Selecting *selecting, const ResultsSection &section,
+          const std::vector<ResultsSection> &threads) {
+    ++selecting->outcome.selected;
+    if (selecting->selection->median) {
+        AddToGroups(&selecting->groups, section);
+        return;
+    }
+    selecting->runs->push_back(ReportRun());
     ReportRun &run = selecting->runs->back();
     run.file = *selecting->path;
-    FindCacheLevels(run.section.table, &run.levels);
-    selecting->keptIndex = run.section.index;
-    ++selecting->outcome.selected;
+    run.section = section;
+    run.threadSections = threads;
+    FindCacheLevels(section.table, &run.levels);
+    selecting->keptIndex = section.index;
 }
 
-// A thread section goes with the single-thread section before it, where that is shown.
+// A median groups whole runs' own sections; their thread sections are not part of it.
 void VisitThreads(Selecting *selecting, const ResultsSection &section) {
     if (section.index == 0) return;
-    if (selecting->keptIndex == section.index)
+    if (!selecting->selection->median && selecting->keptIndex == section.index)
         selecting->runs->back().threadSections.push_back(section);
-    if (selecting->selection->lastOnly && selecting->last.section.index == section.index)
-        selecting->last.threadSections.push_back(section);
+    if (selecting->selection->lastOnly && selecting->last.index == section.index)
+        selecting->lastThreads.push_back(section);
 }
 
 void Visit(const ResultsSection &section, void *context) {
@@ -43,14 +55,13 @@ void Visit(const ResultsSection &section, void *context) {
     const Selection &selection = *selecting->selection;
     bool wanted = !selection.lastOnly && selection.sections.empty();
     for (int32_t n : selection.sections) wanted = wanted || n == section.index;
-    if (wanted) {
-        ReportRun run;
-        run.section = section;
-        Keep(selecting, run);
-    }
-    if (selection.lastOnly) {
-        selecting->last.section = section;
-        selecting->last.threadSections.clear();
+    if (wanted) Keep(selecting, section, {});
+    if (section.status == sectionCompleted) {
+        ++selecting->outcome.completedFound;
+        if (selection.lastOnly) {
+            selecting->last = section;
+            selecting->lastThreads.clear();
+        }
     }
 }
 
@@ -58,7 +69,8 @@ void Visit(const ResultsSection &section, void *context) {
 
 FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
                            std::vector<ReportRun> *runs) {
-    Selecting selecting{&path, &selection, runs, FileOutcome(), ReportRun(), 0};
+    Selecting selecting{&path, &selection,     runs, FileOutcome(), ResultsSection(),
+                        {},    MedianGroups(), 0};
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         selecting.outcome.readError = errno ? errno : EIO;
@@ -69,11 +81,12 @@ FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
         selecting.outcome.readError = errno ? errno : EIO;
     std::fclose(file);
     if (selecting.outcome.readError) return selecting.outcome;
-    // The last section, unless --section has already kept it.
-    if (selection.lastOnly && selecting.outcome.sectionsFound > 0) {
+    // The last completed section, unless --section has already kept it.
+    if (selection.lastOnly && selecting.outcome.completedFound > 0) {
         bool kept = false;
-        for (int32_t n : selection.sections) kept = kept || n == selecting.last.section.index;
-        if (!kept) Keep(&selecting, selecting.last);
+        for (int32_t n : selection.sections) kept = kept || n == selecting.last.index;
+        if (!kept) Keep(&selecting, selecting.last, selecting.lastThreads);
     }
+    if (selection.median) FinishGroups(&selecting.groups, path, runs);
     return selecting.outcome;
 }

@@ -382,7 +382,11 @@ std::string ThreadChartsHtml(const std::vector<ReportRun> &runs) {
     for (const ReportRun &run : runs)
         if (!run.threadSections.empty()) ++withThreads;
     const bool severalRuns = withThreads > 1;
-    std::string html = "<h1>All cores at once</h1>\n<div class=\"charts thread-charts\">\n";
+    // The page's own style is that of every page; these charts scale with it only here.
+    std::string html =
+        "<style>svg.thread-chart,svg.scaling-chart{display:block;width:100%;height:auto;"
+        "max-width:960px;margin:10px 0}</style>\n<h1>All cores at once</h1>\n"
+        "<div class=\"charts thread-charts\">\n";
     for (const ReportRun &run : runs)
         if (!run.threadSections.empty()) html += ScalingChart(run, severalRuns);
     for (int operation = 0; operation < resultOperations; ++operation)

@@ -82,10 +82,29 @@ void AddRow(PanelList *list, int r) {
     AddSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r]);
 }
 
+// The row under way with its speeds not measured yet left blank. The run clears every speed
+// before it starts and a measured one is above 0, so a 0 there has not been measured.
+void AddPendingSpeeds(PanelList *list, int32_t usedBytes, const double *speeds) {
+    if (list->count >= panelMaxLines) return;
+    char *line = list->lines[list->count++];
+    int used = std::snprintf(line, panelLineSize, "%6d ", usedBytes / 1000);
+    for (int i = 0; i < resultColumns && used >= 0 && used < panelLineSize; ++i) {
+        const double speed = speeds[reportColumnOrder[i]];
+        const char *after = i + 1 < resultColumns ? " " : "";
+        const size_t room = static_cast<size_t>(panelLineSize - used);
+        used += speed != 0.0 ? std::snprintf(line + used, room, "%c%7.0f%s", tab, speed, after)
+                             : std::snprintf(line + used, room, "%c%7s%s", tab, "", after);
+    }
+}
+
+void AddPendingRow(PanelList *list, int r) {
+    AddPendingSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r]);
+}
+
 // A thread section's block: its heading with the thread count, the rows measured so far, and
 // the largest spread once the section has ended. Returns the lines of the list that are
 // finished (all but a row still under way); the last row becomes the selected line.
-int AddThreadBlock(PanelList *list, const ThreadSection &section) {
+int AddThreadBlock(PanelList *list, const ThreadSection &section, PendingCells pending) {
     AddLine(list, " ");
     AddLine(list, " %d Threads at once: MB/s of all threads together, KBytes of all their arrays",
             section.threadCount);
@@ -95,7 +114,10 @@ int AddThreadBlock(PanelList *list, const ThreadSection &section) {
     const int rows = RowsShown(section.rowsMeasured, resultRows);
     const int firstRow = list->count;
     for (int r = 0; r < rows; ++r) {
-        AddSpeeds(list, section.usedBytes[r], section.speeds[r]);
+        if (pending == pendingBlank && r >= section.rowsFinished)
+            AddPendingSpeeds(list, section.usedBytes[r], section.speeds[r]);
+        else
+            AddSpeeds(list, section.usedBytes[r], section.speeds[r]);
         list->selected = firstRow + r;
     }
     if (!section.ended) return firstRow + RowsShown(section.rowsFinished, rows);
@@ -166,13 +188,14 @@ void BuildTestPanel(PanelContents *panel) {
     if (rows > 9) AddRatioBlock(results);
     AddMipsBlock(results);
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
-    for (int s = 0; s < sections; ++s) AddThreadBlock(results, threadResults.sections[s]);
+    for (int s = 0; s < sections; ++s)
+        AddThreadBlock(results, threadResults.sections[s], pendingAsZero);
     // The first ratio line when there is a ratio block.
     results->selected = rows + 11;
     panel->finishedLines = results->count;
 }
 
-void BuildRunningLog(PanelContents *panel) {
+void BuildRunningLog(PanelContents *panel, PendingCells pending) {
     PanelList *notes = &panel->notes;
     PanelList *results = &panel->results;
     ClearPanel(panel);
@@ -186,14 +209,19 @@ void BuildRunningLog(PanelContents *panel) {
     if (!resultsTable.resultsAvailable) return;
 
     int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
+    const int rowsFinished = RowsShown(resultsTable.rowsFinished, rows);
     AddHeading(results);
     for (int r = 0; r < rows; ++r) {
-        AddRow(results, r);
+        if (pending == pendingBlank && r >= rowsFinished) {
+            AddPendingRow(results, r);
+        } else {
+            AddRow(results, r);
+        }
         results->selected = panelHeadingLines + r;
     }
-    int finished = panelHeadingLines + RowsShown(resultsTable.rowsFinished, rows);
+    int finished = panelHeadingLines + rowsFinished;
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
     for (int s = 0; s < sections; ++s)
-        finished = AddThreadBlock(results, threadResults.sections[s]);
+        finished = AddThreadBlock(results, threadResults.sections[s], pending);
     panel->finishedLines = finished < results->count ? finished : results->count;
 }
