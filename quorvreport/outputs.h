@@ -33,6 +33,9 @@ void WriteListingRun(FILE *out, const ReportRun &run);
 
 // Tidy rows: the run, its machine, size and cache level, kernel, MB/s and MB/s moved
 // (csv_export.cpp names the columns).
+// The survey finds whether any run has thread sections, whose lines add a spread column.
+void StartCsvSurvey();
+void SurveyCsvRun(const ReportRun &run);
 void WriteCsvStart(FILE *out);
 void WriteCsvRun(FILE *out, const ReportRun &run);
 
