@@ -64,8 +64,8 @@ inline constexpr OutputFormat csvFormat = {
     WriteCsvStart,
     WriteCsvRun,
     WriteNothing,
-    nullptr,
-    nullptr};
+    StartCsvSurvey,
+    SurveyCsvRun};
 inline constexpr OutputFormat jsonFormat = {
     "--json",
     "every run with its settings, rows, rates of bytes moved, summaries and machine lines",
