@@ -5,22 +5,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/extra_options.h"
 #include "core/frontend.h"
 #include "core/settings.h"
 #include "engine/kernels.h"
 #include "engine/timed_run.h"
 #include "platform/platform.h"
+#include "report/latency_table.h"
 #include "report/results_file.h"
 #include "report/summaries.h"
 #include "resources/program_text.h"
+#include "run/latency_sweep.h"
 #include "sysinfo/system_description.h"
 
 const char resultsFileName[] = QR_RESULTS_FILE_NAME;
+const char writeFailureText[] = "Cannot write results file";
 RunOutcome runOutcome = runCompleted;
 
 namespace {
-
-const char writeFailure[] = "Cannot write results file";
 
 // 1 when the escape state differs from runSettings.escBaseline (cancel), else 0.
 int32_t CheckEscape() {
@@ -29,7 +31,7 @@ int32_t CheckEscape() {
 
 // A write or flush failed: nothing more is written, and the run fails.
 RunOutcome WriteFailed() {
-    ReportRunFailure(writeFailure);
+    ReportRunFailure(writeFailureText);
     return runFailed;
 }
 
@@ -68,7 +70,8 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
     }
 
     FormatTimestamp();
-    if (runSettings.batchMode) CloseRunningLog();
+    // With a latency sweep to follow, the log stays open for its rows.
+    if (runSettings.batchMode && !extraOptions.latency) CloseRunningLog();
     ComputeSummaries();
     WriteSectionTail(file);
     DescribeSystem();
@@ -80,6 +83,7 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
 
 int32_t RunTests() {
     std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
+    ResetLatencyTable();
     const size_t bufferBytes = static_cast<size_t>(sizeTable.bufferBytes[runSettings.sizeCount]);
     DrawStatusText("                          Allocating Memory  ");
 
@@ -110,6 +114,13 @@ int32_t RunTests() {
         y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
         if (y) {
             outcome = MeasureRows(file, x, y);
+            if (outcome == runCompleted && extraOptions.latency) {
+                // The chase buffer gets the memory these held.
+                platform.release(x, bufferBytes);
+                platform.release(y, bufferBytes);
+                x = y = nullptr;
+                outcome = MeasureLatency(file);
+            }
         } else {
             ReportRunFailure("Cannot allocate memory");
             WriteAllocationFailure(file);
