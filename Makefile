@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 600
 .PHONY: run report test bench deps native asan win32 fuzz fuzz-long install package clean
 
 run: native
-	./build/native/QuorvRun Auto $(ARGS)
+	./build/native/QuorvRun Auto --latency $(ARGS)
 
 # The results of `make run` as one page with charts.
 report: native

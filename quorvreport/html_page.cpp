@@ -104,6 +104,10 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
         int height = 0;
         html += ChartSvg(runs, operation, 0, &height);
     }
+    if (HasLatency(runs)) {
+        int height = 0;
+        html += LatencyChartSvg(runs, 0, &height);
+    }
     html += "</div>\n";
     for (size_t i = 0; i < runs.size(); ++i) {
         const ReportRun &run = runs[i];
@@ -117,7 +121,9 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
             (section.status == sectionCompleted ? ", end " + HtmlText(section.endText) : "") +
             ": " + SectionStatusName(section.status) + "</p>\n";
         if (section.table.resultsAvailable) html += RowsTable(run);
-        html += Summaries(section) + "</section>\n";
+        html += Summaries(section);
+        if (section.hasLatency) html += LatencyTableHtml(run);
+        html += "</section>\n";
     }
     html += "</body>\n</html>\n";
     std::fwrite(html.data(), 1, html.size(), out);

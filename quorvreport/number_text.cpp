@@ -12,3 +12,11 @@ std::string WholeNumber(double value) {
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
 }
+
+std::string Hundredths(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}

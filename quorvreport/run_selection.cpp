@@ -19,7 +19,12 @@ void Keep(Selecting *selecting, const ResultsSection &section) {
     ReportRun &run = selecting->runs->back();
     run.file = *selecting->path;
     run.section = section;
-    FindCacheLevels(section.table, &run.levels);
+    // The latency steps show every level; the bandwidth curves only where they are steep.
+    if (section.hasLatency) {
+        FindLatencyLevels(section.latency.table, &run.levels);
+    } else {
+        FindCacheLevels(section.table, &run.levels);
+    }
     ++selecting->outcome.selected;
 }
 

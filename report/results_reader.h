@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/latency_table.h"
 #include "report/results_table.h"
 #include "sysinfo/system_description.h"
 
@@ -19,6 +20,19 @@ enum SectionStatus : int32_t {
 
 // "completed", "cancelled", "failed" or "cut short".
 const char *SectionStatusName(int32_t status);
+
+// A latency section as the file gives it; it belongs to the bandwidth section right before it.
+struct LatencyResults {
+    int32_t status;      // a SectionStatus of the latency section itself
+    double testSeconds;  // seconds per test, to the three decimals printed
+    char startText[32];  // start stamp without its line feed
+    char endText[32];    // end stamp; empty unless completed
+    // usedBytes and nanoseconds of the rows written (rowsMeasured and rowsFinished of them),
+    // begun once its headings were read, cachesText from its caches line.
+    LatencyTable table;
+    SystemDescription machine;  // as in ResultsSection
+    int32_t hasMachine;
+};
 
 // A section as the file gives it. Figures are those printed: whole MB/s, rounded summaries.
 struct ResultsSection {
@@ -39,6 +53,9 @@ struct ResultsSection {
     // all else zero. hasMachine is 1 when all three lines were read.
     SystemDescription machine;
     int32_t hasMachine;
+    // 1 when a latency section follows this completed section (the same run wrote both).
+    int32_t hasLatency;
+    LatencyResults latency;
 };
 
 // Called once per section, in file order; `section` lives only during the call.

@@ -109,7 +109,8 @@ TEST(ChaseChain, HopsAreFollowedExactly) {
     void *const *start = BuildRandomChain(lines.base, 1000, lines.order.data(), chaseSeed);
     const std::vector<uint32_t> visited = Walk(lines, start, 1000);
     for (uint64_t hops : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 999u, 1000u, 2501u}) {
-        EXPECT_EQ(lines.LineOf(ChaseHops(start, hops)), visited[hops % 1000]) << hops;
+        EXPECT_EQ(lines.LineOf(ChaseHops(start, hops)), visited[static_cast<size_t>(hops % 1000)])
+            << hops;
     }
 }
 
