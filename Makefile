@@ -9,6 +9,10 @@ BENCH_CPU ?= $(shell expr $(shell nproc) - 1)
 BENCH_ARGS ?=
 
 FUZZ_SECONDS ?= 600
+# reader_rows_fuzz runs the reader and its check alone, many times faster; FUZZ_JOBS > 1
+# runs that many processes (libFuzzer's -fork).
+FUZZ_TARGET ?= reader_fuzz
+FUZZ_JOBS ?= 1
 
 .PHONY: run report test bench deps native asan win32 fuzz fuzz-long install package clean
 
@@ -61,13 +65,14 @@ package: deps native win32
 # The results reader's fuzz target (clang, libFuzzer, ASan, UBSan); `make test` replays its corpus.
 fuzz:
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQR_FUZZ=ON >/dev/null
-	cmake --build build/fuzz -j $(JOBS) --target reader_fuzz
+	cmake --build build/fuzz -j $(JOBS) --target reader_fuzz reader_rows_fuzz
 
 # A longer fuzz run: new inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts/.
 fuzz-long: fuzz
 	mkdir -p build/fuzz/corpus build/fuzz/artifacts
-	build/fuzz/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -rss_limit_mb=2048 \
-	  -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 build/fuzz/corpus tests/fuzz/corpus
+	build/fuzz/$(FUZZ_TARGET) -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -rss_limit_mb=2048 \
+	  $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 \
+	  build/fuzz/corpus tests/fuzz/corpus
 
 clean:
 	rm -rf build

@@ -39,7 +39,7 @@ constexpr int32_t RowBytesOf(int32_t elementCount) {
 }
 
 struct ShellState {
-    WindowHandle mainWindow;
+    WindowHandle mainWindow;        // the main window; the terminal itself on a terminal
     WindowHandle testPanelWindow;   // the Test Panel opened last
     WindowHandle runningLogWindow;  // the Tests Running Log
     int32_t quitRequested;          // 1 ends the message loop and the program

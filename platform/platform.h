@@ -74,3 +74,13 @@ extern const Platform realPlatform;
 // processes (and other opens) taking the same lock; it never blocks reading or writing.
 // 0 when another holder has it; 1 when taken, or when the file system keeps no such locks.
 int32_t LockForOneWriter(FILE *file);
+
+// What a path names, as far as keeping what is written into it goes.
+enum PathKind : int32_t {
+    pathKeeps,     // a file, a device, or nothing yet: written as it is
+    pathIsPipe,    // a named pipe (FIFO): what is written goes to a reader, or is lost
+    pathIsSocket,  // a socket: not a file at all
+};
+// The kind of `path`, links followed. Never blocks; Windows names neither pipes nor sockets
+// in its folders, so there it is always pathKeeps.
+int32_t KindOfPath(const char *path);

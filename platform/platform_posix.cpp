@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <time.h>
@@ -304,4 +305,12 @@ Platform platform = realPlatform;
 int32_t LockForOneWriter(FILE *file) {
     if (flock(fileno(file), LOCK_EX | LOCK_NB) == 0) return 1;
     return errno == EWOULDBLOCK ? 0 : 1;
+}
+
+int32_t KindOfPath(const char *path) {
+    struct stat status;
+    if (stat(path, &status) != 0) return pathKeeps;
+    if (S_ISFIFO(status.st_mode)) return pathIsPipe;
+    if (S_ISSOCK(status.st_mode)) return pathIsSocket;
+    return pathKeeps;
 }

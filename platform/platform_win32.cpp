@@ -176,3 +176,7 @@ int32_t LockForOneWriter(FILE *file) {
         return 1;
     return GetLastError() == ERROR_LOCK_VIOLATION ? 0 : 1;
 }
+
+int32_t KindOfPath(const char *) {
+    return pathKeeps;
+}

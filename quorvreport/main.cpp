@@ -163,13 +163,17 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    // The errno of the write that failed, before anything else can change it.
+    errno = 0;
     WriteOutput(file.stream, options, runs);
-    int32_t error = 0;
+    int32_t error = std::ferror(file.stream) ? (errno ? errno : EIO) : 0;
     if (toFile) {
-        error = CommitOutputFile(&file);
-    } else {
-        errno = 0;
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) error = errno ? errno : EIO;
+        if (error)
+            DiscardOutputFile(&file);
+        else
+            error = CommitOutputFile(&file);
+    } else if (!error && std::fflush(stdout) != 0) {
+        error = errno ? errno : EIO;
     }
     if (error) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name, std::strerror(error));

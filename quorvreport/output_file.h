@@ -35,7 +35,8 @@ struct OutputFile {
 int32_t OpenOutputFile(const std::string &path, OutputFile *file);
 // Flushes and closes the stream and, when every byte reached the file, puts the temporary
 // file in the target's place. Returns 0, or the errno of the first call that failed, in
-// which case the target is as it was before.
+// which case the target is as it was before. A write that failed before is the caller's to
+// tell (its errno is gone by now): the caller discards the output instead.
 int32_t CommitOutputFile(OutputFile *file);
 // Closes the stream and removes the temporary file: the target stays as it was.
 void DiscardOutputFile(OutputFile *file);

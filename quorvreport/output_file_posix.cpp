@@ -109,7 +109,7 @@ int32_t OpenOutputFile(const std::string &path, OutputFile *file) {
 
 int32_t CommitOutputFile(OutputFile *file) {
     int32_t error = 0;
-    if (std::fflush(file->stream) != 0 || std::ferror(file->stream)) error = errno ? errno : EIO;
+    if (std::fflush(file->stream) != 0) error = errno ? errno : EIO;
     if (!error && !file->temporary.empty() && fsync(fileno(file->stream)) != 0) error = errno;
     if (std::fclose(file->stream) != 0 && !error) error = errno;
     file->stream = nullptr;

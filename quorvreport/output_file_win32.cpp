@@ -98,7 +98,7 @@ int32_t OpenOutputFile(const std::string &path, OutputFile *file) {
 
 int32_t CommitOutputFile(OutputFile *file) {
     int32_t error = 0;
-    if (std::fflush(file->stream) != 0 || std::ferror(file->stream)) error = errno ? errno : EIO;
+    if (std::fflush(file->stream) != 0) error = errno ? errno : EIO;
     if (!error && !file->temporary.empty() &&
         !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file->stream)))))
         error = ErrnoOf(GetLastError());

@@ -1,6 +1,8 @@
 // Texts from a results file made safe for the outputs.
 #include "quorvreport/text_clean.h"
 
+#include <cstring>
+
 std::string CleanText(const std::string &text) {
     std::string out;
     out.reserve(text.size());
@@ -46,10 +48,12 @@ std::string HtmlText(const std::string &text) {
 
 std::string CsvField(const std::string &text) {
     const std::string clean = CleanText(text);
-    const bool quote = clean.find_first_of(",\"") != std::string::npos ||
+    // A spreadsheet takes a field that begins so for a formula; an apostrophe keeps it text.
+    const bool formula = !clean.empty() && std::strchr("=+-@\t\r", clean.front()) != nullptr;
+    const bool quote = formula || clean.find_first_of(",\"") != std::string::npos ||
                        (!clean.empty() && (clean.front() == ' ' || clean.back() == ' '));
     if (!quote) return clean;
-    std::string out = "\"";
+    std::string out = formula ? "\"'" : "\"";
     for (char c : clean) {
         if (c == '"') out += '"';
         out += c;

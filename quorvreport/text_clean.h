@@ -10,7 +10,9 @@ std::string CleanText(const std::string &text);
 // CleanText, with & < > " ' as HTML character references.
 std::string HtmlText(const std::string &text);
 
-// CleanText, quoted for CSV when it holds a comma, a quote or leading or trailing spaces.
+// CleanText, quoted for CSV when it holds a comma, a quote or leading or trailing spaces; a
+// text beginning with = + - @ TAB or CR gets a leading apostrophe inside the quotes, so
+// that no spreadsheet takes it for a formula.
 std::string CsvField(const std::string &text);
 
 // Leading and trailing spaces removed.

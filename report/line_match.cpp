@@ -2,6 +2,8 @@
 // numbers in their fields exactly as printf aligns them.
 #include "report/line_match.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -10,8 +12,12 @@ namespace {
 struct Conversion {
     size_t width;       // minimum field width; 0 when none is given
     int32_t precision;  // digits after the point; -1 when none is given
+    int32_t longs;      // the 'l's before the kind: 2 for %llu
     char kind;          // 'd', 'u', 'f' or 's'
 };
+
+// Longer than any number printf prints into a line the reader takes (maxReadLine).
+const size_t maxNumberText = 520;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -31,7 +37,11 @@ size_t ParseConversion(const char *format, size_t at, Conversion *conversion) {
         while (IsDigit(format[i]))
             conversion->precision = conversion->precision * 10 + (format[i++] - '0');
     }
-    while (format[i] == 'l') ++i;
+    conversion->longs = 0;
+    while (format[i] == 'l') {
+        ++conversion->longs;
+        ++i;
+    }
     conversion->kind = format[i];
     if (conversion->kind != 'd' && conversion->kind != 'u' && conversion->kind != 'f' &&
         conversion->kind != 's')
@@ -44,43 +54,80 @@ bool StartsWith(const char *line, size_t length, size_t at, const char *word) {
     return length - at >= n && std::memcmp(line + at, word, n) == 0;
 }
 
-// The token of a number at line[at]: its length, and its value in *value; 0 when none.
-size_t NumberToken(const Conversion &conversion, const char *line, size_t length, size_t at,
-                   double *value) {
+// The largest value each integer conversion can print: %d of an int32_t, %u of a uint32_t,
+// %llu of a uint64_t.
+uint64_t LargestOf(const Conversion &conversion) {
+    if (conversion.kind == 'd') return 2147483648u;  // the magnitude of INT32_MIN
+    return conversion.longs >= 2 ? ~static_cast<uint64_t>(0) : 4294967295u;
+}
+
+// The token of an integer at line[at, end): a '-' only for %d, digits with no leading zero
+// (0 is "0"), within the range of its type. Its length, or 0 when there is none.
+size_t IntegerToken(const Conversion &conversion, const char *line, size_t end, size_t at,
+                    double *value) {
     size_t i = at;
-    const bool negative = i < length && line[i] == '-' && conversion.kind != 'u';
+    const bool negative = i < end && line[i] == '-' && conversion.kind == 'd';
     if (negative) ++i;
-    if (conversion.kind == 'f') {
-        const char *const words[2] = {"inf", "nan"};
-        for (int w = 0; w < 2; ++w) {
-            if (StartsWith(line, length, i, words[w])) {
-                const double magnitude = w == 0 ? std::numeric_limits<double>::infinity()
-                                                : std::numeric_limits<double>::quiet_NaN();
-                *value = negative ? -magnitude : magnitude;
-                return i + 3 - at;
-            }
-        }
-    }
-    double number = 0.0;
     const size_t digitsStart = i;
-    while (i < length && IsDigit(line[i])) number = number * 10 + (line[i++] - '0');
-    if (i == digitsStart) return 0;
-    if (conversion.kind == 'f' && conversion.precision != 0) {
-        // printf's default precision is 6; the layout always gives one.
-        const int32_t places = conversion.precision < 0 ? 6 : conversion.precision;
-        if (i >= length || line[i] != '.') return 0;
+    uint64_t number = 0;
+    const uint64_t largest = LargestOf(conversion) - (conversion.kind == 'd' && !negative);
+    while (i < end && IsDigit(line[i])) {
+        const uint64_t digit = static_cast<uint64_t>(line[i] - '0');
+        if (number > (largest - digit) / 10) return 0;
+        number = number * 10 + digit;
         ++i;
-        double fraction = 0.0;
-        double scale = 1.0;
-        for (int32_t p = 0; p < places; ++p, ++i) {
-            if (i >= length || !IsDigit(line[i])) return 0;
-            fraction = fraction * 10 + (line[i] - '0');
-            scale *= 10;
-        }
-        number += fraction / scale;
     }
-    *value = negative ? -number : number;
+    const size_t digits = i - digitsStart;
+    if (digits == 0 || (digits > 1 && line[digitsStart] == '0') || (negative && number == 0))
+        return 0;
+    // "%.d" prints a zero as no digits at all.
+    if (number == 0 && conversion.precision == 0) return 0;
+    *value = negative ? -static_cast<double>(number) : static_cast<double>(number);
     return i - at;
+}
+
+// The token of a %f number at line[at, end): what printf prints for the value it spells,
+// byte for byte (so no leading zeros, no '+', the number of decimals the format gives).
+// Its length, or 0 when there is none.
+size_t FloatToken(const Conversion &conversion, const char *line, size_t end, size_t at,
+                  double *value) {
+    size_t i = at;
+    const bool negative = i < end && line[i] == '-';
+    if (negative) ++i;
+    const char *const words[2] = {"inf", "nan"};
+    for (int w = 0; w < 2; ++w) {
+        if (StartsWith(line, end, i, words[w])) {
+            const double magnitude = w == 0 ? std::numeric_limits<double>::infinity()
+                                            : std::numeric_limits<double>::quiet_NaN();
+            *value = negative ? -magnitude : magnitude;
+            return i + 3 - at;
+        }
+    }
+    const size_t digitsStart = i;
+    while (i < end && IsDigit(line[i])) ++i;
+    if (i == digitsStart) return 0;
+    // printf's default precision is 6; the layout always gives one.
+    const int32_t places = conversion.precision < 0 ? 6 : conversion.precision;
+    if (places > 0) {
+        if (i >= end || line[i] != '.') return 0;
+        ++i;
+        for (int32_t p = 0; p < places; ++p, ++i)
+            if (i >= end || !IsDigit(line[i])) return 0;
+    }
+    // The value is the nearest double to the text; the text must be what printf makes of
+    // it, which refuses leading zeros and digits no double has.
+    char token[maxNumberText];
+    const size_t length = i - at;
+    if (length >= sizeof token) return 0;
+    std::memcpy(token, line + at, length);
+    token[length] = '\0';
+    const double number = std::strtod(token, nullptr);
+    char printed[maxNumberText];
+    const int n = std::snprintf(printed, sizeof printed, "%.*f", static_cast<int>(places), number);
+    if (n < 0 || static_cast<size_t>(n) != length || std::memcmp(printed, token, length) != 0)
+        return 0;
+    *value = number;
+    return length;
 }
 
 // A numeric field at line[at]: padding spaces and a token, aligned as printf aligns them. A
@@ -92,11 +139,13 @@ size_t MatchNumber(const Conversion &conversion, const char *line, size_t length
     double value = 0.0;
     const bool padded = spaces > 0 && spaces < conversion.width;
     const size_t end = padded && at + conversion.width < length ? at + conversion.width : length;
-    size_t token = NumberToken(conversion, line, end, at + spaces, &value);
+    size_t token = conversion.kind == 'f'
+                       ? FloatToken(conversion, line, end, at + spaces, &value)
+                       : IntegerToken(conversion, line, end, at + spaces, &value);
     if (token == 0) {
         // "%7.d" prints a zero as nothing but its padding.
         if (conversion.kind == 'f' || conversion.precision != 0 || spaces < conversion.width ||
-            conversion.width == 0)
+            conversion.width == 0 || (at + spaces < end && IsDigit(line[at + spaces])))
             return noMatch;
         spaces = conversion.width;
     } else if (spaces != (conversion.width > token ? conversion.width - token : 0)) {

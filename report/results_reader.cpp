@@ -25,6 +25,7 @@ enum ReaderState : int32_t {
     afterFailure,      // after "Cannot allocate memory"
     inSummaries,       // memory ratio block, MIPS table, maximum MFLOPS
     inMachineLines,    // the empty line, then the three description lines
+    afterStop,         // empty lines after the section stopped: cut short or damaged yet
     afterBandwidth,    // a completed section, until a latency section or anything else
     // Its latency section: each state named for the line it waits for.
     latencyTitleBlank,
@@ -62,6 +63,7 @@ void CopyText(char *to, size_t size, const char *from, size_t length) {
 
 void EndSection(SectionReader *reader, int32_t status) {
     if (reader->inSection) {
+        // The status of the latency part when there is one: its run's bandwidth part was whole.
         if (reader->section.hasLatency) {
             reader->section.latency.status = status;
             status = sectionCompleted;
@@ -93,6 +95,8 @@ int32_t StatusHere(const SectionReader *reader) {
         case latencyNotes:
         case latencyMachineLines:
             return sectionCompleted;
+        case afterStop:
+            return reader->stoppedStatus;
         default:
             return sectionCutShort;
     }
@@ -369,6 +373,8 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
             return true;
         case afterFailure:
             return false;
+        case afterStop:
+            return length == 0;
         case inSummaries:
             return ReadSummaryLine(reader, line, length);
         case inMachineLines:
@@ -380,7 +386,25 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
     }
 }
 
-void ReadLine(SectionReader *reader, const char *line, size_t length) {
+// The section under way meets a line that is none of its own (`length` 0: an empty line;
+// `lineFeed` 0: the file's unfinished last line).
+void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
+    const bool whole = (reader->state == inRows && reader->blankLines >= cancelMarkLines) ||
+                       reader->state == afterFailure || reader->state == afterBandwidth ||
+                       (reader->state == latencyRows && reader->blankLines >= cancelMarkLines) ||
+                       reader->state == latencyFailed;
+    if (whole || !lineFeed) {
+        EndSection(reader, StatusHere(reader));
+    } else if (length == 0) {
+        // What follows the empty lines decides: the next section, or more of something else.
+        reader->stoppedStatus = StatusHere(reader);
+        reader->state = afterStop;
+    } else {
+        EndSection(reader, sectionDamaged);
+    }
+}
+
+void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t lineFeed) {
     LineFields fields;
     if (MatchLine(titleLineFormat, line, length, &fields)) {
         EndSection(reader, StatusHere(reader));
@@ -414,18 +438,21 @@ void ReadLine(SectionReader *reader, const char *line, size_t length) {
                 reader->state = seekTitle;
             return;
         default:
-            if (!ReadSectionLine(reader, line, length)) EndSection(reader, StatusHere(reader));
+            if (!ReadSectionLine(reader, line, length)) StopSection(reader, length, lineFeed);
     }
 }
 
-void EndLine(SectionReader *reader) {
+void EndLine(SectionReader *reader, int32_t lineFeed) {
     size_t length = reader->lineLength;
     if (length > 0 && reader->line[length - 1] == '\r') --length;
     if (reader->lineTooLong) {
-        // No line of a section is this long: whatever section was under way ends here.
-        EndSection(reader, StatusHere(reader));
+        // No line of a section is this long: whatever section was under way stops here.
+        if (reader->inSection)
+            StopSection(reader, maxReadLine + 1, lineFeed);
+        else
+            EndSection(reader, StatusHere(reader));
     } else {
-        ReadLine(reader, reader->line, length);
+        ReadLine(reader, reader->line, length, lineFeed);
     }
     reader->lineLength = 0;
     reader->lineTooLong = 0;
@@ -441,6 +468,8 @@ const char *SectionStatusName(int32_t status) {
             return "cancelled";
         case sectionFailed:
             return "failed";
+        case sectionDamaged:
+            return "damaged";
         default:
             return "cut short";
     }
@@ -469,13 +498,13 @@ void ReadBytes(SectionReader *reader, const char *bytes, size_t count) {
             }
         }
         if (!found) return;
-        EndLine(reader);
+        EndLine(reader, 1);
         at = end + 1;
     }
 }
 
 void FinishReading(SectionReader *reader) {
-    if (reader->lineLength > 0 || reader->lineTooLong) EndLine(reader);
+    if (reader->lineLength > 0 || reader->lineTooLong) EndLine(reader, 0);
     EndSection(reader, StatusHere(reader));
 }
 

@@ -15,10 +15,16 @@ enum SectionStatus : int32_t {
     sectionCompleted,  // the end line was written; summaries and machine lines as far as present
     sectionCancelled,  // the cancel mark follows the rows
     sectionFailed,     // "Cannot allocate memory" follows the heading
-    sectionCutShort,   // none of these: the file ends or other bytes follow (a killed run)
+    sectionCutShort,   // its lines stop where the file ends or the next section begins
+    sectionDamaged,    // its lines stop at a line the writer never writes there
 };
 
-// "completed", "cancelled", "failed" or "cut short".
+// "completed", "cancelled", "failed", "cut short" or "damaged". A run that was killed, or is
+// still writing, is cut short: its last line is followed by nothing, by empty lines and the
+// next section, or is itself the unfinished last line of the file. A line that is no line of
+// the section at its place (a figure the writer would not print, a row out of order, other
+// text) ends the section there as damaged, unless the section was already whole (after its
+// cancel mark or failure line): nothing after that line is taken for the section's.
 const char *SectionStatusName(int32_t status);
 
 // A latency section as the file gives it; it belongs to the bandwidth section right before it.
@@ -66,18 +72,19 @@ const size_t maxReadLine = 512;
 
 // The reader's state between blocks of bytes; treat it as opaque.
 struct SectionReader {
-    SectionVisitor visit;
-    void *context;
-    char line[maxReadLine];
-    size_t lineLength;
-    int32_t lineTooLong;  // 1 while the line under way has grown past maxReadLine
-    int32_t state;        // where in a section the next line belongs
-    int32_t step;         // progress within the summaries or machine lines
-    int32_t blankLines;   // empty lines after the rows
-    int32_t inSection;    // 1 once a start line has begun `section`
-    int32_t sectionsBegun;
+    SectionVisitor visit;     // called with each section as it ends
+    void *context;            // passed on to visit
+    char line[maxReadLine];   // the line under way, without its line feed
+    size_t lineLength;        // bytes of it so far
+    int32_t lineTooLong;      // 1 while the line under way has grown past maxReadLine
+    int32_t state;            // where in a section the next line belongs
+    int32_t stoppedStatus;    // the status of a section whose lines stopped at an empty line
+    int32_t step;             // progress within the summaries or machine lines
+    int32_t blankLines;       // empty lines after the rows
+    int32_t inSection;        // 1 once a start line has begun `section`
+    int32_t sectionsBegun;    // sections of this file so far, for their index
     char pendingVersion[32];  // of a title line whose start line has not come yet
-    ResultsSection section;
+    ResultsSection section;   // the section under way
 };
 
 // Prepares `reader` for a new file; `visit` receives its sections.

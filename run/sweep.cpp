@@ -87,7 +87,14 @@ int32_t RunTests() {
     const size_t bufferBytes = static_cast<size_t>(sizeTable.bufferBytes[runSettings.sizeCount]);
     DrawStatusText("                          Allocating Memory  ");
 
-    FILE *file = OpenResultsFile(resultsFileName);
+    // A pipe takes the rows without blocking (the file is opened for reading too), and they
+    // are gone unless someone reads them; a socket cannot be opened at all.
+    const int32_t kind = KindOfPath(resultsFileName);
+    FILE *file = kind == pathKeeps ? OpenResultsFile(resultsFileName) : nullptr;
+    if (kind == pathIsPipe)
+        shellState.failureDetail =
+            QR_RESULTS_FILE_NAME " is a named pipe (FIFO): what is written into it would be lost";
+    if (kind == pathIsSocket) shellState.failureDetail = QR_RESULTS_FILE_NAME " is a socket";
     if (file && !LockForOneWriter(file)) {
         // A second run at the same time would interleave its lines with ours.
         std::fclose(file);

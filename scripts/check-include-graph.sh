@@ -3,28 +3,36 @@
 # them, so that every arrow runs from a front end down to the core and from the core down to
 # platform/. A quoted include names a file from the top of the tree ("engine/kernels.h"); one
 # without a folder is a file beside the includer. Also keeps windows.h and curses where they
-# belong. The table below is the picture docs/design.md draws.
+# belong. The arrows are the table of docs/design.md beside this script, the one copy of it.
 # Every folder with program code (all but tests/) must have its line in the table.
 # Usage: check-include-graph.sh [SOURCE-ROOT]   (prints the folder graph it found)
 set -euo pipefail
 
 root=${1:-$(dirname "$0")/..}
+design=$(dirname "$0")/../docs/design.md
 
 # folder: the folders it may include (besides itself). Nothing else of ours is allowed.
-allowed='
-platform:
-resources:
-core: resources
-engine: core platform
-sysinfo: engine core platform
-report: sysinfo core resources
-run: report sysinfo engine core platform resources
-shell: run report sysinfo core resources
-shell/win32: shell run report sysinfo engine core platform resources
-shell/terminal: shell run report sysinfo engine core platform resources
-quorvreport: report core resources
-bench: quorvreport report sysinfo engine core platform
-'
+# From each row "| `a/`, `b/` | `c/`, `d/` (remark) |": the folders in backticks of the first
+# cell, each with those of the second; tests/ may use anything and has no line.
+allowed=$(awk -F'|' '/^\| `[a-z0-9_\/]+\/`/ {
+    n = 0
+    rest = $2
+    while (match(rest, /`[a-z0-9_\/]+\/`/)) {
+        from[++n] = substr(rest, RSTART + 1, RLENGTH - 3)
+        rest = substr(rest, RSTART + RLENGTH)
+    }
+    to = ""
+    rest = $3
+    while (match(rest, /`[a-z0-9_\/]+\/`/)) {
+        to = to " " substr(rest, RSTART + 1, RLENGTH - 3)
+        rest = substr(rest, RSTART + RLENGTH)
+    }
+    for (i = 1; i <= n; i++) if (from[i] != "tests") print from[i] ":" to
+}' "$design")
+if [ -z "$allowed" ]; then
+  echo "no table of allowed arrows in $design"
+  exit 1
+fi
 
 # System headers that only these folders may include.
 confined='

@@ -31,7 +31,13 @@ void ClearPanel(PanelContents *panel) {
 
 // Formats one more line; a line longer than its buffer is cut short, and a full list
 // takes no more lines.
-__attribute__((format(printf, 2, 3))) void AddLine(PanelList *list, const char *format, ...) {
+void AddLine(PanelList *list, const char *format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+void AddLine(PanelList *list, const char *format, ...) {
     if (list->count >= panelMaxLines) return;
     va_list args;
     va_start(args, format);

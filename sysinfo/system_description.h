@@ -7,17 +7,17 @@
 #include "platform/platform.h"
 
 struct SystemDescription {
-    char osLine[200];
-    char cpuLine[200];
-    char memoryLine[200];
-    char startMemoryLine[200];  // copy of memoryLine taken at start-up; DescribeSystem never writes
-                                // it
-    char cpuVendor[13];         // CPUID leaf 0: EBX, EDX, ECX and a zero byte
-    uint32_t modelCode;         // CPUID leaf 1 EAX, the signature
-    uint32_t featuresCode;      // CPUID leaf 1 EDX, the feature flags
-    uint32_t cpuMHz;            // measured clock rate
-    uint64_t totalPhysBytes;    // total physical memory, bytes (true 64-bit figure)
-    uint64_t availPhysBytes;    // available physical memory at the last call, bytes
+    char osLine[200];      // the OS version line of the results file
+    char cpuLine[200];     // vendor, feature and model codes, clock (fixed for a 386 or 486)
+    char memoryLine[200];  // physical memory: size and free KB at the last call
+    // The copy of memoryLine taken at start-up, which DescribeSystem never writes.
+    char startMemoryLine[200];
+    char cpuVendor[13];       // CPUID leaf 0: EBX, EDX, ECX and a zero byte
+    uint32_t modelCode;       // CPUID leaf 1 EAX, the signature
+    uint32_t featuresCode;    // CPUID leaf 1 EDX, the feature flags
+    uint32_t cpuMHz;          // measured clock rate
+    uint64_t totalPhysBytes;  // total physical memory, bytes (true 64-bit figure)
+    uint64_t availPhysBytes;  // available physical memory at the last call, bytes
     // address space the process could still map at the last call, bytes
     uint64_t availVirtualBytes;
 };

@@ -7,9 +7,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "resources/program_text.h"
 #include "shell/panels.h"
 #include "shell/terminal/text_layout.h"
 
@@ -20,6 +22,7 @@ struct BatchConsole {
     int notesPrinted;              // the notes went out before the heading block
     int linesPrinted;              // results lines printed in full so far
     int partialShown;              // an unfinished row is on the current terminal line
+    int failureTold;               // standard output failed and standard error has said so
     int stops[panelTabStopCount];  // the tab stops in columns
     PanelContents panel;           // the log as built at the last refresh
 };
@@ -78,6 +81,20 @@ void PrintFinished(int upTo) {
     }
 }
 
+// The results file is what a run is for, so a console that cannot be written (a full disk,
+// a closed descriptor) stops nothing; standard error says so once.
+void FlushConsole() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int error = errno;
+    if (console.failureTold) return;
+    console.failureTold = 1;
+    std::fprintf(stderr,
+                 "QuorvRun: cannot write the Running Log to standard output (%s); the run goes "
+                 "on and its results go to " QR_RESULTS_FILE_NAME "\n",
+                 std::strerror(error ? error : EIO));
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void StartBatchConsole() {
@@ -97,18 +114,18 @@ void ConsoleRefreshRunningLog() {
         PrintLine(console.panel.results.lines[count - 1], LineColumns());
         console.partialShown = 1;
     }
-    std::fflush(stdout);
+    FlushConsole();
 }
 
 void ConsoleCloseRunningLog() {
     BuildRunningLog(&console.panel);
     PrintFinished(console.panel.results.count);
-    std::fflush(stdout);
+    FlushConsole();
 }
 
 void ConsoleEndRun() {
     ClearPartial();
-    std::fflush(stdout);
+    FlushConsole();
 }
 
 void ConsoleReportFailure(const char *message) {

@@ -1,4 +1,4 @@
-// Signal handling and terminal modes shared by the batch course and the curses screen.
+// Signal handling and terminal modes shared by the batch run and the curses screen.
 #include "shell/terminal/terminal_io.h"
 
 #include <poll.h>

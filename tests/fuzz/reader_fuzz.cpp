@@ -1,26 +1,90 @@
 // The reader and everything QuorvReport makes of what it reads, on any bytes, for libFuzzer
 // under ASan and UBSan. The first byte also picks where the input is split into two blocks,
-// so that lines cut between blocks are tried too.
+// so that lines cut between blocks are tried too. Every row the reader takes must print
+// back, through the writer, as a line of the input, in the order of the input: the reader
+// takes only what the writer writes. Built a second time as reader_rows_fuzz, with
+// QR_FUZZ_READER_ONLY, for long runs of the reader and that check alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "quorvreport/outputs.h"
 #include "quorvreport/report_runs.h"
+#include "report/results_file.h"
 #include "report/results_reader.h"
+#include "report/results_table.h"
 
 namespace {
 
 const size_t maxRuns = 16;
 
+#ifdef QR_FUZZ_READER_ONLY
+const bool readerOnly = true;
+#else
+const bool readerOnly = false;
+#endif
+
+struct Reading {
+    const char *bytes;  // the whole input
+    size_t size;
+    size_t next;  // where the line after the last row found may start
+    std::vector<ReportRun> runs;
+};
+
+// Whether bytes[at, at + length) is a whole line of the input, with either line end.
+bool IsWholeLine(const Reading &reading, size_t at, size_t length) {
+    if (at > 0 && reading.bytes[at - 1] != '\n') return false;
+    const size_t end = at + length;
+    if (end == reading.size || reading.bytes[end] == '\n') return true;
+    return reading.bytes[end] == '\r' &&
+           (end + 1 == reading.size || reading.bytes[end + 1] == '\n');
+}
+
+// The row line the writer prints for row `row` of `table`, without its line end.
+size_t PrintedRow(const ResultsTable &table, int32_t row, char *text, size_t size) {
+    resultsTable = table;
+    FILE *file = fmemopen(text, size, "wb");
+    if (!file) std::abort();
+    WriteRowLine(file, row);
+    const long length = std::ftell(file);
+    std::fclose(file);
+    if (length < 2 || text[length - 2] != '\r' || text[length - 1] != '\n') std::abort();
+    return static_cast<size_t>(length) - 2;
+}
+
+void CheckRows(Reading *reading, const ResultsSection &section) {
+    char text[1024];
+    for (int32_t row = 0; row < section.table.rowsMeasured; ++row) {
+        const size_t length = PrintedRow(section.table, row, text, sizeof text);
+        size_t at = reading->next;
+        while (true) {
+            const void *found = at + length <= reading->size
+                                    ? memmem(reading->bytes + at, reading->size - at, text, length)
+                                    : nullptr;
+            if (!found) {
+                std::fprintf(stderr, "row %d of section %d does not print back: \"%.*s\"\n", row,
+                             section.index, static_cast<int>(length), text);
+                std::abort();
+            }
+            at = static_cast<size_t>(static_cast<const char *>(found) - reading->bytes);
+            if (IsWholeLine(*reading, at, length)) break;
+            ++at;
+        }
+        reading->next = at + length;
+    }
+}
+
 void Keep(const ResultsSection &section, void *context) {
-    std::vector<ReportRun> *runs = static_cast<std::vector<ReportRun> *>(context);
-    if (runs->size() >= maxRuns) return;
-    runs->push_back(ReportRun());
-    runs->back().file = "fuzz.txt";
-    runs->back().section = section;
-    FindCacheLevels(section.table, &runs->back().levels);
+    Reading *reading = static_cast<Reading *>(context);
+    CheckRows(reading, section);
+    if (reading->runs.size() >= maxRuns) return;
+    reading->runs.push_back(ReportRun());
+    reading->runs.back().file = "fuzz.txt";
+    reading->runs.back().section = section;
+    FindCacheLevels(section.table, &reading->runs.back().levels);
 }
 
 }  // namespace
@@ -29,13 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static FILE *sink = std::fopen("/dev/null", "wb");
     const char *bytes = reinterpret_cast<const char *>(data);
     const size_t split = size > 0 ? data[0] % (size + 1) : 0;
-    std::vector<ReportRun> runs;
+    Reading reading{bytes, size, 0, std::vector<ReportRun>()};
     SectionReader reader;
-    StartReading(&reader, Keep, &runs);
+    StartReading(&reader, Keep, &reading);
     ReadBytes(&reader, bytes, split);
     ReadBytes(&reader, bytes + split, size - split);
     FinishReading(&reader);
-    if (!runs.empty() && sink) {
+    const std::vector<ReportRun> &runs = reading.runs;
+    if (!readerOnly && !runs.empty() && sink) {
         WriteListing(sink, runs);
         WriteCsv(sink, runs);
         WriteJson(sink, runs);

@@ -4,21 +4,12 @@
 # its QuorvRun makes a run that its QuorvReport reads, and it is removed again. The install
 # needs root.
 # Usage: deb_test.sh <CPackConfig.cmake> <program name>...
-set -u
+source "$(dirname "$0")/../support/test_preamble.sh"
 config=$1
 shift
-work=$(mktemp -d)
 installed_here=0
-cleanup() {
+cleanupTest() {
     [ "$installed_here" -eq 1 ] && dpkg -r quorvrun >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
 }
 
 cpack --config "$config" -G DEB -B "$work/out" >"$work/log" 2>&1 ||
@@ -89,5 +80,4 @@ if printf '%s\n' "$@" | grep -qx QuorvReport; then
         fail "installed QuorvReport does not list the run: $(cat report)"
 fi
 
-[ "$failures" -eq 0 ] && echo "Debian package $(basename "$deb"): all checks passed"
-exit $((failures > 0))
+finish "Debian package $(basename "$deb"): all checks passed"

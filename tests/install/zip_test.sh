@@ -3,17 +3,9 @@
 # QuorvRun.exe makes a batch run under Wine, the others answer --version, and QuorvReport.exe
 # reads what QuorvRun.exe wrote.
 # Run inside scripts/with-wine.sh. Usage: zip_test.sh <CPackConfig.cmake> <program name>...
-set -u
+source "$(dirname "$0")/../support/test_preamble.sh"
 config=$1
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 cpack --config "$config" -G ZIP -B "$work/out" >"$work/log" 2>&1 ||
     { cat "$work/log" >&2; echo "FAIL: cpack failed" >&2; exit 1; }
@@ -53,5 +45,4 @@ if printf '%s\n' "$@" | grep -qx QuorvReport; then
         fail "QuorvReport.exe does not list the run: $(cat report)"
 fi
 
-[ "$failures" -eq 0 ] && echo "Windows zip $(basename "$zip"): all checks passed"
-exit $((failures > 0))
+finish "Windows zip $(basename "$zip"): all checks passed"

@@ -96,6 +96,19 @@ expect 0 - "" --help
 grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... FILE...$" "$scratch/out" ||
   fail "--help: no usage line"
 
+# A write that fails is told with the reason of the call that failed.
+expect 1 0 "cannot write /dev/full: No space left on device" --html -o /dev/full $mixed
+"${program[@]}" --json $mixed >/dev/full 2>"$scratch/err"
+status=$?
+[ $status -eq 1 ] || fail "standard output on /dev/full: status $status"
+grep -q "^QuorvReport: cannot write standard output: No space left on device" "$scratch/err" ||
+  fail "standard output on /dev/full: $(cat "$scratch/err")"
+"${program[@]}" --json $mixed >&- 2>"$scratch/err"
+status=$?
+[ $status -eq 1 ] || fail "standard output closed: status $status"
+grep -q "^QuorvReport: cannot write standard output: Bad file descriptor" "$scratch/err" ||
+  fail "standard output closed: $(cat "$scratch/err")"
+
 # An output that is one of the inputs, by any path, is refused before anything is written:
 # status 2, one line naming both, the input unchanged.
 same=$scratch/same
@@ -124,8 +137,8 @@ grep -q "output $same/L is the same file as input $same/Z.txt" <(
 # leaves the old file as it was. A new file gets the permissions a plain open gives it.
 "${program[@]}" --html -o "$same/out.html" "$same/Z.txt" 2>"$scratch/err" || fail "-o: $(cat "$scratch/err")"
 cp "$same/out.html" "$same/good.html"
-( (ulimit -f 20; exec "${program[@]}" --html -o "$same/out.html" "${inputs[@]}" "${inputs[@]}") ) \
-  >/dev/null 2>&1 && fail "the report larger than the file size limit succeeded"
+( (ulimit -f 20; exec "${program[@]}" --html -o "$same/out.html" "${inputs[@]}" "${inputs[@]}")
+  exit $?) >/dev/null 2>&1 && fail "the report larger than the file size limit succeeded"
 cmp -s "$same/out.html" "$same/good.html" || fail "a report cut short changed the -o file"
 if [ "${program[0]}" != wine ]; then
   # Standard output appended to an input is refused the same way (Wine cannot ask a

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -80,6 +81,34 @@ TEST(QuorvReportOutputs, JsonIsValidUtf8WithTheFiguresAndLevels) {
     EXPECT_EQ(section["cacheLevels"][1]["level"], "RAM");
     EXPECT_EQ(section["cacheLevels"][1]["fromKB"], 32768);
     EXPECT_TRUE(section["summaries"]["memoryRatio"].is_null());
+}
+
+// A text field that a spreadsheet would take for a formula begins with an apostrophe inside
+// its quotes; the figures, negative ones too, stay as they are.
+TEST(QuorvReportOutputs, CsvKeepsFormulasOutOfTextFields) {
+    struct Case {
+        const char *file;
+        const char *start;
+        const char *front;  // the first four fields as written
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\").txt", "Tue Dec 22 14:17:50 2026",
+         "\"'=HYPERLINK(\"\"http://x\"\").txt\",1,Tue Dec 22 14:17:50 2026,completed,"},
+        {"+1.txt", "=1+2", "\"'+1.txt\",1,\"'=1+2\",completed,"},
+        {"-2.txt", "@SUM(A1)", "\"'-2.txt\",1,\"'@SUM(A1)\",completed,"},
+        {"\tcmd.txt", "\rx", "?cmd.txt,1,?x,completed,"},  // control bytes are '?' already
+        {"a=b.txt", "x-1", "a=b.txt,1,x-1,completed,"},    // only the first character counts
+    };
+    for (const Case &test : cases) {
+        ReportRun run = CompletedRun(test.file, 1, " CPU x");
+        std::snprintf(run.section.startText, sizeof run.section.startText, "%s", test.start);
+        run.section.table.speeds[0][0] = -12;
+        const std::string csv = Output(WriteCsv, {run});
+        const size_t line = csv.find('\n') + 1;
+        EXPECT_EQ(csv.substr(line, std::strlen(test.front)), test.front) << test.file;
+        EXPECT_EQ(csv.substr(line + std::strlen(test.front), 17), "4,dot,double,-12\n")
+            << test.file;
+    }
 }
 
 TEST(QuorvReportOutputs, CsvQuotesFieldsThatHoldCommasOrQuotes) {

@@ -67,6 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"%s, at end %llu KB", "a, at end 5 KB, at end", false, 0, 0},
         MatchCase{"100%% sure", "100% sure", true, 0, 0}, MatchCase{"%7d", "", false, 0, 0}));
 
+// What printf can print and what it cannot, field by field: zero-padded, glued to the field
+// before, signed where the conversion has no sign, and the good ones beside them.
+INSTANTIATE_TEST_SUITE_P(
+    ExactFigures, ReportLineMatch,
+    ::testing::Values(
+        // zero-padded: a leading zero only for the value 0
+        MatchCase{"%7.0f", "0025627", false, 0, 0}, MatchCase{"%7.0f", " 025627", false, 0, 0},
+        MatchCase{"%7.0f", "  25627", true, 1, 25627}, MatchCase{"%7.0f", "      0", true, 1, 0},
+        MatchCase{"%7.0f", "     00", false, 0, 0}, MatchCase{"%7d", "0000004", false, 0, 0},
+        MatchCase{"%7d", "      0", true, 1, 0}, MatchCase{"%10.3f", "    00.100", false, 0, 0},
+        MatchCase{"%10.3f", "     0.100", true, 1, 0.1},
+        MatchCase{"%llu KB", "007 KB", false, 0, 0}, MatchCase{"%llu KB", "0 KB", true, 1, 0},
+        MatchCase{"%7.d", "      0", false, 0, 0},  // "%7.d" prints 0 as spaces only
+        MatchCase{"%7.d", "   4096", true, 1, 4096},
+        // glued: a figure run into the field before it, or into the literal text
+        MatchCase{"%7.0f%7.0f", "  2562714776", false, 0, 0},
+        MatchCase{"%7.0f%7.0f", "  25627  14776", true, 2, 25627},
+        MatchCase{"%7.0f%7.0f", "1234567  14776", true, 2, 1234567},
+        MatchCase{"%7d  %7.0f", "      4  25627", false, 0, 0},
+        MatchCase{"%7d  %7.0f", "      4    25627", true, 2, 4},
+        MatchCase{"%7.d %7.0f", "   4096  25627", false, 0, 0},
+        // signed: '-' only where the conversion prints one, '+' never
+        MatchCase{"%7.0f", " +25627", false, 0, 0}, MatchCase{"%7.0f", " -25627", true, 1, -25627},
+        MatchCase{"%7.0f", "     -0", true, 1, 0},  // printf's "%.0f" of -0.4
+        MatchCase{"%7d", "     -0", false, 0, 0}, MatchCase{"%7d", "     +4", false, 0, 0},
+        MatchCase{"%7d", "     -4", true, 1, -4}, MatchCase{"%llu KB", "+5 KB", false, 0, 0},
+        MatchCase{"%7.0f", "   - 12", false, 0, 0}, MatchCase{"%7.0f", "   +inf", false, 0, 0},
+        // beyond what the type or a double can hold
+        MatchCase{"%7d", "2147483647", true, 1, 2147483647},
+        MatchCase{"%7d", "2147483648", false, 0, 0},
+        MatchCase{"%7d", "-2147483648", true, 1, -2147483648.0},
+        MatchCase{"%llu KB", "18446744073709551616 KB", false, 0, 0},
+        MatchCase{"%7.0f", "100000000000000000000000000000", false, 0, 0},
+        MatchCase{"%7.0f", "99999999999999991433150857216", true, 1, 1e29}));
+
 TEST(ReportLineMatch, GivesTheTextOfTheStringConversion) {
     const char line[] = "      Memory Reading Speed Test Version 3.12 by Orvek by Orvek";
     LineFields fields;

@@ -260,7 +260,8 @@ TEST(ReportReader, KeepsWhatASectionHasWhenTheFileStopsInIt) {
     }
 }
 
-// Lines out of their place end the section there; they are never taken for figures.
+// Lines out of their place end the section there as damaged; they are never taken for
+// figures. A run that stops and is followed by the next one is only cut short.
 TEST(ReportReader, TakesNoLineOutOfItsPlaceForAFigure) {
     const std::string whole = Written({runCases[2]});
     struct Change {
@@ -270,10 +271,15 @@ TEST(ReportReader, TakesNoLineOutOfItsPlaceForAFigure) {
         int32_t rows;
     };
     const Change changes[] = {
-        {"     16    ", "     17    ", "cut short", 2},  // a size that is not the row's
-        {"     16    ", "     16   ", "cut short", 2},   // a field one space short
-        {"\r\n\r\n                End", "\r\n\r\n\r\n                End", "cut short", 10},
-        {"  KBytes", "  Kbytes", "cut short", 0},
+        {"     16    ", "     17    ", "damaged", 2},  // a size that is not the row's
+        {"     16    ", "     16   ", "damaged", 2},   // a field one space short
+        {"\r\n\r\n                End", "\r\n\r\n\r\n                End", "damaged", 10},
+        {"  KBytes", "  Kbytes", "damaged", 0},
+        {"  KBytes", "\r\n  KBytes", "damaged", 0},  // an empty line, then more of the section
+        // the fault of the issue: a zero-padded speed is no row, and no speed of 25627
+        {"     32  ", "     32  00", "damaged", 3},
+        {"     32  ", "     32 +", "damaged", 3},
+        {"     64  ", "     64 ", "damaged", 4},  // the speed glued to the size
     };
     for (const Change &change : changes) {
         std::string bytes = whole;
@@ -285,6 +291,44 @@ TEST(ReportReader, TakesNoLineOutOfItsPlaceForAFigure) {
         EXPECT_STREQ(SectionStatusName(sections[0].status), change.status) << change.to;
         EXPECT_EQ(sections[0].table.rowsMeasured, change.rows) << change.to;
     }
+}
+
+// A run killed after its rows, and what follows it: the next run, or lines of nobody's.
+TEST(ReportReader, TellsARunCutShortFromADamagedOne) {
+    const std::string cancelled = Written({runCases[6]});
+    const std::string killed = cancelled.substr(0, cancelled.rfind("\r\n\r\n\r\n\r\n") + 2);
+    const std::string next = Written({runCases[0]});
+    struct Follow {
+        std::string after;
+        std::vector<std::string> sections;
+    };
+    const Follow follows[] = {
+        {"", {"1 cut short 7"}},
+        {next, {"1 cut short 7", "2 completed 1"}},
+        {"\r\n" + next, {"1 cut short 7", "2 completed 1"}},
+        {"      4", {"1 cut short 7"}},  // an unfinished row, the last bytes of the file
+        {"a note\r\n" + next, {"1 damaged 7", "2 completed 1"}},
+        {"\r\na note\r\n" + next, {"1 damaged 7", "2 completed 1"}},
+        {"    512   9999\r\n", {"1 damaged 7"}},
+        // after a whole cancel mark, other lines are no part of the section
+        {"\r\n\r\n\r\na note\r\n" + next, {"1 cancelled 7", "2 completed 1"}},
+    };
+    for (const Follow &follow : follows)
+        EXPECT_EQ(Summary(Read(killed + follow.after, 5)), follow.sections) << follow.after;
+}
+
+// A row whose first speed is zero-padded ("0006667" for "   6667") is not read as 6667: the
+// section stops before it, damaged.
+TEST(ReportReader, ReadsNoZeroPaddedSpeed) {
+    std::string bytes = Written({runCases[2]});
+    const size_t row = bytes.find("\n     32  ") + 1;
+    ASSERT_NE(row, std::string::npos + 1);
+    size_t field = row + 9;
+    while (bytes[field] == ' ') bytes[field++] = '0';
+    const std::vector<ResultsSection> sections = Read(bytes, bytes.size());
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_STREQ(SectionStatusName(sections[0].status), "damaged");
+    EXPECT_EQ(sections[0].table.rowsMeasured, 3);
 }
 
 TEST(ReportReader, ReadsAFileToItsEnd) {

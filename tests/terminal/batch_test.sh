@@ -1,20 +1,9 @@
 #!/usr/bin/env bash
-# The batch course end to end: exit statuses, the results file appended after what was
+# The batch run end to end: exit statuses, the results file appended after what was
 # there, a complete section, plain output in a pipe, SIGINT cancelling with its mark.
 # Usage: batch_test.sh <QuorvRun binary>
-set -u
+source "$(dirname "$0")/../support/test_preamble.sh"
 program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# Content that a run must leave byte for byte: no final line end, a CR, an 8-bit byte.
-earlier() { printf 'earlier section\r\nlast line without end\r\xe9'; }
 
 # --- a completed run, output in a pipe ---------------------------------------------------
 mkdir "$work/done" && cd "$work/done" || exit 1
@@ -126,5 +115,4 @@ status=$?
 grep -qF 'QuorvRun Auto [KB nn] [msecs mm]' err || fail "no batch hint on standard error"
 [ -e ZiraVEDO.txt ] && fail "no terminal: a run was made"
 
-[ "$failures" -eq 0 ] && echo "batch course: all checks passed"
-exit $((failures > 0))
+finish "batch run: all checks passed"

@@ -3,23 +3,12 @@
 # full file system, a file-size limit), standard descriptors closed, a second run at the same
 # time, a run that cannot end by itself, and a user who sends a second stop signal.
 # Usage: results_file_test.sh <QuorvRun binary>
-set -u
+source "$(dirname "$0")/../support/test_preamble.sh"
 program=$(realpath "$1")
-work=$(mktemp -d)
 mounted=""
-cleanup() {
+cleanupTest() {
     [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
-    rm -rf "$work"
 }
-trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-earlier() { printf 'earlier section\r\nlast line without end\r\xe9'; }
 
 # The section with its figures and stamps taken out, to compare two runs line for line.
 shape() { sed -E 's/ *[0-9][0-9.:]*/N/g' "$1"; }
@@ -108,6 +97,37 @@ else
         fail "stderr closed: the failure is not in the file exactly once"
 fi
 
+# --- a pipe or a socket where the results file belongs: refused, nothing lost in it ---------
+mkdir "$work/fifo" && cd "$work/fifo" || exit 1
+mkfifo ZiraVEDO.txt
+timeout 20 "$program" Auto KB 8 msecs 1 </dev/null >out 2>err
+status=$?
+[ "$status" -eq 1 ] || fail "FIFO: exit status $status, expected 1"
+[ "$(cat err)" = "Cannot open results file
+ZiraVEDO.txt is a named pipe (FIFO): what is written into it would be lost" ] ||
+    fail "FIFO: standard error: $(cat err)"
+[ -p ZiraVEDO.txt ] || fail "FIFO: the pipe is gone"
+mkdir "$work/socket" && cd "$work/socket" || exit 1
+if python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind("ZiraVEDO.txt")' 2>/dev/null; then
+    timeout 20 "$program" Auto KB 8 msecs 1 </dev/null >out 2>err
+    status=$?
+    [ "$status" -eq 1 ] || fail "socket: exit status $status, expected 1"
+    [ "$(cat err)" = "Cannot open results file
+ZiraVEDO.txt is a socket" ] || fail "socket: standard error: $(cat err)"
+else
+    echo "skipped: a socket as the results file (no python3 to make one)"
+fi
+
+# --- standard output on a full disk: said once, and the run goes on to a whole section ----
+mkdir "$work/stdout-full" && cd "$work/stdout-full" || exit 1
+timeout 60 "$program" Auto KB 64 msecs 5 </dev/null >/dev/full 2>err
+status=$?
+[ "$status" -eq 0 ] || fail "stdout full: exit status $status, expected 0"
+[ "$(cat err)" = "QuorvRun: cannot write the Running Log to standard output (No space left on device); the run goes on and its results go to ZiraVEDO.txt" ] ||
+    fail "stdout full: standard error: $(cat err)"
+[ "$(shape ZiraVEDO.txt)" = "$(shape "$work/open/ZiraVEDO.txt")" ] ||
+    fail "stdout full: the results file differs from a run with standard output open"
+
 # --- two runs at once: the second one fails at once and writes nothing --------------------
 mkdir "$work/two" && cd "$work/two" || exit 1
 timeout --foreground 120 "$program" Auto KB 2048 msecs 100 </dev/null >out 2>err &
@@ -166,5 +186,4 @@ for second in INT:130 TERM:143; do
     cmp -s ZiraVEDO.txt written || fail "second $name: the file changed after the heading"
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "results file checks passed"
+finish "results file checks passed"

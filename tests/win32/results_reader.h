@@ -5,15 +5,15 @@
 
 #include "gui_harness.h"
 
-// What a section of the file says, read back into the results record; the figures are
-// whole numbers, which print exactly as the program's own doubles do with "%7.0f".
+// What the last section of the file says, read back into the results record; the figures
+// are whole numbers, which print exactly as the program's own doubles do with "%7.0f".
 struct Section {
-    int rows;         // row lines
-    bool ended;       // "End of test" reached
-    bool ratioBlock;  // "Original to 2MB" line present
-    int mipsLines;
-    bool mflops;
-    int systemLines;       // lines after the MFLOPS line that are not empty
+    int rows;              // row lines
+    bool ended;            // "End of test" reached
+    bool ratioBlock;       // "Original to 2MB" line present
+    int mipsLines;         // MIPS table rows
+    bool mflops;           // the maximum MFLOPS line present
+    bool machineLines;     // the OS, CPU and memory lines after it, the last as written
     std::string tail;      // the line ends after the last line with text
     std::string lastLine;  // the last line with text
 };
@@ -21,9 +21,8 @@ struct Section {
 // The whole of ZiraVEDO.txt in the working folder; empty when it cannot be read.
 std::string ReadResultsFile();
 
-bool StartsWith(const std::string &text, const char *prefix);
-
-// Reads ZiraVEDO.txt of the working folder into *section and its figures into resultsTable
-// (rows, ratio, MIPS, maximum MFLOPS, with rowsFinished and summaryRows as the file shows
-// them). Fails a check when a line feed comes without its CR; false when rows overflow.
+// Reads the last section of ZiraVEDO.txt in the working folder into *section and its
+// figures into resultsTable, as the program's reader fills them (rows, ratio, MIPS, maximum
+// MFLOPS, with rowsFinished and summaryRows as the file shows them). Fails a check when a
+// line feed comes without its CR; false when the file holds no section.
 bool ReadSection(Section *section);

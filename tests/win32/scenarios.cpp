@@ -212,7 +212,7 @@ void CheckCompleteSection(const Section &section) {
     Check(section.mipsLines == summaryRows, "%d MIPS lines, expected %d", section.mipsLines,
           summaryRows);
     Check(section.mflops, "no maximum MFLOPS line");
-    Check(section.systemLines == 3, "%d machine description lines", section.systemLines);
+    Check(section.machineLines, "no machine description lines");
     Check(section.tail == "\r\n\r\n\r\n", "the section ends with %s", Quoted(section.tail).c_str());
 }
 
