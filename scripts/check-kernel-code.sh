@@ -157,15 +157,23 @@ function checkChain(   i, span, best, r, carriers, found, got) {
   }
 }
 
-# The chase: every memory operand is the source of a load into the register it names, and
-# the loop that holds the most loads holds eight.
-function checkChase(   i, k, n, part, best, loads, start) {
+# The chase: within its loops every memory operand is the source of a load into the register
+# it names (outside them the stack may hold the arguments of a 32-bit build), and the loop that
+# holds the most loads holds eight, or a multiple of eight.
+function checkChase(   i, k, n, part, best, loads, start, inLoop) {
   if (fn == "" || !chase) return
+  split("", inLoop)
+  for (i = 1; i <= insCount; i++) {
+    if (insTarget[i] == "" || !(insTarget[i] in insIndex)) continue
+    start = insIndex[insTarget[i]]
+    for (k = start; k <= i; k++) inLoop[k] = 1
+  }
   for (i = 1; i <= insCount; i++) {
     # Padding, also behind a second prefix ("data16 cs nopw").
     if (insOp[i] ~ /^nop/ || insArgs[i] ~ /^nop/) continue
     if (insOp[i] ~ /^prefetch/) { printf "%s: prefetch instruction\n", fn; faults++; continue }
     if (insArgs[i] !~ /\(/ || insOp[i] ~ /^lea/) continue
+    if (!(i in inLoop) && insArgs[i] ~ /\(%[er]sp\)/) continue
     n = operands(insArgs[i], part)
     if (!(insOp[i] ~ /^mov[lq]?$/ && n == 2 && part[1] ~ /^\(%[a-z0-9]+\)$/ &&
           reg(substr(part[1], 2, length(part[1]) - 2)) == reg(part[2]))) {
