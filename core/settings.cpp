@@ -101,10 +101,19 @@ struct Keywords {
     int32_t milliseconds;
 };
 
+// Notes keyword `i` and the word after it; whether it is ignored is settled at the end.
+void NoteKeyword(const CommandTokens &split, int i, IgnoredKeyword *note) {
+    note->ignored = 1;
+    std::strcpy(note->keyword, split.tokens[i]);
+    std::strcpy(note->value, i + 1 < split.count ? split.tokens[i + 1] : "");
+}
+
 // A token starting with A asks for batch mode; one starting with K or M takes the number in
-// the token after it.
+// the token after it. The last K and M are noted in ignoredKeywords, kept there when no
+// value above 0 came of them.
 Keywords ReadKeywords(const CommandTokens &split) {
     Keywords keywords = {0, 0, 0};
+    ignoredKeywords = IgnoredKeywords();
     for (int i = 0; i < split.count; ++i) {
         bool hasNext = i + 1 < split.count;
         switch (split.tokens[i][0]) {
@@ -113,14 +122,18 @@ Keywords ReadKeywords(const CommandTokens &split) {
                 break;
             case 'K':
                 if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.kbLimit);
+                NoteKeyword(split, i, &ignoredKeywords.kbLimit);
                 break;
             case 'M':
                 if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.milliseconds);
+                NoteKeyword(split, i, &ignoredKeywords.milliseconds);
                 break;
             default:
                 break;
         }
     }
+    if (keywords.kbLimit > 0) ignoredKeywords.kbLimit.ignored = 0;
+    if (keywords.milliseconds > 0) ignoredKeywords.milliseconds.ignored = 0;
     return keywords;
 }
 
@@ -147,6 +160,7 @@ const char versionText[] = QR_VERSION_TEXT;
 RunSettings runSettings = initialRunSettings;
 SizeTable sizeTable;
 ShellState shellState;
+IgnoredKeywords ignoredKeywords;
 
 void StoreCommandLine(char *text) {
     if (!text) {
@@ -189,4 +203,5 @@ void ResetShellRecords() {
     runSettings = initialRunSettings;
     std::memset(&sizeTable, 0, sizeof sizeTable);
     std::memset(&shellState, 0, sizeof shellState);
+    ignoredKeywords = IgnoredKeywords();
 }

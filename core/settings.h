@@ -45,11 +45,27 @@ struct ShellState {
     int32_t quitRequested;          // 1 ends the message loop and the program
     int32_t testsRunning;           // 1 while a run started by Run Tests is under way
     const char *failureDetail;      // while a run failure is shown: why, as a second line
+    int32_t resultsFileError;       // errno of the open, write or close of the results file
+                                    // that failed the last run; 0 when none did
+};
+
+// A KB or msecs keyword whose value the command-line rules left aside (no number after it,
+// or none above 0), so that a front end can say so. Filled by InitRunSettings.
+struct IgnoredKeyword {
+    int32_t ignored;    // 1 when the keyword was given and no value above 0 came of it
+    char keyword[256];  // the keyword as given, upper-cased ("KB", "MSECS")
+    char value[256];    // the word after it, "" when it was the last one
+};
+
+struct IgnoredKeywords {
+    IgnoredKeyword kbLimit;       // K: the sizes then follow the installed memory
+    IgnoredKeyword milliseconds;  // M: the test time then stays 0.1 seconds
 };
 
 extern RunSettings runSettings;
 extern SizeTable sizeTable;
 extern ShellState shellState;
+extern IgnoredKeywords ignoredKeywords;
 
 // Upper-cases a..z of `text` in place and copies at most 1023 bytes of it into commandText.
 void StoreCommandLine(char *text);
@@ -60,5 +76,6 @@ void StoreCommandLine(char *text);
 // that a 32-bit process never plans buffers it cannot map. Call once, after StoreCommandLine.
 void InitRunSettings(uint64_t totalPhysBytes, uint64_t availVirtualBytes);
 
-// Resets runSettings, sizeTable and shellState to their program-start values (for tests).
+// Resets runSettings, sizeTable, shellState and ignoredKeywords to their program-start
+// values (for tests).
 void ResetShellRecords();

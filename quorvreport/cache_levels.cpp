@@ -138,3 +138,9 @@ void FindCacheLevels(const ResultsTable &table, CacheLevels *levels) {
         levels->label[i] = names[keptCount - 1][i];
     }
 }
+
+const char *LevelOfRow(const CacheLevels &levels, int32_t row) {
+    for (int32_t i = 0; i < levels.regionCount; ++i)
+        if (row >= levels.firstRow[i] && row <= levels.lastRow[i]) return levels.label[i];
+    return "";
+}

@@ -22,6 +22,9 @@ struct CacheLevels {
 // From rows 0 to rowsMeasured - 1 of `table`.
 void FindCacheLevels(const ResultsTable &table, CacheLevels *levels);
 
+// The label of the region `row` lies in, or "" when it lies in none.
+const char *LevelOfRow(const CacheLevels &levels, int32_t row);
+
 // From the random-chain column of rows 0 to rowsMeasured - 1 of a latency section: a step is
 // a rise of the time per load between neighbouring sizes that stays up (docs/cache-levels.md).
 // The regions are named L1, L2, L3 from the smallest sizes up, and RAM for the last region

@@ -1,22 +1,45 @@
-// Tidy rows for a spreadsheet, pandas or R: one speed per line.
+// Tidy rows for a spreadsheet, pandas or R: one figure per line, with what a data person
+// filters and groups by (run, machine, size, cache level, kernel). KB of 1000 bytes for
+// sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes.
+#include <cstring>
+
+#include "quorvreport/kernel_bytes.h"
+#include "quorvreport/machine_fields.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
 
-// A run's latency rows: operation "latency", type the chain, the time in the ns column.
+// The columns that are the same for every row of a run, ending in a comma.
+std::string RunFields(const ReportRun &run) {
+    const ResultsSection &section = run.section;
+    const MachineFields machine = ReadMachineFields(section);
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
+    return CsvField(run.file) + "," + CsvField(SectionNumbers(run)) + "," +
+           CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
+           seconds + ",1," + (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
+           (machine.hasCpu ? machine.modelCode : "") + "," +
+           (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
+           (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
+}
+
+// A run's latency rows, with the latency section's start and status: operation "latency",
+// type the chain, no MB/s, the time of one load in the last column.
 void WriteLatencyRows(FILE *out, const ReportRun &run) {
     const LatencyResults &latency = run.section.latency;
     static const char *const chains[2] = {"random", "page"};
-    const std::string front = CsvField(run.file) + "," + std::to_string(run.section.index) + "," +
-                              CsvField(latency.startText) + "," +
-                              CsvField(SectionStatusName(latency.status)) + ",";
+    ReportRun latencyRun = run;
+    std::memcpy(latencyRun.section.startText, latency.startText, sizeof latency.startText);
+    latencyRun.section.status = latency.status;
+    latencyRun.section.testSeconds = latency.testSeconds;
+    const std::string front = RunFields(latencyRun);
     for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
         for (int32_t chain = randomChainColumn; chain <= pageChainColumn; ++chain) {
             const std::string line = front + std::to_string(latency.table.usedBytes[r] / 1000) +
-                                     ",latency," + chains[chain] + ",," +
-                                     Hundredths(latency.table.nanoseconds[r][chain]) + "\n";
+                                     "," + LevelOfRow(run.levels, r) + ",latency," + chains[chain] +
+                                     ",,," + Hundredths(latency.table.nanoseconds[r][chain]) + "\n";
             std::fputs(line.c_str(), out);
         }
 }
@@ -24,28 +47,39 @@ void WriteLatencyRows(FILE *out, const ReportRun &run) {
 }  // namespace
 
 void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
-    // An ns column only when there are latency figures, so that other files read as before.
-    const bool latency = HasLatency(runs);
-    const char *const end = latency ? ",\n" : "\n";
-    std::fputs(latency ? "file,section,start,status,kb,operation,type,mbps,ns\n"
-                       : "file,section,start,status,kb,operation,type,mbps\n",
+    const bool median = !runs.empty() && runs.front().spread;
+    // A column for the latency figures only when there are some, so that other files give
+    // the same text as before.
+    const bool latency = !median && HasLatency(runs);
+    std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
+                        "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                        "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s\n"
+                      : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
+                        "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                        "mb_per_s,moved_mb_per_s",
                out);
+    if (!median) std::fputs(latency ? ",ns_per_load\n" : "\n", out);
     for (const ReportRun &run : runs) {
-        const ResultsSection &section = run.section;
-        const std::string front = CsvField(run.file) + "," + std::to_string(section.index) + "," +
-                                  CsvField(section.startText) + "," +
-                                  CsvField(SectionStatusName(section.status)) + ",";
-        for (int32_t r = 0; r < section.table.rowsMeasured; ++r) {
-            const std::string kb = std::to_string(section.table.usedBytes[r] / 1000) + ",";
+        const ResultsTable &table = run.section.table;
+        const std::string front = RunFields(run);
+        for (int32_t r = 0; r < table.rowsMeasured; ++r) {
+            const std::string size =
+                std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
             for (int32_t op = 0; op < resultOperations; ++op) {
                 for (int32_t type = 0; type < resultTypes; ++type) {
-                    const std::string line =
-                        front + kb + operationNames[op] + "," + typeNames[type] + "," +
-                        WholeNumber(section.table.speeds[r][ColumnOf(op, type)]) + end;
+                    const int32_t column = ColumnOf(op, type);
+                    const double figure = table.speeds[r][column];
+                    std::string line = front + size + operationNames[op] + "," + typeNames[type] +
+                                       "," + DerivedNumber(figure) + ",";
+                    if (run.spread)
+                        line += DerivedNumber(run.spread->low[r][column]) + "," +
+                                DerivedNumber(run.spread->high[r][column]) + "," +
+                                std::to_string(run.spread->count[r][column]) + ",";
+                    line += DerivedNumber(MovedRate(figure, op)) + (latency ? ",\n" : "\n");
                     std::fputs(line.c_str(), out);
                 }
             }
         }
-        if (section.hasLatency) WriteLatencyRows(out, run);
+        if (latency && run.section.hasLatency) WriteLatencyRows(out, run);
     }
 }

@@ -1,7 +1,10 @@
-// Every run as JSON, keys in a fixed order, figures as the file prints them.
+// Every run as JSON, keys in a fixed order, figures as the file prints them. Sizes in KB of
+// 1000 bytes, memory in KB of 1024 bytes, as the names say; MB of 10^6 bytes.
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "quorvreport/kernel_bytes.h"
+#include "quorvreport/machine_fields.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 
@@ -17,17 +20,36 @@ Json Figure(double value) {
     return value;
 }
 
-Json Rows(const ResultsTable &table) {
+// The program's figure of a cell; of a median group, the median with its spread.
+Json Cell(const ReportRun &run, int32_t row, int32_t column) {
+    const double figure = run.section.table.speeds[row][column];
+    if (!run.spread) return Figure(figure);
+    return Json{{"median", Figure(figure)},
+                {"min", Figure(run.spread->low[row][column])},
+                {"max", Figure(run.spread->high[row][column])},
+                {"count", run.spread->count[row][column]}};
+}
+
+Json Rows(const ReportRun &run) {
+    const ResultsTable &table = run.section.table;
     Json rows = Json::array();
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         Json row;
-        row["kb"] = table.usedBytes[r] / 1000;
+        row["sizeKB1000"] = table.usedBytes[r] / 1000;
+        row["level"] = LevelOfRow(run.levels, r);
+        Json moved;
         for (int32_t op = 0; op < resultOperations; ++op) {
             Json speeds;
-            for (int32_t type = 0; type < resultTypes; ++type)
-                speeds[typeNames[type]] = Figure(table.speeds[r][ColumnOf(op, type)]);
+            Json movedSpeeds;
+            for (int32_t type = 0; type < resultTypes; ++type) {
+                const int32_t column = ColumnOf(op, type);
+                speeds[typeNames[type]] = Cell(run, r, column);
+                movedSpeeds[typeNames[type]] = Figure(MovedRate(table.speeds[r][column], op));
+            }
             row[operationNames[op]] = speeds;
+            moved[operationNames[op]] = movedSpeeds;
         }
+        row["movedMBPerS"] = moved;
         rows.push_back(row);
     }
     return rows;
@@ -58,7 +80,7 @@ Json Summaries(const ResultsSection &section) {
     static const char *const mipsNames[mipsSlots] = {"dot", "add", "copy", "average", "ratio"};
     for (int32_t j = 0; j < table.summaryRows; ++j) {
         Json row;
-        row["kb"] = table.usedBytes[j] / 1000;
+        row["sizeKB1000"] = table.usedBytes[j] / 1000;
         for (int k = 0; k < mipsSlots; ++k) row[mipsNames[k]] = Figure(table.mips[j][k]);
         mips.push_back(row);
     }
@@ -72,10 +94,18 @@ Json Summaries(const ResultsSection &section) {
 Json Machine(const ResultsSection &section) {
     if (!section.hasMachine) return nullptr;
     const SystemDescription &machine = section.machine;
-    return Json{{"os", CleanText(machine.osLine)},
-                {"cpu", CleanText(machine.cpuLine)},
-                {"memory", CleanText(machine.startMemoryLine)},
-                {"freeKBAtEnd", machine.availPhysBytes >> 10}};
+    const MachineFields fields = ReadMachineFields(section);
+    Json json{{"os", CleanText(machine.osLine)},
+              {"cpu", CleanText(machine.cpuLine)},
+              {"memory", CleanText(machine.startMemoryLine)}};
+    json["cpuVendor"] = fields.hasCpu ? Json(CleanText(fields.vendor)) : Json(nullptr);
+    json["featuresCode"] = fields.hasCpu ? Json(fields.features) : Json(nullptr);
+    json["modelCode"] = fields.hasCpu ? Json(fields.modelCode) : Json(nullptr);
+    json["cpuMHz"] = fields.hasCpu ? Json(fields.cpuMHz) : Json(nullptr);
+    json["ramKB1024"] = fields.hasMemory ? Json(fields.ramKB1024) : Json(nullptr);
+    json["freeKB1024AtStart"] = fields.hasMemory ? Json(fields.freeKB1024) : Json(nullptr);
+    json["freeKB1024AtEnd"] = machine.availPhysBytes >> 10;
+    return json;
 }
 
 Json Latency(const ReportRun &run) {
@@ -107,8 +137,8 @@ Json Levels(const ReportRun &run) {
     const ResultsTable &table = run.section.table;
     for (int32_t i = 0; i < run.levels.regionCount; ++i)
         levels.push_back(Json{{"level", run.levels.label[i]},
-                              {"fromKB", table.usedBytes[run.levels.firstRow[i]] / 1000},
-                              {"toKB", table.usedBytes[run.levels.lastRow[i]] / 1000}});
+                              {"fromKB1000", table.usedBytes[run.levels.firstRow[i]] / 1000},
+                              {"toKB1000", table.usedBytes[run.levels.lastRow[i]] / 1000}});
     return levels;
 }
 
@@ -121,13 +151,15 @@ void WriteJson(FILE *out, const std::vector<ReportRun> &runs) {
         Json item;
         item["file"] = CleanText(run.file);
         item["section"] = section.index;
+        if (run.spread) item["sections"] = run.members;
         item["status"] = SectionStatusName(section.status);
         item["version"] = CleanText(section.version);
         item["secondsPerTest"] = Figure(section.testSeconds);
+        item["threads"] = 1;
         item["start"] = CleanText(section.startText);
         item["end"] =
             section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
-        item["rows"] = Rows(section.table);
+        item["rows"] = Rows(run);
         item["summaries"] = Summaries(section);
         item["machine"] = Machine(section);
         item["cacheLevels"] = Levels(run);

@@ -1,15 +1,12 @@
 // The short text listing: one line per run.
 #include <string>
 
+#include "quorvreport/headline.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
-
-std::string KBText(const ResultsTable &table, int32_t row) {
-    return std::to_string(table.usedBytes[row] / 1000) + " KB";
-}
 
 // The run's latency section on a line of its own under it: the fastest and slowest loads of
 // the random chain, the levels found and the caches the machine reports.
@@ -42,6 +39,7 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
 }  // namespace
 
 void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
+    const int32_t sharedLastRow = SharedLastRow(runs);
     for (const ReportRun &run : runs) {
         const ResultsSection &section = run.section;
         const ResultsTable &table = section.table;
@@ -51,13 +49,7 @@ void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
                            seconds + "  " + std::to_string(table.rowsMeasured) +
                            (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
                            SectionStatusName(section.status);
-        if (table.rowsMeasured > 0) {
-            const int32_t last = table.rowsMeasured - 1;
-            line += "  Dble dot " + WholeNumber(table.speeds[0][doubleDotColumn]) + " MB/s at " +
-                    KBText(table, 0) + "  Dble copy " +
-                    WholeNumber(table.speeds[last][doubleCopyColumn]) + " MB/s at " +
-                    KBText(table, last);
-        }
+        if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, sharedLastRow);
         line += "  " + CleanText(CpuText(run)) + "\n";
         std::fputs(line.c_str(), out);
         if (section.hasLatency) WriteLatencyListing(out, run);

@@ -23,7 +23,7 @@ std::string UsageLine() {
     std::string line = std::string("Usage: ") + programName + " [";
     for (int i = 0; i < outputFormatCount; ++i)
         line += std::string(i > 0 ? " | " : "") + outputFormats[i].flag;
-    return line + "] [-o FILE | --output FILE] [--last] [--section N]... FILE...";
+    return line + "] [-o FILE | --output FILE] [--last] [--section N]... [--median] FILE...";
 }
 
 // CLI11's help with our usage line in place of its own.
@@ -38,6 +38,7 @@ std::string HelpText(const CLI::App &app) {
 struct Options {
     bool chosen[outputFormatCount] = {};  // by outputFormats
     bool last = false;
+    bool median = false;
     std::string output;
     std::vector<int32_t> sections;
     std::vector<std::string> files;
@@ -57,12 +58,16 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
             if (a != b) a->excludes(b);
     app.add_option("-o,--output", options->output, "write to FILE instead of standard output")
         ->type_name("FILE");
-    app.add_flag("--last", options->last, "only the last section of each file");
+    app.add_flag("--last", options->last, "only the last completed section of each file");
     app.add_option("--section", options->sections,
                    "only section N of each file (1 is the first); may be repeated")
         ->type_name("N")
         ->allow_extra_args(false)
         ->check(CLI::Range(1, 1000000));
+    app.add_flag(
+        "--median", options->median,
+        "repeats of one run in a file (completed, same CPU line but for the MHz, seconds "
+        "per test and sizes) as one: the median of each figure, with the lowest and highest");
     app.add_option("FILE", options->files, "results files")->required()->type_name("FILE");
     app.footer(
         "Sections are numbered within each file, 1 for the first. Exit status: 0 when there was "
@@ -91,6 +96,7 @@ std::vector<ReportRun> ReadFiles(const Options &options) {
     Selection selection;
     selection.lastOnly = options.last ? 1 : 0;
     selection.sections = options.sections;
+    selection.median = options.median ? 1 : 0;
     std::vector<ReportRun> runs;
     for (const std::string &file : options.files) {
         const FileOutcome outcome = SelectFromFile(file, selection, &runs);
@@ -100,6 +106,9 @@ std::vector<ReportRun> ReadFiles(const Options &options) {
         } else if (outcome.sectionsFound == 0) {
             std::fprintf(stderr, "%s: %s: no results section in it\n", programName, file.c_str());
         } else {
+            if (options.last && outcome.completedFound == 0)
+                std::fprintf(stderr, "%s: %s: no completed run in it for --last\n", programName,
+                             file.c_str());
             for (int32_t n : options.sections)
                 if (n > outcome.sectionsFound)
                     std::fprintf(stderr, "%s: %s: no section %d (it has %d)\n", programName,

@@ -4,12 +4,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 std::string WholeNumber(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     char text[400];
     std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+std::string DerivedNumber(double value) {
+    if (!std::isfinite(value)) return WholeNumber(value);
+    char text[400];
+    for (int decimals = 0; decimals <= 2; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value) return text;
+    }
     return text;
 }
 

@@ -8,17 +8,19 @@
 
 #include "quorvreport/report_runs.h"
 
-// One line per run: file, number, start, seconds per test, rows, status, the double dot
-// speed of the smallest size and the double copy speed of the largest, and the CPU line.
+// One line per run: file, number, start, seconds per test, rows, status, the double copy
+// speed at the smallest size and at the largest size all runs reached, and the CPU line.
 void WriteListing(FILE *out, const std::vector<ReportRun> &runs);
 
-// Tidy rows: file, section, start, status, KB, operation, type, MB/s.
+// Tidy rows: the run, its machine, size and cache level, kernel, MB/s and MB/s moved
+// (csv_export.cpp names the columns).
 void WriteCsv(FILE *out, const std::vector<ReportRun> &runs);
 
-// Every run with its settings, rows, summaries, machine lines, status and cache levels.
+// Every run with its settings, rows (figures and rates moved), summaries, machine lines and
+// their fields, status and cache levels.
 void WriteJson(FILE *out, const std::vector<ReportRun> &runs);
 
-// One self-contained page: the three charts, then each run's tables.
+// One self-contained page: a line per run, the three charts, then each run's tables.
 void WriteHtml(FILE *out, const std::vector<ReportRun> &runs);
 
 // The three charts alone, as one SVG document.
@@ -33,8 +35,13 @@ struct OutputFormat {
 
 // Every output with a flag, in the order of --help and the usage line; at most one is chosen.
 inline const OutputFormat outputFormats[] = {
-    {"--csv", "tidy rows: file, section, start, status, KB, operation, type, MB/s", WriteCsv},
-    {"--json", "every run with its settings, rows, summaries and machine lines", WriteJson},
+    {"--csv",
+     "tidy rows: run, seconds per test, threads, CPU, MHz, RAM, size, cache level, operation, "
+     "type, MB/s and MB/s of the bytes moved",
+     WriteCsv},
+    {"--json",
+     "every run with its settings, rows, rates of bytes moved, summaries and machine lines",
+     WriteJson},
     {"--html",
      "one self-contained page: charts with the cache levels shaded, then the tables of each run",
      WriteHtml},
@@ -43,8 +50,10 @@ inline const OutputFormat outputFormats[] = {
 const int outputFormatCount = static_cast<int>(sizeof outputFormats / sizeof outputFormats[0]);
 
 // The chart of one operation (0 dot, 1 add, 2 copy) as an <svg> element placed at `top`
-// within an enclosing drawing (0 on its own); its height in *height.
-std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int *height);
+// within an enclosing drawing (0 on its own), with its legend when `legend` is 1 (the page
+// draws one of its own); its height in *height.
+std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
+                     int *height);
 
 // 1 when a run among `runs` has latency rows.
 bool HasLatency(const std::vector<ReportRun> &runs);

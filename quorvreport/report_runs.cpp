@@ -3,8 +3,23 @@
 
 #include "quorvreport/text_clean.h"
 
+std::string SectionNumbers(const ReportRun &run) {
+    if (run.members.empty()) return std::to_string(run.section.index);
+    std::string numbers;
+    for (size_t i = 0; i < run.members.size(); ++i) {
+        const bool inRange = i > 0 && run.members[i] == run.members[i - 1] + 1;
+        const bool rangeGoesOn =
+            i + 1 < run.members.size() && run.members[i + 1] == run.members[i] + 1;
+        if (inRange && rangeGoesOn) continue;
+        numbers += (i == 0 ? "" : inRange ? "-" : ",") + std::to_string(run.members[i]);
+    }
+    return numbers;
+}
+
 std::string RunName(const ReportRun &run) {
-    return run.file + " #" + std::to_string(run.section.index);
+    const std::string name = run.file + " #" + SectionNumbers(run);
+    if (run.members.size() < 2) return name;
+    return name + " (median of " + std::to_string(run.members.size()) + ")";
 }
 
 std::string CpuText(const ReportRun &run) {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "quorvreport/median_groups.h"
+
 namespace {
 
 struct Selecting {
@@ -11,10 +13,16 @@ struct Selecting {
     const Selection *selection;
     std::vector<ReportRun> *runs;
     FileOutcome outcome;
-    ReportRun last;  // the latest section, for --last
+    ResultsSection last;  // the latest completed section, for --last
+    MedianGroups groups;  // with --median
 };
 
 void Keep(Selecting *selecting, const ResultsSection &section) {
+    ++selecting->outcome.selected;
+    if (selecting->selection->median) {
+        AddToGroups(&selecting->groups, section);
+        return;
+    }
     selecting->runs->push_back(ReportRun());
     ReportRun &run = selecting->runs->back();
     run.file = *selecting->path;
@@ -25,7 +33,6 @@ void Keep(Selecting *selecting, const ResultsSection &section) {
     } else {
         FindCacheLevels(section.table, &run.levels);
     }
-    ++selecting->outcome.selected;
 }
 
 void Visit(const ResultsSection &section, void *context) {
@@ -35,14 +42,17 @@ void Visit(const ResultsSection &section, void *context) {
     bool wanted = !selection.lastOnly && selection.sections.empty();
     for (int32_t n : selection.sections) wanted = wanted || n == section.index;
     if (wanted) Keep(selecting, section);
-    if (selection.lastOnly) selecting->last.section = section;
+    if (section.status == sectionCompleted) {
+        ++selecting->outcome.completedFound;
+        if (selection.lastOnly) selecting->last = section;
+    }
 }
 
 }  // namespace
 
 FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
                            std::vector<ReportRun> *runs) {
-    Selecting selecting{&path, &selection, runs, FileOutcome(), ReportRun()};
+    Selecting selecting{&path, &selection, runs, FileOutcome(), ResultsSection(), MedianGroups()};
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         selecting.outcome.readError = errno ? errno : EIO;
@@ -53,11 +63,12 @@ FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
         selecting.outcome.readError = errno ? errno : EIO;
     std::fclose(file);
     if (selecting.outcome.readError) return selecting.outcome;
-    // The last section, unless --section has already kept it.
-    if (selection.lastOnly && selecting.outcome.sectionsFound > 0) {
+    // The last completed section, unless --section has already kept it.
+    if (selection.lastOnly && selecting.outcome.completedFound > 0) {
         bool kept = false;
-        for (int32_t n : selection.sections) kept = kept || n == selecting.last.section.index;
-        if (!kept) Keep(&selecting, selecting.last.section);
+        for (int32_t n : selection.sections) kept = kept || n == selecting.last.index;
+        if (!kept) Keep(&selecting, selecting.last);
     }
+    if (selection.median) FinishGroups(&selecting.groups, path, runs);
     return selecting.outcome;
 }

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/run_colours.h"
+#include "quorvreport/run_styles.h"
+#include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
@@ -25,6 +28,10 @@ const char *const typeLabels[resultTypes] = {"Dble", "Sngl", "Int"};
 const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
 const char *const chartTitles[resultOperations] = {
     "Dot product  s=s+x[m]*y[m]  (Int: s=s+x[m]+y[m])", "Add  x[m]=x[m]+y[m]", "Copy  x[m]=y[m]"};
+// Under the dot chart, so that its flat curves are not read as RAM running as fast as L1.
+const char *const dotChartNote[2] = {
+    "The dot product is bound by its chain of additions, not by memory: it runs at about one",
+    "speed from every level, and Sngl and Int at about half of Dble for the same reason."};
 const char *const sizeLabels[axisRows] = {"4K",   "8K",   "16K",  "32K",  "64K", "128K", "256K",
                                           "512K", "1M",   "2M",   "4M",   "8M",  "16M",  "32M",
                                           "64M",  "128M", "256M", "512M", "1G"};
@@ -68,19 +75,13 @@ std::string TickText(double value) {
     return text;
 }
 
-// The first run whose curves show a step: its levels shade the plot.
-const ReportRun *ShadingRun(const std::vector<ReportRun> &runs) {
-    for (const ReportRun &run : runs)
-        if (run.levels.regionCount > 0) return &run;
-    return nullptr;
-}
-
-std::string Shading(const ReportRun &run) {
+// The levels all runs agree on, shaded behind the plot.
+std::string Shading(const CacheLevels &levels) {
     std::string svg = "<g class=\"cache-levels\">\n";
-    for (int32_t i = 0; i < run.levels.regionCount; ++i) {
-        const double left = RegionLeft(run.levels.firstRow[i]);
-        const double right = RegionRight(run.levels.lastRow[i]);
-        const bool ram = std::string(run.levels.label[i]) == "RAM";
+    for (int32_t i = 0; i < levels.regionCount; ++i) {
+        const double left = RegionLeft(levels.firstRow[i]);
+        const double right = RegionRight(levels.lastRow[i]);
+        const bool ram = std::string(levels.label[i]) == "RAM";
         const char *fill = ram ? "#f8e9dc" : (i % 2 ? "#eaf1f8" : "#d9e6f3");
         svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(plotTop) + "\" width=\"" +
                Number(right - left) + "\" height=\"" + Number(plotHeight) + "\" fill=\"" + fill +
@@ -88,7 +89,7 @@ std::string Shading(const ReportRun &run) {
         svg += "<text class=\"cache-label\" x=\"" + Number((left + right) / 2) + "\" y=\"" +
                Number(plotTop + 18) +
                "\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\" fill=\"#4a5a6a\">" +
-               run.levels.label[i] + "</text>\n";
+               levels.label[i] + "</text>\n";
     }
     return svg + "</g>\n";
 }
@@ -122,10 +123,48 @@ std::string Axes(double top, double step) {
     return svg + "</g>\n";
 }
 
+// Of a median group, the band from the lowest to the highest figure of each size, behind the
+// line of medians.
+std::string Band(const ReportRun &run, size_t index, int32_t column, double top) {
+    if (!run.spread) return "";
+    std::string low;
+    std::string high;
+    bool repeated = false;
+    const int32_t rows = run.section.table.rowsMeasured;
+    for (int32_t r = 0; r < rows && r < axisRows; ++r) {
+        repeated = repeated || run.spread->count[r][column] > 1;
+        const double lowest = run.spread->low[r][column];
+        const double highest = run.spread->high[r][column];
+        if (!Plotted(lowest) || !Plotted(highest)) return "";
+        const std::string x = Number(RowX(r));
+        low += x + "," + Number(plotBottom - plotHeight * lowest / top) + " ";
+        high = x + "," + Number(plotBottom - plotHeight * highest / top) + " " + high;
+    }
+    if (!repeated) return "";
+    return std::string("<polygon class=\"band\" points=\"") + low +
+           high.substr(0, high.size() - 1) + "\" fill=\"" + RunColour(index) +
+           "\" fill-opacity=\"0.18\" stroke=\"none\"/>\n";
+}
+
+// The tooltip of a point: run, size, kernel and figure (of a median, with its spread).
+std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int operation,
+                       int32_t type) {
+    const int32_t column = ColumnOf(operation, type);
+    std::string figure = DerivedNumber(run.section.table.speeds[row][column]) + " MB/s";
+    if (run.spread && run.spread->count[row][column] > 1)
+        figure = "median " + figure + " (" + DerivedNumber(run.spread->low[row][column]) +
+                 "\u2013" + DerivedNumber(run.spread->high[row][column]) + ", " +
+                 std::to_string(run.spread->count[row][column]) + " runs)";
+    return "run " + std::to_string(index + 1) + ": " + HtmlText(RunName(run)) + ", " +
+           std::to_string(run.section.table.usedBytes[row] / 1000) + " KB, " + typeNames[type] +
+           " " + operationNames[operation] + ", " + figure;
+}
+
 std::string Series(const ReportRun &run, size_t index, int operation, double top) {
     std::string svg;
     const ResultsTable &table = run.section.table;
     for (int32_t type = 0; type < resultTypes; ++type) {
+        svg += Band(run, index, ColumnOf(operation, type), top);
         std::string points;
         std::string marks;
         for (int32_t r = 0; r < table.rowsMeasured && r < axisRows; ++r) {
@@ -134,12 +173,14 @@ std::string Series(const ReportRun &run, size_t index, int operation, double top
             const std::string x = Number(RowX(r));
             const std::string y = Number(plotBottom - plotHeight * speed / top);
             points += (points.empty() ? "" : " ") + x + "," + y;
-            marks += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"2.5\"/>";
+            marks += MarkerSvg(RunMarker(index), x, y,
+                               "<title>" + PointTitle(run, index, r, operation, type) + "</title>");
         }
         if (points.empty()) continue;
         svg += std::string("<g class=\"series\" data-run=\"") + std::to_string(index + 1) +
-               "\" data-type=\"" + typeNames[type] + "\" stroke=\"" + RunColour(index) +
-               "\" fill=\"" + RunColour(index) + "\">\n<polyline points=\"" + points +
+               "\" data-type=\"" + typeNames[type] + "\" data-marker=\"" +
+               MarkerName(RunMarker(index)) + "\" stroke=\"" + RunColour(index) + "\" fill=\"" +
+               RunColour(index) + "\">\n<polyline points=\"" + points +
                "\" fill=\"none\" stroke-width=\"2\"" +
                (typeDashes[type][0] ? std::string(" stroke-dasharray=\"") + typeDashes[type] + "\""
                                     : std::string()) +
@@ -157,10 +198,15 @@ std::string Strips(const std::vector<ReportRun> &runs, double y0) {
         svg += "<rect x=\"" + Number(plotLeft) + "\" y=\"" + Number(y) + "\" width=\"" +
                Number(plotRight - plotLeft) + "\" height=\"" + Number(stripHeight - 3) +
                "\" fill=\"" + RunColour(i) + "\" fill-opacity=\"0.12\"/>\n";
+        svg += "<text class=\"strip-run\" x=\"" + Number(plotLeft - 6) + "\" y=\"" +
+               Number(y + 10) + "\" text-anchor=\"end\" fill=\"" + RunColour(i) + "\">run " +
+               std::to_string(i + 1) + "</text>\n";
         if (levels.regionCount == 0) {
             svg += "<text x=\"" + Number(plotLeft + 4) + "\" y=\"" + Number(y + 10) +
-                   "\" fill=\"#333\">#" + std::to_string(i + 1) +
-                   ": no step in the curves</text>\n";
+                   "\" fill=\"#333\">" +
+                   (runs[i].section.table.rowsMeasured < 4 ? "too few sizes for levels"
+                                                           : "no step in the curves") +
+                   "</text>\n";
         }
         for (int32_t k = 0; k < levels.regionCount; ++k) {
             const double left = RegionLeft(levels.firstRow[k]);
@@ -177,17 +223,21 @@ std::string Strips(const std::vector<ReportRun> &runs, double y0) {
     return svg + "</g>\n";
 }
 
-std::string Legend(const std::vector<ReportRun> &runs, const ReportRun *shading, double y0) {
+std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &shared, double y0) {
     std::string svg = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
     for (size_t i = 0; i < runs.size(); ++i) {
         const double y = y0 + static_cast<double>(i) * legendLine;
-        svg += "<g class=\"legend-entry\"><line x1=\"" + Number(plotLeft) + "\" y1=\"" +
-               Number(y - 4) + "\" x2=\"" + Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
-               "\" stroke=\"" + RunColour(i) + "\" stroke-width=\"3\"/><text x=\"" +
-               Number(plotLeft + 36) + "\" y=\"" + Number(y) + "\">" + HtmlText(RunName(runs[i])) +
-               " \u00b7 " + HtmlText(runs[i].section.startText) + "</text><text x=\"" +
-               Number(plotLeft + 36) + "\" y=\"" + Number(y + 14) +
-               "\" font-size=\"11\" fill=\"#555\">" + HtmlText(CpuText(runs[i])) + "</text></g>\n";
+        svg += "<g class=\"legend-entry\" stroke=\"" + std::string(RunColour(i)) + "\" fill=\"" +
+               RunColour(i) + "\"><line x1=\"" + Number(plotLeft) + "\" y1=\"" + Number(y - 4) +
+               "\" x2=\"" + Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
+               "\" stroke-width=\"3\"/>" +
+               MarkerSvg(RunMarker(i), Number(plotLeft + 14), Number(y - 4), "") + "<text x=\"" +
+               Number(plotLeft + 36) + "\" y=\"" + Number(y) +
+               "\" stroke=\"none\" fill=\"#222\">run " + std::to_string(i + 1) + ": " +
+               HtmlText(RunName(runs[i])) + " \u00b7 " + HtmlText(runs[i].section.startText) +
+               "</text><text x=\"" + Number(plotLeft + 36) + "\" y=\"" + Number(y + 14) +
+               "\" font-size=\"11\" stroke=\"none\" fill=\"#555\">" + HtmlText(CpuText(runs[i])) +
+               "</text></g>\n";
     }
     const double y = y0 + static_cast<double>(runs.size()) * legendLine;
     double x = plotLeft;
@@ -201,17 +251,25 @@ std::string Legend(const std::vector<ReportRun> &runs, const ReportRun *shading,
                "</text>\n";
         x += 90;
     }
-    const std::string note =
-        shading ? "shaded: cache levels found in the curves of " + RunName(*shading)
-                : std::string("no cache step found in the curves");
-    svg += "<text x=\"" + Number(x + 10) + "\" y=\"" + Number(y) + "\" fill=\"#555\">" +
-           HtmlText(note) + "</text>\n";
-    return svg + "</g>\n";
+    // The source of the levels, a sentence to a line.
+    std::string source = LevelSourceText(shared);
+    double line = y + 18;
+    svg += "<text class=\"level-source\" font-size=\"11\" fill=\"#555\">";
+    for (size_t at = 0; at != std::string::npos;) {
+        const size_t end = source.find("; ", at);
+        svg += "<tspan x=\"" + Number(plotLeft) + "\" y=\"" + Number(line) + "\">" +
+               HtmlText(source.substr(at, end == std::string::npos ? end : end + 1 - at)) +
+               "</tspan>";
+        line += 14;
+        at = end == std::string::npos ? end : end + 2;
+    }
+    return svg + "</text>\n</g>\n";
 }
 
 }  // namespace
 
-std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int *height) {
+std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
+                     int *height) {
     double highest = 0.0;
     for (const ReportRun &run : runs)
         for (int32_t r = 0; r < run.section.table.rowsMeasured && r < axisRows; ++r)
@@ -222,11 +280,12 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     const double step = TickStep(highest > 0.0 ? highest : 1.0);
     const double axisTop = step * std::ceil((highest > 0.0 ? highest : 1.0) / step);
 
-    const ReportRun *shading = ShadingRun(runs);
-    const double strips = plotBottom + 50;
-    const double legend =
+    const SharedLevels shared = FindSharedLevels(runs);
+    const double strips = plotBottom + (operation == dotOperation ? 84 : 50);
+    const double legendTop =
         strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * stripHeight : 0.0) + 14;
-    *height = static_cast<int>(legend) + static_cast<int>(runs.size() + 1) * legendLine;
+    *height =
+        static_cast<int>(legendTop) + (legend ? static_cast<int>(runs.size() + 2) * legendLine : 0);
 
     const std::string h = std::to_string(*height);
     std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" ") +
@@ -239,11 +298,16 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     svg += std::string("<text x=\"") + Number(plotLeft) +
            "\" y=\"26\" font-size=\"17\" font-weight=\"bold\" fill=\"#222\">" +
            HtmlText(chartTitles[operation]) + "</text>\n";
-    if (shading) svg += Shading(*shading);
+    if (shared.agree) svg += Shading(shared.levels);
     svg += Axes(axisTop, step);
     for (size_t i = 0; i < runs.size(); ++i) svg += Series(runs[i], i, operation, axisTop);
+    if (operation == dotOperation)
+        svg += "<text class=\"chart-note\" font-size=\"12\" fill=\"#444\"><tspan x=\"" +
+               Number(plotLeft) + "\" y=\"" + Number(plotBottom + 56) + "\">" + dotChartNote[0] +
+               "</tspan><tspan x=\"" + Number(plotLeft) + "\" y=\"" + Number(plotBottom + 71) +
+               "\">" + dotChartNote[1] + "</tspan></text>\n";
     if (runs.size() > 1) svg += Strips(runs, strips);
-    svg += Legend(runs, shading, legend);
+    if (legend) svg += Legend(runs, shared, legendTop);
     return svg + "</svg>\n";
 }
 
@@ -252,7 +316,7 @@ void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
     int top = 0;
     for (int operation = 0; operation < resultOperations; ++operation) {
         int height = 0;
-        charts += ChartSvg(runs, operation, top, &height);
+        charts += ChartSvg(runs, operation, top, 1, &height);
         top += height;
     }
     if (HasLatency(runs)) {

@@ -1,6 +1,7 @@
 // The latency sweep: both chains at every size of the run, one section of the results file.
 #include "run/latency_sweep.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "core/frontend.h"
@@ -51,6 +52,7 @@ bool EscapePressed() {
 }
 
 RunOutcome WriteFailed() {
+    shellState.resultsFileError = errno;
     ReportRunFailure(writeFailureText);
     return runFailed;
 }

@@ -2,6 +2,7 @@
 // nine timed kernels, the Running Log after every kernel, and the failure and cancel paths.
 #include "run/sweep.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,7 @@ int32_t CheckEscape() {
 
 // A write or flush failed: nothing more is written, and the run fails.
 RunOutcome WriteFailed() {
+    shellState.resultsFileError = errno;
     ReportRunFailure(writeFailureText);
     return runFailed;
 }
@@ -89,8 +91,10 @@ int32_t RunTests() {
 
     // A pipe takes the rows without blocking (the file is opened for reading too), and they
     // are gone unless someone reads them; a socket cannot be opened at all.
+    shellState.resultsFileError = 0;
     const int32_t kind = KindOfPath(resultsFileName);
     FILE *file = kind == pathKeeps ? OpenResultsFile(resultsFileName) : nullptr;
+    if (kind == pathKeeps && !file) shellState.resultsFileError = errno;
     if (kind == pathIsPipe)
         shellState.failureDetail =
             QR_RESULTS_FILE_NAME " is a named pipe (FIFO): what is written into it would be lost";

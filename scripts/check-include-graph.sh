@@ -7,6 +7,8 @@
 # Every folder with program code (all but tests/) must have its line in the table.
 # Usage: check-include-graph.sh [SOURCE-ROOT]   (prints the folder graph it found)
 set -euo pipefail
+# Each grep below reads its whole input: with pipefail, a grep -q that stops at its first match
+# can fail the printf that feeds it (SIGPIPE), and a present folder would read as missing.
 
 root=${1:-$(dirname "$0")/..}
 design=$(dirname "$0")/../docs/design.md
@@ -57,7 +59,7 @@ fi
 
 # Every folder of the program's code must have its line in the table (tests/ may use anything).
 while IFS= read -r folder; do
-  if ! printf '%s\n' $folders | grep -qx -- "$folder"; then
+  if ! printf '%s\n' $folders | grep -x -- "$folder" >/dev/null; then
     echo "$folder/ holds program code but has no line in the table of allowed arrows"
     faults=$((faults + 1))
   fi
@@ -85,10 +87,10 @@ for folder in $folders; do
         fi
         [ "$to" = "$folder" ] && continue
         echo "$folder -> $to" >>"$edges"
-        if ! printf '%s\n' $folders | grep -qx -- "$to"; then
+        if ! printf '%s\n' $folders | grep -x -- "$to" >/dev/null; then
           echo "$file:$number: includes \"$target\" from $to/, which is none of the program's folders"
           faults=$((faults + 1))
-        elif ! allowedOf "$folder" | tr ' ' '\n' | grep -qx -- "$to"; then
+        elif ! allowedOf "$folder" | tr ' ' '\n' | grep -x -- "$to" >/dev/null; then
           echo "$file:$number: $folder/ may not include $to/ (\"$target\")"
           faults=$((faults + 1))
         fi
@@ -96,7 +98,7 @@ for folder in $folders; do
         header=${BASH_REMATCH[1]}
         where=$(confinedTo "$header")
         [ -n "$where" ] || continue
-        if ! printf '%s\n' $where | grep -qx -- "$folder"; then
+        if ! printf '%s\n' $where | grep -x -- "$folder" >/dev/null; then
           echo "$file:$number: <$header> belongs in $where only"
           faults=$((faults + 1))
         fi

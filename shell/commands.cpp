@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/extra_options.h"
 #include "core/frontend.h"
 #include "core/settings.h"
 #include "resources/resource.h"
@@ -17,11 +18,30 @@ void ReadStartupRecords(char *commandLine) {
     InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
 }
 
+namespace {
+
+// The whole runs one start of the runs asks for (--repeat N), one after another, each with a
+// section of its own. The first that does not complete ends the series: a cancel is the
+// user's word for the whole series, and a failure would only come again. runOutcome is then
+// that run's, and runCompleted after N completed runs.
+void RunSeries() {
+    for (int32_t n = 0; n < extraOptions.repeatCount; ++n) {
+        if (n > 0 && runSettings.batchMode == 0) {
+            // Each run of the series shown as the first: its Running Log, then its Test Panel.
+            shellState.testsRunning = 1;
+            ShowTestPanel(shellState.mainWindow);
+        }
+        if (!RunTests()) return;
+    }
+}
+
+}  // namespace
+
 void StartProgram() {
     if (runSettings.batchMode == 0) {
         ShowTestPanel(shellState.mainWindow);
     } else {
-        RunTests();
+        RunSeries();
         shellState.quitRequested = 1;
     }
 }
@@ -42,7 +62,7 @@ void DoCommand(int32_t command) {
         case IDM_RUN_TESTS:
             shellState.testsRunning = 1;
             ShowTestPanel(shellState.mainWindow);
-            RunTests();
+            RunSeries();
             break;
         default:
             break;

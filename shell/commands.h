@@ -10,11 +10,12 @@
 // Blocks for the clock measurement (at least 0.1 s).
 void ReadStartupRecords(char *commandLine);
 
-// Once the main window shows: the first Test Panel, or in batch mode the one run, after
-// which the program is to end (quitRequested). Blocks for the run.
+// Once the main window shows: the first Test Panel, or in batch mode the runs (one, or the
+// --repeat count, until one does not complete), after which the program is to end
+// (quitRequested). Blocks for the runs.
 void StartProgram();
 
 // A command of the main window's menu (IDM_* of resources/resource.h), wherever it comes
 // from; any other number does nothing. Returns when it has been carried out (for Run Tests,
-// when the run has ended).
+// when its runs have ended: one, or the --repeat count until one does not complete).
 void DoCommand(int32_t command);

@@ -75,6 +75,21 @@ void AddRow(PanelList *list, int r) {
             tab, speed[column[6]], tab, speed[column[7]], tab, speed[column[8]]);
 }
 
+// The row under way with its speeds not measured yet left blank. The run clears every speed
+// before it starts and a measured one is above 0, so a 0 there has not been measured.
+void AddPendingRow(PanelList *list, int r) {
+    if (list->count >= panelMaxLines) return;
+    char *line = list->lines[list->count++];
+    int used = std::snprintf(line, panelLineSize, "%6d ", resultsTable.usedBytes[r] / 1000);
+    for (int i = 0; i < resultColumns && used >= 0 && used < panelLineSize; ++i) {
+        const double speed = resultsTable.speeds[r][reportColumnOrder[i]];
+        const char *after = i + 1 < resultColumns ? " " : "";
+        const size_t room = static_cast<size_t>(panelLineSize - used);
+        used += speed != 0.0 ? std::snprintf(line + used, room, "%c%7.0f%s", tab, speed, after)
+                             : std::snprintf(line + used, room, "%c%7s%s", tab, "", after);
+    }
+}
+
 void AddRatioBlock(PanelList *list) {
     const double *average = resultsTable.ratioAverage;
     const double *stdDev = resultsTable.ratioStdDev;
@@ -157,7 +172,7 @@ void BuildTestPanel(PanelContents *panel) {
     panel->finishedLines = results->count;
 }
 
-void BuildRunningLog(PanelContents *panel) {
+void BuildRunningLog(PanelContents *panel, PendingCells pending) {
     PanelList *notes = &panel->notes;
     PanelList *results = &panel->results;
     ClearPanel(panel);
@@ -171,12 +186,17 @@ void BuildRunningLog(PanelContents *panel) {
     if (!resultsTable.resultsAvailable) return;
 
     int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
+    const int rowsFinished = RowsShown(resultsTable.rowsFinished, rows);
     AddHeading(results);
     for (int r = 0; r < rows; ++r) {
-        AddRow(results, r);
+        if (pending == pendingBlank && r >= rowsFinished) {
+            AddPendingRow(results, r);
+        } else {
+            AddRow(results, r);
+        }
         results->selected = panelHeadingLines + r;
     }
-    int finished = panelHeadingLines + RowsShown(resultsTable.rowsFinished, rows);
+    int finished = panelHeadingLines + rowsFinished;
     if (latencyTable.begun) {
         const int latencyRows = RowsShown(latencyTable.rowsMeasured, rows);
         AddLatencyBlock(results, latencyRows);

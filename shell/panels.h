@@ -42,6 +42,10 @@ struct PanelContents {
 // line too long for its buffer is cut short.
 void BuildTestPanel(PanelContents *panel);
 
+// How the Running Log shows the speeds of the row under way that are not measured yet: as
+// the 0 the cleared table holds (the Win32 dialog), or as blank fields of the same width.
+enum PendingCells { pendingAsZero, pendingBlank };
+
 // The Tests Running Log (DIALOG_9) as it would be created now: overwrites *panel from
 // runSettings and resultsTable, which it only reads, with the rows measured so far.
-void BuildRunningLog(PanelContents *panel);
+void BuildRunningLog(PanelContents *panel, PendingCells pending = pendingAsZero);

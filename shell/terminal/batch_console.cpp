@@ -1,7 +1,7 @@
 // The Running Log of a batch run printed line by line, rows redrawn in place on a terminal.
-// On a terminal the log's notes come first, and a line in columns (a row, a column heading)
-// is cut to the terminal's width, so no row wraps; a line of plain text may wrap, and without
-// a terminal every line is printed whole.
+// On a terminal the log's notes come first. Every line goes out in the console's columns,
+// eight to a field, so that a row fits 80 columns; on a narrower terminal a row goes on to a
+// second line rather than lose a figure. Without a terminal every line is printed whole.
 #include "shell/terminal/batch_console.h"
 
 #include <sys/ioctl.h>
@@ -17,25 +17,31 @@
 
 namespace {
 
+// A field of seven figures and its blank per stop: the nine speeds of a row and its size
+// take 79 columns.
+const int consoleFieldWidth = 8;
+
 struct BatchConsole {
-    int onTerminal;                // standard output is a terminal: the row under way is drawn
-    int notesPrinted;              // the notes went out before the heading block
-    int linesPrinted;              // results lines printed in full so far
-    int partialShown;              // an unfinished row is on the current terminal line
-    int failureTold;               // standard output failed and standard error has said so
-    int stops[panelTabStopCount];  // the tab stops in columns
-    PanelContents panel;           // the log as built at the last refresh
+    int onTerminal;                    // standard output is a terminal: the row under way is drawn
+    int notesPrinted;                  // the notes went out before the heading block
+    int linesPrinted;                  // results lines printed in full so far
+    int partialLines;                  // terminal lines the unfinished row takes, 0 for none
+    int failureTold;                   // standard output failed and standard error has said so
+    int listStops[panelTabStopCount];  // the list box's tab stops in columns
+    int consoleStops[panelTabStopCount];  // where the same stops are on the console
+    PanelContents panel;                  // the log as built at the last refresh
 };
 
 BatchConsole console;
 
-// Prints `line` expanded, cut at `maxColumns` when that is above 0.
-void PrintLine(const char *line, int maxColumns) {
-    char text[4 * panelLineSize];
-    int size = static_cast<int>(sizeof text);
-    if (maxColumns > 0 && maxColumns < size) size = maxColumns + 1;
-    ExpandTabs(line, console.stops, panelTabStopCount, text, size);
+// Prints `line` in the console's columns, broken to fit `width` when that is above 0;
+// returns the terminal lines it took.
+int PrintLine(const char *line, int width) {
+    char text[8 * panelLineSize];
+    const int lines = LayoutCells(line, console.listStops, console.consoleStops, panelTabStopCount,
+                                  width, text, static_cast<int>(sizeof text));
     std::fputs(text, stdout);
+    return lines;
 }
 
 // Columns of the terminal now (it may have been resized), 80 when it does not say.
@@ -45,10 +51,12 @@ int TerminalWidth() {
     return 80;
 }
 
+// Takes the unfinished row off the terminal, back to the start of its first line.
 void ClearPartial() {
-    if (!console.partialShown) return;
+    if (console.partialLines == 0) return;
     std::fputs("\r\033[K", stdout);
-    console.partialShown = 0;
+    for (int i = 1; i < console.partialLines; ++i) std::fputs("\033[A\033[K", stdout);
+    console.partialLines = 0;
 }
 
 // Where the cursor is left in the last column, some terminals have already moved on to
@@ -63,7 +71,7 @@ void PrintNotes() {
     console.notesPrinted = 1;
     const PanelList &notes = console.panel.notes;
     for (int i = 0; i < notes.count; ++i) {
-        PrintLine(notes.lines[i], 0);
+        PrintLine(notes.lines[i], LineColumns());
         std::fputc('\n', stdout);
     }
     std::fputc('\n', stdout);
@@ -75,8 +83,7 @@ void PrintFinished(int upTo) {
     if (console.linesPrinted >= upTo) return;
     ClearPartial();
     while (console.linesPrinted < upTo) {
-        const char *line = results.lines[console.linesPrinted++];
-        PrintLine(line, std::strchr(line, '\t') ? LineColumns() : 0);
+        PrintLine(results.lines[console.linesPrinted++], LineColumns());
         std::fputc('\n', stdout);
     }
 }
@@ -99,26 +106,26 @@ void FlushConsole() {
 
 void StartBatchConsole() {
     console = BatchConsole();
-    TabStopColumns(panelTabStops, panelTabStopCount, console.stops);
+    TabStopColumns(panelTabStops, panelTabStopCount, console.listStops);
+    for (int i = 0; i < panelTabStopCount; ++i) console.consoleStops[i] = i * consoleFieldWidth;
     console.onTerminal = isatty(STDOUT_FILENO);
 }
 
 void ConsoleRefreshRunningLog() {
-    BuildRunningLog(&console.panel);
+    BuildRunningLog(&console.panel, pendingBlank);
     const int count = console.panel.results.count;
     const int finished = console.panel.finishedLines;
     PrintNotes();
     PrintFinished(finished);
     if (console.onTerminal && finished < count) {
-        std::fputs("\r\033[K", stdout);
-        PrintLine(console.panel.results.lines[count - 1], LineColumns());
-        console.partialShown = 1;
+        ClearPartial();
+        console.partialLines = PrintLine(console.panel.results.lines[count - 1], LineColumns());
     }
     FlushConsole();
 }
 
 void ConsoleCloseRunningLog() {
-    BuildRunningLog(&console.panel);
+    BuildRunningLog(&console.panel, pendingBlank);
     PrintFinished(console.panel.results.count);
     FlushConsole();
 }
@@ -126,9 +133,4 @@ void ConsoleCloseRunningLog() {
 void ConsoleEndRun() {
     ClearPartial();
     FlushConsole();
-}
-
-void ConsoleReportFailure(const char *message) {
-    std::fprintf(stderr, "%s\n", message);
-    std::fflush(stderr);
 }

@@ -19,6 +19,3 @@ void ConsoleCloseRunningLog();
 // After the run, whatever its end: clears a row left half-drawn by a cancel, since the
 // results file does not keep that row either.
 void ConsoleEndRun();
-
-// One line on standard error.
-void ConsoleReportFailure(const char *message);

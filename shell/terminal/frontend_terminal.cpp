@@ -3,6 +3,7 @@
 #include "core/frontend.h"
 #include "core/settings.h"
 #include "shell/terminal/batch_console.h"
+#include "shell/terminal/run_messages.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
 
@@ -45,12 +46,8 @@ void FlushDrawing() {
 }
 
 void ReportRunFailure(const char *message) {
-    if (runSettings.batchMode) {
-        ConsoleReportFailure(message);
-        if (shellState.failureDetail) ConsoleReportFailure(shellState.failureDetail);
-    } else {
-        ScreenReportFailure(message);
-    }
+    NoteRunFailure(message);
+    if (!runSettings.batchMode) ScreenReportFailure(message);
 }
 
 // No key is down at start-up in a terminal, so the baseline is 0 and a lone ESC, Ctrl-C or

@@ -12,6 +12,7 @@
 #include "run/sweep.h"
 #include "shell/commands.h"
 #include "shell/terminal/batch_console.h"
+#include "shell/terminal/run_messages.h"
 #include "shell/terminal/screen.h"
 #include "shell/terminal/terminal_io.h"
 #include "shell/terminal/usage.h"
@@ -41,6 +42,7 @@ int RunBatch() {
     StartProgram();
     ConsoleEndRun();
     RestoreTerminal();
+    PrintHowTheRunEnded();
     return runOutcome;
 }
 
@@ -56,6 +58,7 @@ int RunInteractive() {
     StartProgram();
     RunScreen();
     EndScreen();
+    PrintHowTheRunEnded();
     return runOutcome;
 }
 
@@ -84,6 +87,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     ReadStartupRecords(commandLine);
+    WarnIgnoredKeywords();
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();
 }

@@ -755,7 +755,7 @@ void ScreenShowTestPanel() {
 void ScreenRefreshRunningLog() {
     DestroyDialog(shellState.runningLogWindow);
     Dialog *log = NewDialog(runningLogDialog);
-    BuildRunningLog(&log->contents);
+    BuildRunningLog(&log->contents, pendingBlank);
     shellState.runningLogWindow = log;
     DrawScreen();
 }

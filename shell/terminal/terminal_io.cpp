@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/timed_run.h"
 #include "shell/terminal/key_scan.h"
@@ -25,15 +26,34 @@ struct TerminalHold {
 
 TerminalHold hold;
 
+// When the first stop request came; used by the stop handler alone, which runs with the
+// other stop signals held back.
+timespec firstStop;
+
+// A wrapper such as timeout, or a job scheduler, sends its stop signal to the program and
+// to its process group: two copies within microseconds that are one request. A stop signal
+// counts as a second request only this long after the first.
+const long repeatNanoseconds = 1000000000L;
+
+bool LongAfterFirstStop() {
+    timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return true;
+    const long long apart =
+        (now.tv_sec - firstStop.tv_sec) * 1000000000LL + (now.tv_nsec - firstStop.tv_nsec);
+    return apart >= repeatNanoseconds;
+}
+
 // The first stop request ends the run after the attempt under way; a second one, from a
 // user who will not wait, ends the program at once, as the signal would have.
 void OnStopSignal(int signalNumber) {
-    if (stopSignal && signalNumber != SIGHUP) {
+    if (stopSignal) {
+        if (signalNumber == SIGHUP || !LongAfterFirstStop()) return;
         if (hold.changed) tcsetattr(STDIN_FILENO, TCSANOW, &hold.saved);
         signal(signalNumber, SIG_DFL);
         raise(signalNumber);
         return;
     }
+    clock_gettime(CLOCK_MONOTONIC, &firstStop);
     stopSignal = 1;
     attemptsStopRequested = 1;
 }
@@ -44,10 +64,14 @@ void OnFatalSignal(int signalNumber) {
     raise(signalNumber);
 }
 
+// While a handler runs the stop signals wait, so that the stop handler is never entered
+// twice at once.
 void SetHandler(int signalNumber, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    const int stops[] = {SIGINT, SIGTERM, SIGHUP};
+    for (int stop : stops) sigaddset(&action.sa_mask, stop);
     action.sa_flags = 0;  // no SA_RESTART: a blocked read returns so the flag is seen
     sigaction(signalNumber, &action, nullptr);
 }

@@ -10,7 +10,9 @@ extern volatile sig_atomic_t stopSignal;
 // Saves the terminal settings of standard input (when it is a terminal) and installs the
 // signal handlers: the stop signals set stopSignal (and end the timed run under way after
 // its attempt) without restarting a blocked read, so a wait for a key returns; a second
-// SIGINT or SIGTERM ends the process by that signal at once; fatal signals put the saved
+// SIGINT or SIGTERM, a second or more after the first, ends the process by that signal at
+// once (two that come together, as from a wrapper that signals the process group too, are
+// one request); fatal signals put the saved
 // settings back and then end the process as they would have; SIGPIPE and SIGXFSZ are
 // ignored. Call once, before anything changes the terminal.
 void InstallTerminalGuards();

@@ -17,6 +17,18 @@ void TabStopColumns(const int *dialogUnits, int count, int *columns);
 // Returns the expanded width, counted in full even when `out` was too small.
 int ExpandTabs(const char *line, const int *columns, int count, char *out, int outSize);
 
+// Lays out a line of TAB-separated cells for a console `width` columns wide (0: any width),
+// into `out` (at most outSize - 1 bytes, always terminated when outSize > 0). Each cell
+// goes to the stop of `toColumns` whose index its TABs reach among `fromColumns` (so a
+// heading that spans several fields of the list box spans as many here), or right after
+// the cell before when that one reaches past the stop. A cell whose figure would cross
+// `width` starts a new line instead, indented to the second stop, so that no figure is cut;
+// a line without TAB is copied whole (the terminal wraps it). Lines are separated by '\n', with
+// no blanks at their ends and no final '\n'; control bytes and bytes above 126 show as '?'.
+// Returns the number of lines.
+int LayoutCells(const char *line, const int *fromColumns, const int *toColumns, int count,
+                int width, char *out, int outSize);
+
 // The first line to show of a list of `count` lines seen `rows` at a time: `top` moved as
 // little as possible so that `selected` (-1 for none) is in view, with no empty rows left
 // below the last line when the list is longer than the window.

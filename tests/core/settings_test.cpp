@@ -162,6 +162,45 @@ TEST(RunSettings, SizesFollowTheSmallerOfMemoryAndAddressSpace) {
     }
 }
 
+// The keyword values the rules leave aside are noted, with the words as given, so that the
+// program can say so; the settings themselves stay as the rules make them.
+struct IgnoredCase {
+    const char *commandLine;
+    const char *kbWords;  // "KEYWORD|VALUE" of an ignored KB, "" when none is ignored
+    const char *msWords;
+};
+
+std::string Noted(const IgnoredKeyword &note) {
+    return note.ignored ? std::string(note.keyword) + "|" + note.value : "";
+}
+
+TEST(RunSettings, IgnoredKeywordValuesAreNoted) {
+    const IgnoredCase cases[] = {
+        {"Auto KB 0.5", "KB|0.5", ""},
+        {"Auto KB abc", "KB|ABC", ""},
+        {"Auto msecs -3", "", "MSECS|-3"},
+        {"Auto msecs 0 KB 0", "KB|0", "MSECS|0"},
+        {"Auto KB", "KB|", ""},
+        {"Auto Kilo Auto", "KILO|AUTO", ""},
+        {"Auto KB 16 KB 0", "KB|0", ""},
+        {"Auto KB 0 KB 16", "", ""},
+        {"Auto KB 16 KB abc", "", ""},
+        {"Auto KB 1 msecs 1", "", ""},
+        {"Auto KB 12abc", "", ""},
+        {"Auto", "", ""},
+        {"a b c d e KB 0", "", ""},
+    };
+    for (const IgnoredCase &c : cases) {
+        Apply(c.commandLine, oneGiB);
+        EXPECT_EQ(Noted(ignoredKeywords.kbLimit), c.kbWords) << c.commandLine;
+        EXPECT_EQ(Noted(ignoredKeywords.milliseconds), c.msWords) << c.commandLine;
+    }
+    Apply("Auto KB abc", oneGiB);
+    EXPECT_EQ(runSettings.sizeCount, 17);
+    ResetShellRecords();
+    EXPECT_EQ(ignoredKeywords.kbLimit.ignored, 0);
+}
+
 TEST(RunSettings, StartValuesAndReset) {
     Apply("Auto, KB 64, msecs 5", oneGiB);
     shellState.quitRequested = 1;

@@ -35,6 +35,12 @@ for arguments in "--help" "-h" "--help Auto KB 8" "--version" "--version --help"
     esac
 done
 cmp -s <("$program" --help) <("$program" -h) || fail "-h and --help print different texts"
+# What the keyword rules do with KB: 1 to 7 give the 4 KB row, and an unusable value is
+# ignored with a warning; the usage says so rather than asking for "at least 4".
+usage=$("$program" --help)
+grep -qF 'at least 4' <<< "$usage" && fail "the usage asks for a KB of at least 4, but 1 to 7 give 4 KB"
+grep -qF '1 to 7 gives 4 KB alone' <<< "$usage" || fail "the usage does not say what KB 1 to 7 give"
+grep -qF 'is not a whole number above 0 is ignored' <<< "$usage" || fail "the usage does not say an unusable value is ignored"
 [ "$(wc -L < <("$program" --help))" -le 90 ] || fail "the usage has lines over 90 columns"
 
 # --- standard output cannot be written ---------------------------------------------------

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The HTML page of three runs of this machine, rendered by headless Chromium: from the DOM
-# the browser built, each chart must have one series per run and data type and the cache
-# labels of the runs' JSON; a screenshot is saved for people to look at.
+# The HTML page as headless Chromium lays it out, for 1, 3 and 12 runs at 1400 and at 400
+# pixels: from the DOM the browser built (a copy of the page with a measuring script added;
+# the page itself has none), nothing may reach past the width of the window or be cut off at
+# the edge of its chart, every run must have a style of its own (colour and marker), each
+# chart one series per run and data type, and the cache levels must be labelled (shaded, or
+# in a strip per run) with their source said. Screenshots are saved for people to look at.
 # Usage: browser_test.sh PROGRAM BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,9 +13,9 @@ out=$2/quorvreport-browser
 screens=$2/screens
 mkdir -p "$out" "$screens"
 cd "$here"
-inputs=(fixtures/machine-run-1.txt fixtures/machine-run-2.txt fixtures/machine-run-3.txt)
-"$program" --html -o "$out/report.html" "${inputs[@]}"
-"$program" --json -o "$out/report.json" "${inputs[@]}"
+three=(fixtures/machine-run-1.txt fixtures/machine-run-2.txt fixtures/machine-run-3.txt)
+# Twelve runs: the three of this machine four times over, as one file.
+cat "${three[@]}" "${three[@]}" "${three[@]}" "${three[@]}" >"$out/twelve.txt"
 
 browser=$(command -v chromium || command -v chromium-headless-shell || true)
 [ -n "$browser" ] || { echo "no chromium: run scripts/install-deps.sh"; exit 1; }
@@ -21,63 +24,170 @@ browser=$(command -v chromium || command -v chromium-headless-shell || true)
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
 flags=(--headless --disable-gpu --no-first-run --disable-background-networking
-       --disable-component-update --disable-sync --user-data-dir="$profile")
+       --disable-component-update --disable-sync --user-data-dir="$profile" --hide-scrollbars)
 [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
-page="file://$out/report.html"
-timeout 120 "$browser" "${flags[@]}" --dump-dom "$page" >"$out/dom.html" 2>"$out/chromium.log"
-timeout 120 "$browser" "${flags[@]}" --hide-scrollbars --window-size=1000,1250 \
-  --screenshot="$screens/quorvreport.png" "$page" >>"$out/chromium.log" 2>&1
 
-python3 - "$out/dom.html" "$out/report.json" "$screens/quorvreport.png" <<'PY'
-import json, struct, sys
+# A window is at least 500 px wide, so each page is laid out in a frame of the width under
+# test, in a wrapper page whose script measures the frame's layout once everything is loaded
+# and writes it into attributes of the wrapper's <body>, where --dump-dom shows them. The
+# frame's srcdoc gives it the wrapper's origin; the page itself has no script.
+wrap() {  # wrap PAGE WIDTH HEIGHT > WRAPPER
+  python3 - "$@" <<'WRAP'
+import html, sys
+page, width, height = sys.argv[1], sys.argv[2], sys.argv[3]
+measure = """
+window.addEventListener("load", function () {
+  var doc = document.getElementById("page").contentDocument, found = [];
+  var width = doc.documentElement.clientWidth;
+  function name(e) { return e.tagName.toLowerCase() + (e.getAttribute("class") ? "." + e.getAttribute("class").split(" ")[0] : ""); }
+  var all = doc.body.querySelectorAll("*");
+  for (var i = 0; i < all.length; ++i) {
+    var e = all[i], r = e.getBoundingClientRect();
+    if (r.width === 0 && r.height === 0) continue;
+    var box = e.parentElement && e.parentElement.closest(".scroll");
+    var chart = e.tagName.toLowerCase() !== "svg" && e.closest("svg.chart");
+    if (chart) {
+      var c = chart.getBoundingClientRect();
+      if (r.right > c.right + 1 || r.left < c.left - 1) found.push(name(e) + " cut at the edge of its chart");
+    } else if (!box && r.right > width + 0.5) {
+      found.push(name(e) + " reaches " + Math.round(r.right) + " px");
+    }
+  }
+  document.body.setAttribute("data-width", width);
+  document.body.setAttribute("data-scroll-width", doc.documentElement.scrollWidth);
+  document.body.setAttribute("data-overflow", found.slice(0, 12).join("; "));
+  document.body.setAttribute("data-dom", doc.documentElement.outerHTML);
+});
+"""
+print('<!DOCTYPE html><html><head><meta charset="utf-8"><style>body{margin:0}iframe{border:0;display:block}</style></head><body>'
+      '<iframe id="page" width="%s" height="%s" srcdoc="%s"></iframe><script>%s</script></body></html>'
+      % (width, height, html.escape(open(page, encoding="utf-8").read(), quote=True), measure))
+WRAP
+}
+
+render() {  # render NAME WIDTH HEIGHT FILE...: the page, its JSON, its measured DOM, a screenshot
+  local name=$1 width=$2 height=$3
+  shift 3
+  "$program" --html -o "$out/$name.html" "$@"
+  "$program" --json -o "$out/$name.json" "$@"
+  wrap "$out/$name.html" "$width" "$height" >"$out/$name-$width.html"
+  local window=$((width > 500 ? width : 500))
+  timeout 120 "$browser" "${flags[@]}" --window-size="$window,$height" --dump-dom \
+    "file://$out/$name-$width.html" >"$out/$name-$width.dom" 2>>"$out/chromium.log"
+  timeout 120 "$browser" "${flags[@]}" --window-size="$window,$height" \
+    --screenshot="$out/shot.png" "file://$out/$name-$width.html" >>"$out/chromium.log" 2>&1
+  convert "$out/shot.png" -crop "${width}x${height}+0+0" +repage "$screens/quorvreport-$name-$width.png"
+}
+
+render one 1400 1600 fixtures/machine-run-1.txt
+render one 400 1600 fixtures/machine-run-1.txt
+render three 1400 2400 "${three[@]}"
+render three 400 2400 "${three[@]}"
+# Named as a user would name it, from the folder it is in.
+(cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
+# The picture the README shows.
+timeout 120 "$browser" "${flags[@]}" --window-size=1000,1250 \
+  --screenshot="$screens/quorvreport.png" "file://$out/three.html" >>"$out/chromium.log" 2>&1
+
+python3 - "$out" "$screens" <<'PY'
+import json, os, struct, sys
 from html.parser import HTMLParser
 
-dom, runs_json, png = sys.argv[1:4]
-sections = json.load(open(runs_json))["sections"]
-runs_with_rows = [s for s in sections if s["rows"]]
-shading = next((s for s in sections if s["cacheLevels"]), None)
-want_labels = [level["level"] for level in shading["cacheLevels"]] if shading else []
+out, screens = sys.argv[1:3]
 
-class Charts(HTMLParser):
+class Page(HTMLParser):
     def __init__(self):
         super().__init__()
-        self.charts, self.in_label = [], False
+        self.body, self.charts, self.text_of, self.texts = {}, [], None, {}
+        self.in_series = False
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         classes = (a.get("class") or "").split()
-        if tag == "svg" and "chart" in classes:
-            self.charts.append({"operation": a.get("data-operation"), "series": [], "labels": []})
-        elif tag == "g" and "series" in classes:
-            self.charts[-1]["series"].append((a.get("data-run"), a.get("data-type")))
-        elif tag == "text" and "cache-label" in classes:
-            self.in_label = True
-            self.charts[-1]["labels"].append("")
+        if tag == "body":
+            self.body = a
+        elif tag == "svg" and "chart" in classes:
+            self.charts.append({"operation": a.get("data-operation"), "series": [], "cache": [], "strips": [], "titles": 0, "points": 0})
+        if tag == "g":
+            self.in_series = "series" in classes
+        if self.charts and tag == "g" and "series" in classes:
+            self.charts[-1]["series"].append((a.get("data-run"), a.get("data-type"), a.get("stroke"), a.get("data-marker")))
+        elif self.charts and tag == "path" and self.in_series:
+            self.charts[-1]["points"] += 1
+        elif self.charts and tag == "title":
+            self.charts[-1]["titles"] += 1
+        for c in ("cache-label", "strip-run", "level-source", "machine-caches"):
+            if c in classes:
+                self.text_of = c
+                self.texts.setdefault(c, []).append("")
     def handle_endtag(self, tag):
-        if tag == "text":
-            self.in_label = False
+        if tag == "g":
+            self.in_series = False
+        if tag in ("text", "p"):
+            self.text_of = None
     def handle_data(self, data):
-        if self.in_label:
-            self.charts[-1]["labels"][-1] += data
+        if self.text_of:
+            self.texts[self.text_of][-1] += data
+            if self.text_of == "cache-label" and self.charts:
+                self.charts[-1]["cache"].append(data)
+            if self.text_of == "strip-run" and self.charts:
+                self.charts[-1]["strips"].append(data)
 
-parser = Charts()
-parser.feed(open(dom, encoding="utf-8").read())
 errors = []
-if [c["operation"] for c in parser.charts] != ["dot", "add", "copy"]:
-    errors.append("charts: %r" % [c["operation"] for c in parser.charts])
-for chart in parser.charts:
-    want = 3 * len(runs_with_rows)
-    if len(chart["series"]) != want or len(set(chart["series"])) != want:
-        errors.append("%s: %d series, not %d" % (chart["operation"], len(chart["series"]), want))
-    if chart["labels"] != want_labels:
-        errors.append("%s: cache labels %r, not %r" % (chart["operation"], chart["labels"], want_labels))
-if not want_labels:
-    errors.append("the fixtures' JSON names no cache level")
-head = open(png, "rb").read(24)
+for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
+    sections = json.load(open(os.path.join(out, name + ".json")))["sections"]
+    if len(sections) != runs_expected:
+        errors.append("%s: %d runs in the JSON" % (name, len(sections)))
+    level_sets = {tuple(l["level"] for l in s["cacheLevels"]) for s in sections}
+    for width in (1400, 400):
+        where = "%s runs at %d px" % (name, width)
+        wrapper = Page()
+        wrapper.feed(open(os.path.join(out, "%s-%d.dom" % (name, width)), encoding="utf-8").read())
+        b = wrapper.body
+        page = Page()
+        page.feed(b.get("data-dom") or "")
+        if b.get("data-width") != str(width):
+            errors.append("%s: the window is %s px wide" % (where, b.get("data-width")))
+        if b.get("data-scroll-width") != b.get("data-width") or b.get("data-overflow"):
+            errors.append("%s: page %s px wide; %s" % (where, b.get("data-scroll-width"), b.get("data-overflow")))
+        if [c["operation"] for c in page.charts] != ["dot", "add", "copy"]:
+            errors.append("%s: charts %r" % (where, [c["operation"] for c in page.charts]))
+        for chart in page.charts:
+            series = chart["series"]
+            if len(series) != 3 * len(sections) or len({(r, t) for r, t, _, _ in series}) != len(series):
+                errors.append("%s, %s: %d series" % (where, chart["operation"], len(series)))
+            style = {}
+            for run, _, stroke, marker in series:
+                if style.setdefault(run, (stroke, marker)) != (stroke, marker):
+                    errors.append("%s, %s: run %s drawn in two styles" % (where, chart["operation"], run))
+            if len(set(style.values())) != len(style):
+                errors.append("%s, %s: runs share a style: %r" % (where, chart["operation"], sorted(style.values())))
+            if chart["titles"] != chart["points"] or chart["points"] == 0:
+                errors.append("%s, %s: %d points, %d tooltips" % (where, chart["operation"], chart["points"], chart["titles"]))
+            # Levels: shaded with the runs' own labels, and with several runs a strip each.
+            if chart["cache"] and (len(level_sets) != 1 or tuple(chart["cache"]) not in level_sets):
+                errors.append("%s, %s: shaded %r, the runs found %r" % (where, chart["operation"], chart["cache"], level_sets))
+            if not chart["cache"] and level_sets == {()}:
+                pass
+            if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
+                errors.append("%s, %s: strips %r" % (where, chart["operation"], chart["strips"][:4]))
+        source = " ".join(page.texts.get("level-source", []))
+        if "Cache levels: from the steps of the bandwidth curves" not in source:
+            errors.append("%s: no source of the levels: %r" % (where, source[:120]))
+        if not any("What the machine reports" in t for t in page.texts.get("machine-caches", [])):
+            errors.append("%s: nothing on what the machine reports" % where)
+        png = os.path.join(screens, "quorvreport-%s-%d.png" % (name, width))
+        head = open(png, "rb").read(24)
+        if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">I", head[16:20])[0] != width:
+            errors.append("%s: screenshot is no PNG %d px wide" % (where, width))
+    # The runs of these fixtures agree, so their levels are shaded.
+    if not all(c["cache"] for c in page.charts):
+        errors.append("%s: the runs' levels agree but nothing is shaded" % name)
+head = open(os.path.join(screens, "quorvreport.png"), "rb").read(24)
 if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 1250):
-    errors.append("screenshot is no 1000 x 1250 PNG")
+    errors.append("screenshot quorvreport.png is no 1000 x 1250 PNG")
 for e in errors:
     print("FAIL:", e)
 if errors:
     sys.exit(1)
-print("3 charts, %d series each, cache labels %s; screenshot %s" % (3 * len(runs_with_rows), " ".join(want_labels), png))
+print("1, 3 and 12 runs at 1400 and 400 px: nothing past the edge, a style per run, levels and their source labelled; screenshots in " + screens)
 PY

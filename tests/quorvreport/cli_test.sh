@@ -76,9 +76,37 @@ expect 0 1 "" --section 2 $mixed
 grep -q "mixed-lf.txt #2 .* cancelled" "$scratch/out" || fail "--section 2: $(cat "$scratch/out")"
 expect 0 2 "" --section 3 --section 1 $mixed
 [ "$(cut -d' ' -f2 "$scratch/out" | tr '\n' ' ')" = "#1 #3 " ] || fail "--section 3 --section 1: $(cat "$scratch/out")"
+# --last takes the last completed run of each file; mixed-lf.txt ends in a cancelled and a
+# failed one, last-cancelled.txt in a cancelled one.
 expect 0 2 "" --last $mixed fixtures/machine-run-1.txt
-grep -q "mixed-lf.txt #3 .* failed" "$scratch/out" || fail "--last: $(cat "$scratch/out")"
-expect 0 1 "" --last --section 3 $mixed
+grep -q "mixed-lf.txt #1 .* completed" "$scratch/out" || fail "--last: $(cat "$scratch/out")"
+expect 0 1 "" --last fixtures/last-cancelled.txt
+grep -q "last-cancelled.txt #1 .* 3 rows  completed" "$scratch/out" || fail "--last: $(cat "$scratch/out")"
+expect 0 1 "only-cancelled.txt: no completed run in it for --last" --last fixtures/only-cancelled.txt fixtures/last-cancelled.txt
+expect 1 0 "only-cancelled.txt: no completed run in it for --last" --last fixtures/only-cancelled.txt
+expect 0 2 "" --last --section 3 $mixed
+
+# --median on four repeats of one run (1-3 and 7) among runs that repeat nothing: the median,
+# lowest and highest of a cell over the repeats, their count, and the rate of bytes moved.
+expect 0 4 "" --median fixtures/repeats.txt
+grep -q "repeats.txt #1-3,7 (median of 4) .* completed  Dble copy 16020 MB/s at 4 KB, 14020 MB/s at 16 KB" "$scratch/out" ||
+  fail "--median: $(cat "$scratch/out")"
+run "$scratch/median.csv" "$scratch/err" --median --csv fixtures/repeats.txt || fail "--median --csv: status $?"
+group='fixtures/repeats.txt,"1-3,7",Thu Dec 24 09:00:00 2026,completed,0.020,1,AuthenticAMD,00A00F11,2445,24680644'
+alone='fixtures/repeats.txt,5,Thu Dec 24 09:00:04 2026,completed,0.020,1,GenuineIntel,000906EA,3600,24680644'
+while read -r front kb op type median low high count moved; do
+  line="${!front},$kb,,$op,$type,$median,$low,$high,$count,$moved"
+  grep -qxF "$line" "$scratch/median.csv" || fail "--median --csv: no line $line"
+done <<'CASES'
+group 4 dot double 10020 9900 10300 4 10020
+group 16 dot double 8020 0 8300 4 8020
+group 4 add single 10020 9900 10300 4 15030
+group 8 copy integer 8020 7900 8300 4 16040
+alone 16 copy double 14005 14005 14005 1 28010
+CASES
+[ "$(grep -c ',"1-3,7",' "$scratch/median.csv")" -eq 27 ] || fail "--median --csv: not 27 rows of the group"
+[ "$(head -1 "$scratch/median.csv")" = "file,sections,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s" ] ||
+  fail "--median --csv: heading $(head -1 "$scratch/median.csv")"
 expect 0 3 "nosuch.txt" $mixed nosuch.txt
 expect 1 0 "cannot read nosuch.txt" nosuch.txt
 expect 1 0 "cannot read fixtures:" fixtures
@@ -93,7 +121,7 @@ expect 2 0 "--frobnicate" --frobnicate $mixed
 expect 0 1 "" --version
 [ "$(cat "$scratch/out")" = "QuorvReport Version 3.12" ] || fail "--version: $(cat "$scratch/out")"
 expect 0 - "" --help
-grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... FILE...$" "$scratch/out" ||
+grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... \[--median\] FILE...$" "$scratch/out" ||
   fail "--help: no usage line"
 
 # A write that fails is told with the reason of the call that failed.

@@ -79,7 +79,7 @@ TEST(QuorvReportOutputs, JsonIsValidUtf8WithTheFiguresAndLevels) {
     EXPECT_EQ(section["rows"][0]["copy"]["integer"], 20008);
     EXPECT_EQ(section["cacheLevels"].size(), 2u);
     EXPECT_EQ(section["cacheLevels"][1]["level"], "RAM");
-    EXPECT_EQ(section["cacheLevels"][1]["fromKB"], 32768);
+    EXPECT_EQ(section["cacheLevels"][1]["fromKB1000"], 32768);
     EXPECT_TRUE(section["summaries"]["memoryRatio"].is_null());
 }
 
@@ -106,25 +106,43 @@ TEST(QuorvReportOutputs, CsvKeepsFormulasOutOfTextFields) {
         const std::string csv = Output(WriteCsv, {run});
         const size_t line = csv.find('\n') + 1;
         EXPECT_EQ(csv.substr(line, std::strlen(test.front)), test.front) << test.file;
-        EXPECT_EQ(csv.substr(line + std::strlen(test.front), 17), "4,dot,double,-12\n")
-            << test.file;
+        const std::string rest = "0.000,1,,,,,4,,dot,double,-12,-12\n";
+        EXPECT_EQ(csv.substr(line + std::strlen(test.front), rest.size()), rest) << test.file;
     }
 }
 
 TEST(QuorvReportOutputs, CsvQuotesFieldsThatHoldCommasOrQuotes) {
     const std::string csv = Output(WriteCsv, {CompletedRun("runs, \"lab\".txt", 1, " CPU x")});
-    EXPECT_EQ(
-        csv,
-        "file,section,start,status,kb,operation,type,mbps\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,double,20000\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,single,20003\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,dot,integer,20006\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,double,20001\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,single,20004\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,add,integer,20007\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,double,20002\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,single,20005\n"
-        "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 2026,completed,4,copy,integer,20008\n");
+    EXPECT_EQ(csv,
+              "file,section,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,"
+              "ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,moved_mb_per_s\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,dot,double,20000,"
+              "20000\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,dot,single,20003,"
+              "20003\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,dot,integer,20006,"
+              "20006\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,add,double,20001,"
+              "30001.5\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,add,single,20004,"
+              "30006\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,add,integer,20007,"
+              "30010.5\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,copy,double,20002,"
+              "40004\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,copy,single,20005,"
+              "40010\n"
+              "\"runs, \"\"lab\"\".txt\",1,Tue Dec 22 14:17:50 "
+              "2026,completed,0.000,1,,,,,4,,copy,integer,20008,"
+              "40016\n");
 }
 
 TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
@@ -136,14 +154,63 @@ TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
     const std::vector<ReportRun> runs = {CompletedRun("a.txt", 19, ""), failed, odd};
     for (int operation = 0; operation < 3; ++operation) {
         int height = 0;
-        const std::string chart = ChartSvg(runs, operation, 0, &height);
+        const std::string chart = ChartSvg(runs, operation, 0, 1, &height);
         EXPECT_EQ(Count(chart, "<g class=\"series\""), 6u) << operation;
         EXPECT_EQ(Count(chart, "<g class=\"series\" data-run=\"2\""), 0u) << operation;
-        EXPECT_EQ(Count(chart, "class=\"cache-label\""), 2u) << operation;
+        // The 5-size run found no step where the first found one: nothing is shaded.
+        EXPECT_EQ(Count(chart, "class=\"cache-label\""), 0u) << operation;
+        EXPECT_EQ(
+            Count(ChartSvg({runs[0], failed}, operation, 0, 1, &height), "class=\"cache-label\""),
+            2u)
+            << operation;
         EXPECT_EQ(Count(chart, "<g class=\"legend-entry\""), 3u) << operation;
-        EXPECT_EQ(Count(chart, "<circle"), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
+        // Every point drawn has its tooltip.
+        EXPECT_EQ(Count(chart, "<title>run "), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
         EXPECT_EQ(Count(chart, "nan"), 0u);
     }
+}
+
+TEST(QuorvReportOutputs, AMedianGroupIsDrawnWithItsBandAndTabledWithItsSpread) {
+    ReportRun group = CompletedRun("g.txt", 4, "");
+    group.members = {1, 2, 3};
+    std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
+    for (int32_t r = 0; r < 4; ++r)
+        for (int c = 0; c < resultColumns; ++c) {
+            spread->low[r][c] = group.section.table.speeds[r][c] - 500;
+            spread->high[r][c] = group.section.table.speeds[r][c] + 700;
+            spread->count[r][c] = 3;
+        }
+    group.spread = spread;
+    ReportRun alone = CompletedRun("g.txt", 4, "");
+    alone.members = {4};
+    std::shared_ptr<CellSpread> one = std::make_shared<CellSpread>(*spread);
+    for (int32_t r = 0; r < 4; ++r)
+        for (int c = 0; c < resultColumns; ++c) one->count[r][c] = 1;
+    alone.spread = one;
+    int height = 0;
+    const std::string chart = ChartSvg({group, alone}, 2, 0, 1, &height);
+    EXPECT_EQ(Count(chart, "<polygon class=\"band\""), 3u);
+    const std::string page = Output(WriteHtml, {group, alone});
+    EXPECT_NE(page.find("<td>20002<br><small>19502\u201320702</small></td>"), std::string::npos);
+    EXPECT_NE(page.find("g.txt #1-3 (median of 3)"), std::string::npos);
+    EXPECT_EQ(Count(page, "</small></td>"), 4u * 9);
+}
+
+TEST(QuorvReportOutputs, APageOfManyRunsPointsToTheMedianView) {
+    const std::vector<ReportRun> ten(10, CompletedRun("m.txt", 4, ""));
+    std::vector<ReportRun> eleven = ten;
+    eleven.push_back(CompletedRun("m.txt", 4, ""));
+    EXPECT_EQ(Count(Output(WriteHtml, ten), "QuorvReport --median"), 0u);
+    EXPECT_EQ(Count(Output(WriteHtml, eleven), "QuorvReport --median"), 1u);
+}
+
+TEST(QuorvReportOutputs, PointsTellRunSizeKernelAndFigure) {
+    ReportRun run = CompletedRun("t.txt", 3, "");
+    run.section.table.speeds[1][ColumnOf(addOperation, singleType)] = 12345;
+    int height = 0;
+    const std::string chart = ChartSvg({run}, addOperation, 0, 1, &height);
+    EXPECT_NE(chart.find("<title>run 1: t.txt #1, 8 KB, single add, 12345 MB/s</title>"),
+              std::string::npos);
 }
 
 }  // namespace

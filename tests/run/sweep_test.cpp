@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -225,6 +226,9 @@ TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {
     EXPECT_EQ(runOutcome, runFailed);
     EXPECT_EQ(shellState.quitRequested, 1);
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot open results file"});
+    // Why, for the front end's second line: the open's own error.
+    ASSERT_EQ(recordingFrontEnd.failureErrors.size(), 1u);
+    EXPECT_NE(recordingFrontEnd.failureErrors[0], 0);
     EXPECT_EQ(recordingFrontEnd.statusTexts.size(), 1u);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
     EXPECT_EQ(releases, 0);
@@ -245,6 +249,7 @@ TEST_F(SweepTest, ResultsFileInUseByAnotherRunFailsBeforeWriting) {
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot open results file"});
     EXPECT_EQ(recordingFrontEnd.failureDetails,
               std::vector<std::string>{"Another run is using the results file"});
+    EXPECT_EQ(recordingFrontEnd.failureErrors, std::vector<int>{0});
     EXPECT_EQ(shellState.failureDetail, nullptr);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
     EXPECT_EQ(releases, 0);
@@ -270,6 +275,7 @@ TEST_F(SweepTest, ResultsFileThatRefusesWritesFailsTheRun) {
     EXPECT_EQ(runOutcome, runFailed);
     EXPECT_EQ(shellState.quitRequested, 1);
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot write results file"});
+    EXPECT_EQ(recordingFrontEnd.failureErrors, std::vector<int>{ENOSPC});
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
     EXPECT_EQ(releases, 0);
 }

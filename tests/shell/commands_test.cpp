@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "report/results_table.h"
 #include "resources/resource.h"
 #include "run/sweep.h"
@@ -30,7 +32,9 @@ class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShellRecords();
+        ResetExtraOptions();
         ResetRecordingFrontEnd();
+        platform = realPlatform;
         resultsTable = ResultsTable();
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
@@ -42,7 +46,11 @@ protected:
         home = fs::current_path();
         fs::current_path(work);
     }
-    void TearDown() override { fs::current_path(home); }
+    void TearDown() override {
+        fs::current_path(home);
+        platform = realPlatform;
+        ResetExtraOptions();
+    }
 
     void Start(const char *commandLine) {
         char text[256];
@@ -82,6 +90,81 @@ TEST_F(CommandsTest, BatchStartMakesTheRunAndEndsTheProgram) {
     EXPECT_EQ(runOutcome, runCompleted);
     EXPECT_EQ(resultsTable.rowsFinished, 1);
     EXPECT_TRUE(fs::exists(resultsFileName));
+}
+
+size_t Count(const std::string &text, const std::string &what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+int allocationsLeft;  // allocations that succeed before every later one fails
+
+void *FailingAllocate(size_t bytes) {
+    if (allocationsLeft-- <= 0) return nullptr;
+    return realPlatform.allocateZeroed(bytes);
+}
+
+// --repeat N in batch mode: N whole runs, a section each, until one does not complete.
+struct SeriesCase {
+    const char *name;
+    int32_t escapeFromRead;  // 0: no cancel (a run of one size reads the key nine times)
+    int allocations;         // allocations that succeed (two a run); -1: all
+    size_t sections;         // written to the file
+    size_t completed;        // of them with their end line
+    RunOutcome outcome;
+};
+
+void PrintTo(const SeriesCase &test, std::ostream *os) {
+    *os << test.name;
+}
+
+class RepeatedRuns : public CommandsTest, public ::testing::WithParamInterface<SeriesCase> {};
+
+TEST_P(RepeatedRuns, MakeTheirSectionsUntilOneDoesNotComplete) {
+    const SeriesCase &test = GetParam();
+    Start("AUTO KB 4 MSECS 1");
+    extraOptions.repeatCount = 3;
+    recordingFrontEnd.escapeFromRead = test.escapeFromRead;
+    if (test.allocations >= 0) {
+        allocationsLeft = test.allocations;
+        platform.allocateZeroed = FailingAllocate;
+    }
+
+    StartProgram();
+
+    const std::string file = ReadFileBytes(resultsFileName);
+    EXPECT_EQ(Count(file, "Memory Reading Speed Test"), test.sections) << file;
+    EXPECT_EQ(Count(file, "End of test"), test.completed) << file;
+    EXPECT_EQ(runOutcome, test.outcome);
+    EXPECT_EQ(shellState.quitRequested, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, RepeatedRuns,
+    ::testing::Values(SeriesCase{"AllComplete", 0, -1, 3, 3, runCompleted},
+                      // A cancel in the second run ends the whole series.
+                      SeriesCase{"CancelInTheSecond", 9 + 2, -1, 2, 1, runCancelled},
+                      SeriesCase{"CancelInTheLast", 2 * 9 + 9, -1, 3, 2, runCancelled},
+                      SeriesCase{"SecondCannotAllocate", 0, 3, 2, 1, runFailed}),
+    [](const ::testing::TestParamInfo<SeriesCase> &test) { return test.param.name; });
+
+TEST_F(CommandsTest, RunTestsMakesTheRepeatsEachUnderItsOwnRunningLog) {
+    Start("KB 4 MSECS 1");
+    extraOptions.repeatCount = 2;
+    StartProgram();
+    recordingFrontEnd.windowCalls.clear();
+
+    DoCommand(IDM_RUN_TESTS);
+
+    EXPECT_EQ(recordingFrontEnd.windowCalls,
+              (Calls{"ShowTestPanel", "ShowTestPanel", "ShowTestPanel", "ShowTestPanel"}))
+        << "before and after each run";
+    EXPECT_EQ(shellState.testsRunning, 0);
+    EXPECT_EQ(shellState.quitRequested, 0);
+    EXPECT_EQ(runOutcome, runCompleted);
+    EXPECT_EQ(Count(ReadFileBytes(resultsFileName), "End of test"), 2u);
 }
 
 struct CommandCase {

@@ -172,6 +172,37 @@ TEST_F(PanelsTest, RunningLogAfterFirstTestOfRow3SelectsPartialRow) {
     EXPECT_EQ(panel.results.selected, 9);
 }
 
+// On a terminal the speeds of the row under way that are not measured yet are blank, in
+// fields of the same width; every other line is the dialog's.
+TEST_F(PanelsTest, RunningLogCanLeaveSpeedsNotMeasuredYetBlank) {
+    FillRows(3);
+    resultsTable.rowsFinished = 2;
+    for (int c : {1, 2, 4, 5, 7, 8}) resultsTable.speeds[2][c] = 0;
+    BuildRunningLog(&panel);
+    const Lines asZero = Shown(panel.results);
+    BuildRunningLog(&panel, pendingBlank);
+    Lines expected = asZero;
+    expected[8] =
+        "    16 \t   1002 \t   4002 \t   7002 \t        \t        \t        \t        \t        "
+        "\t       ";
+    EXPECT_EQ(Shown(panel.results), expected);
+    EXPECT_EQ(
+        asZero[8],
+        "    16 \t   1002 \t   4002 \t   7002 \t      0 \t      0 \t      0 \t      0 \t      0 "
+        "\t      0");
+    EXPECT_EQ(panel.finishedLines, 8);
+    EXPECT_EQ(panel.results.selected, 8);
+}
+
+TEST_F(PanelsTest, FinishedRowsShowTheirZerosEvenWhenPendingCellsAreBlank) {
+    FillRows(2);
+    resultsTable.rowsFinished = 2;
+    resultsTable.speeds[1][8] = 0.4;
+    BuildRunningLog(&panel, pendingBlank);
+    ASSERT_EQ(panel.results.count, 8);
+    EXPECT_EQ(std::string(panel.results.lines[7]).substr(79), "\t      0");
+}
+
 TEST_F(PanelsTest, TestPanelAfterTenSizesShowsEveryRowInReportOrder) {
     CompleteRun(10);
     BuildTestPanel(&panel);

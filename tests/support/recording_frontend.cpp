@@ -56,6 +56,7 @@ void FlushDrawing() {}
 
 void ReportRunFailure(const char *message) {
     recordingFrontEnd.failures.push_back(message);
+    recordingFrontEnd.failureErrors.push_back(shellState.resultsFileError);
     if (shellState.failureDetail)
         recordingFrontEnd.failureDetails.push_back(shellState.failureDetail);
 }

@@ -16,6 +16,7 @@ struct RecordingFrontEnd {
     std::vector<std::string> statusTexts;
     std::vector<std::string> failures;
     std::vector<std::string> failureDetails;  // shellState.failureDetail at each failure, when set
+    std::vector<int> failureErrors;           // shellState.resultsFileError at each failure
     // ReadEscapeState differs from the baseline from this read on (counted from 1); 0: never.
     int escapeFromRead;
     int escapeReads;

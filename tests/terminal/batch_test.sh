@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The batch run end to end: exit statuses, the results file appended after what was
-# there, a complete section, plain output in a pipe, SIGINT cancelling with its mark.
+# there, a complete section, plain output in a pipe, SIGINT cancelling with its mark and
+# saying so, a signal sent twice at once taken as one, the lines on standard error about a
+# results file that cannot be opened and about ignored keyword values.
 # Usage: batch_test.sh <QuorvRun binary>
 source "$(dirname "$0")/../support/test_preamble.sh"
 program=$(realpath "$1")
@@ -42,8 +44,31 @@ mkdir -p "$work/blocked/ZiraVEDO.txt" && cd "$work/blocked" || exit 1
 timeout 60 "$program" Auto KB 16 msecs 5 </dev/null >out 2>err
 status=$?
 [ "$status" -eq 1 ] || fail "unopenable results file: exit status $status, expected 1"
-grep -qx 'Cannot open results file' err || fail "no failure message on standard error: $(cat err)"
+[ "$(sed -n 1p err)" = 'Cannot open results file' ] || fail "no failure message on standard error: $(cat err)"
+# The second line: which file, and the system's reason.
+[ "$(sed -n 2p err)" = "$PWD/ZiraVEDO.txt: Is a directory" ] ||
+    fail "no path and reason after the failure: $(cat err)"
+[ "$(wc -l < err)" -eq 2 ] || fail "unopenable results file: expected 2 lines on standard error: $(cat err)"
 [ -s out ] && fail "a failed run printed on standard output: $(cat out)"
+
+# --- a KB or msecs value the rules ignore: one warning each, then the run as the rules say --
+# (here it fails at once on the same unopenable file, so the warnings come first).
+byMemory='sizes go up to [0-9]+ KB, as the memory allows'
+while IFS='|' read -r words warning; do
+    # shellcheck disable=SC2086
+    timeout 60 "$program" Auto $words </dev/null >out 2>err
+    status=$?
+    [ "$status" -eq 1 ] || fail "'$words': exit status $status, expected 1"
+    sed -n 1p err | grep -qxE -- "$warning" || fail "'$words': first line on standard error: $(cat err)"
+    [ "$(sed -n 2p err)" = 'Cannot open results file' ] || fail "'$words': the run did not follow: $(cat err)"
+done <<CASES
+KB 0.5 msecs 5|QuorvRun: ignored KB "0\.5": not a whole number above 0; $byMemory
+kb abc msecs 5|QuorvRun: ignored KB "ABC": not a whole number above 0; $byMemory
+KB 16 msecs -3|QuorvRun: ignored MSECS "-3": not a whole number above 0; each test takes at least 100 msecs
+msecs 5 KB|QuorvRun: ignored KB: no number follows it; $byMemory
+CASES
+timeout 60 "$program" Auto KB 1 msecs 5 </dev/null >out 2>err
+[ "$(sed -n 1p err)" = 'Cannot open results file' ] || fail "KB 1 is a value the rules take, yet: $(cat err)"
 
 # --- SIGINT during a run ------------------------------------------------------------------
 mkdir "$work/cancel" && cd "$work/cancel" || exit 1
@@ -69,6 +94,37 @@ shownRows=$(grep -cE '^ +[0-9]+ +[0-9]' out)
 [ "$fileRows" -ge 1 ] || fail "cancel: no row reached the file"
 [ "$fileRows" -eq "$shownRows" ] ||
     fail "cancel: $fileRows rows in the file but $shownRows printed"
+[ "$(cat err)" = "Cancelled: $fileRows of 10 rows are in $PWD/ZiraVEDO.txt" ] ||
+    fail "cancel: standard error does not say what was kept: [$(cat err)]"
+
+# --- one stop request sent twice at once, as wrappers and job schedulers do: one cancel ------
+# `kill` twice in a row, and timeout, which passes the signal on to the program and then to
+# the process group it made. Either way both copies come within microseconds.
+for wrapper in twice timeout; do
+    for round in 1 2 3; do
+        mkdir "$work/$wrapper-$round" && cd "$work/$wrapper-$round" || exit 1
+        if [ "$wrapper" = twice ]; then
+            "$program" Auto KB 65536 msecs 200 </dev/null >out 2>err &
+        else
+            timeout 60 "$program" Auto KB 65536 msecs 200 </dev/null >out 2>err &
+        fi
+        pid=$!
+        for _ in $(seq 1 200); do
+            grep -q 'MB/S' ZiraVEDO.txt 2>/dev/null && break
+            sleep 0.05
+        done
+        sleep 0.3
+        kill -INT "$pid"
+        [ "$wrapper" = twice ] && kill -INT "$pid"
+        wait "$pid"
+        status=$?
+        [ "$status" -eq 2 ] || fail "$wrapper ($round): exit status $status, expected 2 (130: taken as two)"
+        tail -c 6 ZiraVEDO.txt | od -An -c | tr -d ' ' | grep -qx '\\r\\n\\r\\n\\r\\n' ||
+            fail "$wrapper ($round): no cancel mark at the end of the file"
+        grep -qxE 'Cancelled: [0-9]+ of 15 rows are in .*/ZiraVEDO.txt' err ||
+            fail "$wrapper ($round): standard error: $(cat err)"
+    done
+done
 
 # --- --latency: its rows after the bandwidth rows, in the file and on the console ----------
 mkdir "$work/latency" && cd "$work/latency" || exit 1

@@ -25,24 +25,26 @@ waitForFile() {
     return 1
 }
 
-# expectWriteFailure <case> <status> <stderr file>
+# expectWriteFailure <case> <status> <stderr file> <reason>: the failure, then the file
+# (in the current folder) and the system's reason on a line of their own.
 expectWriteFailure() {
     [ "$2" -eq 1 ] || fail "$1: exit status $2, expected 1"
-    [ "$(cat "$3")" = "Cannot write results file" ] || fail "$1: standard error: $(cat "$3")"
+    [ "$(cat "$3")" = "Cannot write results file"$'\n'"$PWD/ZiraVEDO.txt: $4" ] ||
+        fail "$1: standard error: $(cat "$3")"
 }
 
 # --- every write refused ------------------------------------------------------------------
 mkdir "$work/full" && cd "$work/full" || exit 1
 ln -s /dev/full ZiraVEDO.txt
 timeout 60 "$program" Auto KB 16 msecs 5 </dev/null >out 2>err
-expectWriteFailure "/dev/full" $? err
+expectWriteFailure "/dev/full" $? err "No space left on device"
 
 # --- a file-size limit reached part way through the section: what was written stays --------------------
 mkdir "$work/limit" && cd "$work/limit" || exit 1
 earlier > ZiraVEDO.txt
 size=$(stat -c %s ZiraVEDO.txt)
 (ulimit -f 1 && exec timeout 60 "$program" Auto KB 64 msecs 5 </dev/null >out 2>err)
-expectWriteFailure "file-size limit" $? err
+expectWriteFailure "file-size limit" $? err "File too large"
 cmp -s -n "$size" ZiraVEDO.txt <(earlier) || fail "file-size limit: earlier content changed"
 grep -qa 'MB/S' ZiraVEDO.txt || fail "file-size limit: the heading written before is gone"
 [ "$(stat -c %s ZiraVEDO.txt)" -le 1024 ] || fail "file-size limit: the file grew past it"
@@ -58,7 +60,7 @@ if mount -t tmpfs -o size=16k tmpfs "$work/tmpfs" 2>/dev/null; then
     { head -c 3650 /dev/zero | tr '\0' 'x'; earlier; } > ZiraVEDO.txt
     cp ZiraVEDO.txt "$work/before"
     timeout 60 "$program" Auto KB 64 msecs 5 </dev/null >"$work/out" 2>"$work/err"
-    expectWriteFailure "full tmpfs" $? "$work/err"
+    expectWriteFailure "full tmpfs" $? "$work/err" "No space left on device"
     cmp -s -n "$(stat -c %s "$work/before")" ZiraVEDO.txt "$work/before" ||
         fail "full tmpfs: earlier content changed"
     cd "$work" && umount "$mounted" && mounted=""
@@ -175,7 +177,8 @@ for second in INT:130 TERM:143; do
     # Attempts grow tenfold from a few ms: by now one of several seconds is under way.
     sleep 2.5
     kill -INT "$pid"
-    sleep 0.2
+    # Within a second a second signal is the same request sent twice (batch_test.sh).
+    sleep 1.2
     start=$(date +%s%N)
     kill "-$name" "$pid"
     wait "$pid"

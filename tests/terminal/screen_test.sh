@@ -236,6 +236,9 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
         fail "run: MFLOPS line differs"
     T send-keys -t run M-o e
     [ "$(waitExit run)" = 0 ] || fail "run: Exit from the menu: status $(cat "$work/run/status" 2>/dev/null)"
+    # Once the screen is gone, where the results are.
+    T capture-pane -p -J -t run | grep -qxF "The results are in $work/run/ZiraVEDO.txt" ||
+        fail "run: no word of where the results are after leaving the screen: $(capture run)"
     grep -q 'End of test' "$file" || fail "run: the results file has no end line"
 fi
 
@@ -300,8 +303,14 @@ start escape 80 24 KB 2048 msecs 100
 if waitFor escape "Batch Command KB 2048"; then
     T send-keys -t escape Tab Tab Enter
     waitFor escape "     8 " 60
+    # The row under way shows its speeds not measured yet blank, none as a measured 0.
+    zeros=$(region escape 4 11 2 76 | grep -E '^ +[0-9]+ ' | awk '{ for (i = 2; i <= NF; ++i) if ($i == "0") print }')
+    [ -z "$zeros" ] || fail "escape: speeds not measured yet show as 0: $(region escape 4 11 2 76)"
     T send-keys -t escape Escape
     [ "$(waitExit escape)" = 2 ] || fail "escape: status $(cat "$work/escape/status" 2>/dev/null), expected 2"
+    kept=$(rowFigures < "$work/escape/ZiraVEDO.txt" | wc -l)
+    T capture-pane -p -J -t escape | grep -qxF "Cancelled: $kept of 10 rows are in $work/escape/ZiraVEDO.txt" ||
+        fail "escape: no word of the cancel after leaving the screen: $(capture escape)"
     tail -c 6 "$work/escape/ZiraVEDO.txt" | od -An -c | tr -d ' ' | grep -qx '\\r\\n\\r\\n\\r\\n' ||
         fail "escape: no cancel mark at the end of the file"
     grep -q 'End of test' "$work/escape/ZiraVEDO.txt" && fail "escape: the file has an end line"
@@ -392,6 +401,38 @@ if waitFor batch "     8 " 60; then
     shown=$(capture batch | rowFigures)
     [ "$shown" = "$(rowFigures < "$work/batch/ZiraVEDO.txt")" ] ||
         fail "batch: rows on the terminal differ from the file"
+    T capture-pane -p -J -t batch | grep -qxF "Cancelled: $(printf '%s\n' "$shown" | grep -c .) of 10 rows are in $work/batch/ZiraVEDO.txt" ||
+        fail "batch: no word of the cancel: $(capture batch)"
+fi
+
+# --- batch mode on an 80 x 24 terminal: every figure of every row, within the width -------
+start batch80 80 24 Auto KB 2048 msecs 10
+if [ "$(waitExit batch80 120)" = 0 ]; then
+    capture batch80 > "$saveDir/terminal-batch-80x24.txt"
+    shown=$(capture batch80 | rowFigures)
+    [ "$(printf '%s\n' "$shown" | grep -c .)" -eq 10 ] && [ "$shown" = "$(rowFigures < "$work/batch80/ZiraVEDO.txt")" ] ||
+        fail "batch80: the rows shown are not the file's ten rows with nine figures each:
+$(capture batch80)"
+    long=$(T capture-pane -p -J -t batch80 | grep -E '^ +[0-9]+ +[0-9]+' | awk 'length($0) >= 80')
+    [ -z "$long" ] || fail "batch80: rows wrapped: $long"
+else
+    fail "batch80: status $(cat "$work/batch80/status" 2>/dev/null)"
+fi
+
+# --- batch mode on an 80 x 24 terminal: the row under way leaves what is not measured blank --
+start pending 80 24 Auto KB 2048 msecs 150
+if waitFor pending "     4 " 60; then
+    partial=0
+    for _ in $(seq 1 12); do
+        rows=$(capture pending | grep -E '^ +[0-9]+ +[0-9]+')
+        zeros=$(printf '%s\n' "$rows" | awk '{ for (i = 2; i <= NF; ++i) if ($i == "0") print }')
+        [ -z "$zeros" ] || { fail "pending: speeds not measured yet show as 0: $rows"; break; }
+        printf '%s\n' "$rows" | awk 'NF > 1 && NF < 10 { found = 1 } END { exit !found }' && partial=1
+        sleep 0.15
+    done
+    [ "$partial" = 1 ] || fail "pending: no row under way was seen with its figures so far"
+    T send-keys -t pending Escape
+    [ "$(waitExit pending)" = 2 ] || fail "pending: status $(cat "$work/pending/status" 2>/dev/null), expected 2"
 fi
 
 # --- batch mode on a terminal: Alt and function keys do not cancel -----------------------
@@ -408,18 +449,21 @@ if waitFor batchkeys "     4 " 60; then
     grep -q 'End of test' "$work/batchkeys/ZiraVEDO.txt" || fail "batchkeys: the run did not complete"
 fi
 
-# --- batch mode on a terminal narrower than a row: no row wraps, plain text does ---------
-start narrow 60 30 Auto KB 2048 msecs 10
+# --- batch mode on a terminal narrower than a row: a row goes on to a second line at a
+# whole figure, indented under the first speed; none is cut, and plain text wraps whole ------
+start narrow 60 40 Auto KB 2048 msecs 10
 if [ "$(waitExit narrow 120)" = 0 ]; then
-    # Joined, a wrapped line would come back whole and longer than the pane.
+    # Joined, a line the terminal wrapped would come back whole and longer than the pane.
     long=$(T capture-pane -p -J -t narrow | grep -E '^ +[0-9]+ +[0-9]+' | awk 'length($0) >= 60')
     [ -z "$long" ] || fail "narrow: rows wrapped: $long"
     T capture-pane -p -J -t narrow | grep -qF "by Orvek Stellamere     0.010 seconds minimum per test" ||
         fail "narrow: the heading's first line is not shown whole"
-    shownSizes=$(capture narrow | grep -E '^ +[0-9]+ +[0-9]+' | awk '{ print $1 }')
-    fileSizes=$(tr -d '\r' < "$work/narrow/ZiraVEDO.txt" | rowFigures | awk '{ print $1 }')
-    [ -n "$fileSizes" ] && [ "$shownSizes" = "$fileSizes" ] ||
-        fail "narrow: rows shown [$shownSizes], in the file [$fileSizes]"
+    # A line indented past the size column goes on with the row above it.
+    shown=$(capture narrow | awk '/^        / { row = row $0; next } /^ +[0-9]+ +[0-9]+/ { if (row != "") print row; row = $0 } END { if (row != "") print row }' |
+        rowFigures)
+    fileRows=$(rowFigures < "$work/narrow/ZiraVEDO.txt")
+    [ -n "$fileRows" ] && [ "$shown" = "$fileRows" ] ||
+        fail "narrow: rows shown [$shown], in the file [$fileRows]"
 else
     fail "narrow: status $(cat "$work/narrow/status" 2>/dev/null)"
 fi

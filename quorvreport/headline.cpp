@@ -1,0 +1,66 @@
+// Headline figures: double copy, the kernel other benchmarks also print, at the two places.
+#include "quorvreport/headline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "quorvreport/number_text.h"
+
+namespace {
+
+const int32_t headlineColumn = doubleCopyColumn;
+
+std::string KB(const ReportRun &run, int32_t row) {
+    return std::to_string(run.section.table.usedBytes[row] / 1000) + " KB";
+}
+
+std::string GBText(double mbPerSecond) {
+    if (!std::isfinite(mbPerSecond)) return WholeNumber(mbPerSecond) + " MB/s";
+    char text[64];
+    std::snprintf(text, sizeof text, mbPerSecond < 100000 ? "%.1f GB/s" : "%.0f GB/s",
+                  mbPerSecond / 1000);
+    return text;
+}
+
+}  // namespace
+
+int32_t SharedLastRow(const std::vector<ReportRun> &runs) {
+    int32_t completed = -1;
+    int32_t any = -1;
+    for (const ReportRun &run : runs) {
+        const int32_t last = std::min(run.section.table.rowsMeasured, resultRows) - 1;
+        if (last < 0) continue;
+        any = any < 0 ? last : std::min(any, last);
+        if (run.section.status == sectionCompleted)
+            completed = completed < 0 ? last : std::min(completed, last);
+    }
+    return completed >= 0 ? completed : any;
+}
+
+std::string HeadlineFigures(const ReportRun &run, int32_t sharedLastRow) {
+    const ResultsTable &table = run.section.table;
+    if (table.rowsMeasured <= 0) return "";
+    std::string text =
+        "Dble copy " + DerivedNumber(table.speeds[0][headlineColumn]) + " MB/s at " + KB(run, 0);
+    if (sharedLastRow <= 0) return text;
+    if (sharedLastRow >= table.rowsMeasured)
+        return text + ", " + std::to_string(4 << sharedLastRow) + " KB not reached";
+    return text + ", " + DerivedNumber(table.speeds[sharedLastRow][headlineColumn]) + " MB/s at " +
+           KB(run, sharedLastRow);
+}
+
+std::string RunSummary(const ReportRun &run, int32_t sharedLastRow) {
+    const ResultsTable &table = run.section.table;
+    if (table.rowsMeasured <= 0) return "no figures: the run ended before its first size";
+    std::string text = "double copy about " + GBText(table.speeds[0][headlineColumn]) + " in L1 (" +
+                       KB(run, 0) + ")";
+    if (sharedLastRow <= 0) return text;
+    if (sharedLastRow >= table.rowsMeasured)
+        return text + "; it stopped before " + std::to_string(4 << sharedLastRow) +
+               " KB, the largest size of the others";
+    const std::string level = LevelOfRow(run.levels, sharedLastRow);
+    return text + ", " + GBText(table.speeds[sharedLastRow][headlineColumn]) + " at " +
+           KB(run, sharedLastRow) + (level.empty() ? "" : " (" + level + ")") +
+           ", the largest size of every run here";
+}

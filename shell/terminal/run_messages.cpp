@@ -1,0 +1,106 @@
+// Warnings about ignored keyword values, the failure lines and the closing line of a run.
+#include "shell/terminal/run_messages.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/settings.h"
+#include "report/results_table.h"
+#include "run/sweep.h"
+
+namespace {
+
+struct RunMessages {
+    char failure[128];       // the last failure's message, "" when no run failed
+    char failureLine[512];   // its second line, "" when it has none
+    char resultsPath[4096];  // where the results file is
+};
+
+RunMessages messages;
+
+// The results file as a path from the root; its plain name when the folder cannot be read.
+const char *ResultsPath() {
+    char folder[sizeof messages.resultsPath - 256];
+    if (getcwd(folder, sizeof folder)) {
+        std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s/%s",
+                      std::strcmp(folder, "/") == 0 ? "" : folder, resultsFileName);
+    } else {
+        std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s", resultsFileName);
+    }
+    return messages.resultsPath;
+}
+
+void PrintLine(const char *text) {
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+}
+
+void PrintFailure() {
+    PrintLine(messages.failure);
+    if (messages.failureLine[0]) PrintLine(messages.failureLine);
+}
+
+// One line: the keyword and its value as given, why they count for nothing, what is used.
+void WarnIgnored(const IgnoredKeyword &note, const char *instead) {
+    char line[768];
+    if (note.value[0]) {
+        std::snprintf(line, sizeof line,
+                      "QuorvRun: ignored %s \"%s\": not a whole number above 0; %s", note.keyword,
+                      note.value, instead);
+    } else {
+        std::snprintf(line, sizeof line, "QuorvRun: ignored %s: no number follows it; %s",
+                      note.keyword, instead);
+    }
+    PrintLine(line);
+}
+
+}  // namespace
+
+void WarnIgnoredKeywords() {
+    char instead[128];
+    if (ignoredKeywords.kbLimit.ignored) {
+        std::snprintf(instead, sizeof instead, "sizes go up to %d KB, as the memory allows",
+                      runSettings.maxTestedKB);
+        WarnIgnored(ignoredKeywords.kbLimit, instead);
+    }
+    if (ignoredKeywords.milliseconds.ignored) {
+        std::snprintf(instead, sizeof instead, "each test takes at least %.0f msecs",
+                      runSettings.testSeconds * 1000);
+        WarnIgnored(ignoredKeywords.milliseconds, instead);
+    }
+}
+
+void NoteRunFailure(const char *message) {
+    std::snprintf(messages.failure, sizeof messages.failure, "%s", message);
+    messages.failureLine[0] = '\0';
+    if (shellState.failureDetail) {
+        std::snprintf(messages.failureLine, sizeof messages.failureLine, "%s",
+                      shellState.failureDetail);
+    } else if (shellState.resultsFileError) {
+        std::snprintf(messages.failureLine, sizeof messages.failureLine, "%s: %s", ResultsPath(),
+                      std::strerror(shellState.resultsFileError));
+    }
+    if (runSettings.batchMode) PrintFailure();
+}
+
+void PrintHowTheRunEnded() {
+    if (!resultsTable.resultsAvailable && runOutcome != runFailed) return;
+    char line[sizeof messages.resultsPath + 64];
+    switch (runOutcome) {
+        case runCancelled:
+            std::snprintf(line, sizeof line, "Cancelled: %d of %d rows are in %s",
+                          resultsTable.rowsFinished, runSettings.sizeCount, ResultsPath());
+            PrintLine(line);
+            break;
+        case runFailed:
+            if (!runSettings.batchMode && messages.failure[0]) PrintFailure();
+            break;
+        case runCompleted:
+            if (runSettings.batchMode) break;
+            std::snprintf(line, sizeof line, "The results are in %s", ResultsPath());
+            PrintLine(line);
+            break;
+    }
+}

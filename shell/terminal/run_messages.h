@@ -1,0 +1,17 @@
+// What the Linux program says on standard error about its command line and how its runs
+// ended, so that a cancel or a failure never passes without a word.
+#pragma once
+
+// One warning line for each KB or msecs keyword whose value the command-line rules ignore,
+// naming the words and what the run uses instead. Call after the settings are read.
+void WarnIgnoredKeywords();
+
+// A failure that stops the run: keeps the message and its second line (the lock's holder,
+// or the results file's path and the system's error text). In batch mode it prints both at
+// once; the screen prints them on leaving (PrintHowTheRunEnded).
+void NoteRunFailure(const char *message);
+
+// After the last run, once the terminal is ours no more: a cancelled run says how many rows
+// are in which results file; in the interactive program a completed run says where its
+// results are and a failed one repeats its failure.
+void PrintHowTheRunEnded();

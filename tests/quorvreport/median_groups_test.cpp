@@ -1,0 +1,136 @@
+// The median view: the statistics of one cell over repeats, which sections count as repeats
+// of one run, and the group a file's sections become.
+#include "quorvreport/median_groups.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StatisticsCase {
+    std::vector<double> figures;
+    double median, low, high;
+    int32_t count;
+};
+
+TEST(MedianGroups, StatisticsOfACell) {
+    const double inf = INFINITY;
+    const std::vector<StatisticsCase> cases = {
+        {{5}, 5, 5, 5, 1},
+        {{3, 1, 2}, 2, 1, 3, 3},
+        {{40, 10, 30, 20}, 25, 10, 40, 4},                // even: the mean of the middle two
+        {{26895, 53709, 27000}, 27000, 26895, 53709, 3},  // one wild attempt moves no median
+        {{7, 7, 7, 7, 7}, 7, 7, 7, 5},
+        {{0, 8000, 8300, 8040}, 8020, 0, 8300, 4},  // 0 is a figure the file printed
+        {{1, std::nan(""), 3, inf}, 2, 1, 3, 2},    // no number, no figure
+    };
+    for (const StatisticsCase &c : cases) {
+        const CellStatistics s = Statistics(c.figures);
+        EXPECT_EQ(s.median, c.median) << c.figures.size();
+        EXPECT_EQ(s.low, c.low) << c.figures.size();
+        EXPECT_EQ(s.high, c.high) << c.figures.size();
+        EXPECT_EQ(s.count, c.count) << c.figures.size();
+    }
+    const CellStatistics none = Statistics({std::nan("")});
+    EXPECT_EQ(none.count, 0);
+    EXPECT_TRUE(std::isnan(none.median) && std::isnan(none.low) && std::isnan(none.high));
+}
+
+const char amd[] = " CPU AuthenticAMD, Features Code 178BFBFD, Model Code 00A00F11, 2445 MHz";
+
+ResultsSection Section(int32_t index, double offset, const char *cpu = amd, double seconds = 0.1,
+                       int32_t rows = 3, int32_t status = sectionCompleted) {
+    ResultsSection section = ResultsSection();
+    section.index = index;
+    section.status = status;
+    section.testSeconds = seconds;
+    section.table.rowsMeasured = rows;
+    section.table.summaryRows = rows;
+    for (int32_t r = 0; r < rows; ++r) {
+        section.table.usedBytes[r] = 4000 << r;
+        for (int32_t c = 0; c < resultColumns; ++c)
+            section.table.speeds[r][c] = 1000.0 * (c + 1) + offset;
+        section.table.mips[r][3] = 100 + offset;
+    }
+    section.table.maxDoubleMflops = 50 + offset;
+    section.hasMachine = status == sectionCompleted;
+    if (section.hasMachine)
+        std::snprintf(section.machine.cpuLine, sizeof section.machine.cpuLine, "%s", cpu);
+    return section;
+}
+
+std::vector<ReportRun> Grouped(const std::vector<ResultsSection> &sections) {
+    MedianGroups groups;
+    for (const ResultsSection &section : sections) AddToGroups(&groups, section);
+    std::vector<ReportRun> runs;
+    FinishGroups(&groups, "f.txt", &runs);
+    EXPECT_TRUE(groups.groups.empty());
+    return runs;
+}
+
+struct GroupingCase {
+    const char *what;
+    ResultsSection other;
+    bool joins;
+};
+
+TEST(MedianGroups, RepeatsShareProcessorSecondsAndSizes) {
+    const std::vector<GroupingCase> cases = {
+        {"a repeat", Section(2, 10), true},
+        {"another clock figure",
+         Section(2, 10,
+                 " CPU AuthenticAMD, Features Code 178BFBFD, "
+                 "Model Code 00A00F11, 2446 MHz"),
+         true},
+        {"another processor",
+         Section(2, 10,
+                 " CPU AuthenticAMD, Features Code 178BFBFD, "
+                 "Model Code 00A00F12, 2445 MHz"),
+         false},
+        {"another kind of CPU line", Section(2, 10, " CPU Type 80486"), false},
+        {"other seconds per test", Section(2, 10, amd, 0.02), false},
+        {"fewer sizes", Section(2, 10, amd, 0.1, 2), false},
+        {"cancelled", Section(2, 10, amd, 0.1, 3, sectionCancelled), false},
+    };
+    for (const GroupingCase &c : cases) {
+        const std::vector<ReportRun> runs = Grouped({Section(1, 0), c.other});
+        ASSERT_EQ(runs.size(), c.joins ? 1u : 2u) << c.what;
+        const std::vector<int32_t> members =
+            c.joins ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{1};
+        EXPECT_EQ(runs[0].members, members) << c.what;
+    }
+    // Two cancelled runs are never taken for repeats of each other.
+    EXPECT_EQ(Grouped({Section(1, 0, amd, 0.1, 2, sectionCancelled),
+                       Section(2, 0, amd, 0.1, 2, sectionCancelled)})
+                  .size(),
+              2u);
+}
+
+TEST(MedianGroups, AGroupHoldsTheMedianAndSpreadOfEveryCell) {
+    const std::vector<ReportRun> runs =
+        Grouped({Section(1, 0), Section(2, 300), Section(3, 0, amd, 0.02), Section(4, -100),
+                 Section(5, 40)});
+    ASSERT_EQ(runs.size(), 2u);
+    const ReportRun &group = runs[0];
+    EXPECT_EQ(group.members, (std::vector<int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(RunName(group), "f.txt #1-2,4-5 (median of 4)");
+    EXPECT_EQ(SectionNumbers(runs[1]), "3");
+    ASSERT_TRUE(group.spread);
+    for (int32_t r = 0; r < 3; ++r) {
+        for (int32_t c = 0; c < resultColumns; ++c) {
+            EXPECT_EQ(group.section.table.speeds[r][c], 1000.0 * (c + 1) + 20) << r << c;
+            EXPECT_EQ(group.spread->low[r][c], 1000.0 * (c + 1) - 100) << r << c;
+            EXPECT_EQ(group.spread->high[r][c], 1000.0 * (c + 1) + 300) << r << c;
+            EXPECT_EQ(group.spread->count[r][c], 4) << r << c;
+        }
+        EXPECT_EQ(group.section.table.mips[r][3], 120);
+    }
+    EXPECT_EQ(group.section.table.maxDoubleMflops, 70);
+    EXPECT_EQ(group.section.index, 1);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""QuorvReport's --csv and --json read back as a data person reads them (the csv and json
+modules): the columns and fields by name, the rate of bytes moved from the program's figure,
+CSV and JSON telling the same figures, and two machines compared at the sizes they share.
+Usage: readback_test.py PROGRAM"""
+import csv
+import io
+import json
+import os
+import subprocess
+import sys
+
+program = os.path.abspath(sys.argv[1])
+os.chdir(os.path.dirname(os.path.abspath(__file__)))
+files = ["fixtures/machine-run-1.txt", "fixtures/mixed-lf.txt", "fixtures/repeats.txt"]
+errors = []
+
+
+def output(*args):
+    return subprocess.run([program, *args], check=True, capture_output=True, text=True).stdout
+
+
+columns = ("file,section,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,"
+           "ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,moved_mb_per_s").split(",")
+rows = list(csv.DictReader(io.StringIO(output("--csv", *files))))
+sections = json.loads(output("--json", *files))["sections"]
+if not rows or list(rows[0].keys()) != columns:
+    errors.append("CSV columns: %r" % (list(rows[0].keys()) if rows else None))
+
+# Bytes moved per byte credited: dot reads both arrays; add reads both and writes one; copy
+# reads one and writes one, and is credited one.
+moved_per_credited = {"dot": 1.0, "add": 1.5, "copy": 2.0}
+for row in rows:
+    if row["threads"] != "1":
+        errors.append("threads %r" % row["threads"])
+    if float(row["moved_mb_per_s"]) != float(row["mb_per_s"]) * moved_per_credited[row["operation"]]:
+        errors.append("moved rate of %r" % row)
+
+# The same figures, sizes, levels and machine in both outputs.
+by_key = {(r["file"], int(r["section"]), int(r["size_kb_1000"]), r["operation"], r["type"]): r
+          for r in rows}
+cells = 0
+for s in sections:
+    machine = s["machine"] or {}
+    for jrow in s["rows"]:
+        for op in ("dot", "add", "copy"):
+            for dtype in ("double", "single", "integer"):
+                r = by_key.get((s["file"], s["section"], jrow["sizeKB1000"], op, dtype))
+                cells += 1
+                if r is None:
+                    errors.append("no CSV row for %s #%d %d KB" % (s["file"], s["section"], jrow["sizeKB1000"]))
+                    continue
+                if (float(r["mb_per_s"]) != jrow[op][dtype] or r["level"] != jrow["level"]
+                        or float(r["moved_mb_per_s"]) != jrow["movedMBPerS"][op][dtype]
+                        or r["cpu_mhz"] != str(machine.get("cpuMHz") or "")
+                        or r["ram_kb_1024"] != str(machine.get("ramKB1024") or "")
+                        or r["status"] != s["status"] or float(r["seconds_per_test"]) != s["secondsPerTest"]):
+                    errors.append("CSV and JSON differ: %r" % r)
+if cells != len(rows):
+    errors.append("%d CSV rows, %d JSON cells" % (len(rows), cells))
+m = sections[0]["machine"]
+if (m["cpuVendor"], m["featuresCode"], m["modelCode"], m["cpuMHz"], m["ramKB1024"]) != (
+        "AuthenticAMD", "178BFBFD", "00A00F11", 2445, 24680644):
+    errors.append("machine fields: %r" % m)
+
+# Two machines (two files), completed runs only, at the largest size both have: the lines a
+# note shows for comparing machines.
+done = [r for r in rows if r["status"] == "completed"]
+a, b = "fixtures/machine-run-1.txt", "fixtures/mixed-lf.txt"
+shared = min(max(int(r["size_kb_1000"]) for r in done if r["file"] == f) for f in (a, b))
+pick = {(r["file"], r["operation"], r["type"]): float(r["moved_mb_per_s"])
+        for r in done if int(r["size_kb_1000"]) == shared and r["section"] == "1"}
+ratio = pick[(b, "copy", "double")] / pick[(a, "copy", "double")]
+if shared != 2048 or abs(ratio - 25053 / 18066) > 1e-12:
+    errors.append("comparison at %d KB: ratio %r" % (shared, ratio))
+
+# The median view: one JSON section per group, each cell with its spread.
+median = json.loads(output("--json", "--median", "fixtures/repeats.txt"))["sections"]
+group = median[0]
+cell = group["rows"][2]["dot"]["double"]
+if group["sections"] != [1, 2, 3, 7] or cell != {"median": 8020, "min": 0, "max": 8300, "count": 4}:
+    errors.append("median JSON: %r %r" % (group.get("sections"), cell))
+if len(median) != 4 or any("sections" not in s for s in median):
+    errors.append("median JSON: %d sections" % len(median))
+
+for e in errors[:20]:
+    print("FAIL:", e)
+if errors:
+    sys.exit(1)
+print("CSV %d rows and JSON %d sections agree; copy double moved at %d KB: %.3f x" %
+      (len(rows), len(sections), shared, ratio))

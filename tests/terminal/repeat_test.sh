@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# --repeat N through the real program: N whole runs, a section each, exit status 0; and a
+# SIGINT in the second run of a long series ends the whole series there (exit status 2, the
+# first section whole, the second cancelled, no third).
+# Usage: repeat_test.sh <QuorvRun binary>
+set -u
+program=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+count() { grep -c -- "$1" ZiraVEDO.txt 2>/dev/null; }
+
+cd "$work" || exit 1
+timeout 120 "$program" Auto KB 8 --repeat 3 msecs 1 </dev/null >out 2>err
+status=$?
+[ "$status" -eq 0 ] || fail "--repeat 3: exit status $status: $(cat err)"
+[ "$(count 'Memory Reading Speed Test')" = 3 ] || fail "--repeat 3: $(count 'Memory Reading Speed Test') sections, not 3"
+[ "$(count 'End of test')" = 3 ] || fail "--repeat 3: $(count 'End of test') completed, not 3"
+
+rm -f ZiraVEDO.txt
+"$program" Auto KB 512 msecs 20 --repeat 50 </dev/null >out 2>err &
+pid=$!
+for _ in $(seq 600); do
+    [ "$(count 'End of test')" = 1 ] && break
+    sleep 0.1
+done
+[ "$(count 'End of test')" = 1 ] || fail "the first run of the series did not end within a minute"
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 2 ] || fail "SIGINT in the series: exit status $status, expected 2"
+[ "$(count 'Memory Reading Speed Test')" = 2 ] || fail "SIGINT in the series: $(count 'Memory Reading Speed Test') sections, not 2"
+[ "$(count 'End of test')" = 1 ] || fail "SIGINT in the series: $(count 'End of test') completed, not 1"
+tail -c 8 ZiraVEDO.txt | od -c | grep -q '\\r  \\n  \\r  \\n  \\r  \\n  \\r  \\n' ||
+    fail "the second section does not end with the cancel mark: $(tail -c 8 ZiraVEDO.txt | od -c)"
+
+[ "$failures" -eq 0 ] && echo "--repeat: all checks passed"
+exit $((failures > 0))
