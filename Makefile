@@ -35,6 +35,7 @@ test: deps native asan win32 fuzz
 # ratios; then reading a 100 MB results file. Measurements, not tests.
 bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
 
 deps:

@@ -2,7 +2,7 @@
 # The interactive program driven through tmux in panes of fixed size: the Test Panel as
 # shell/panels builds it, the menu, About, Display Results, a run with its Running Log and
 # results, ESC and Ctrl-C, Alt and function keys during a run, the mouse, the key line, the
-# terminals refused, the error box, and batch mode on a terminal.
+# terminals refused, the error box, batch mode on a terminal, and a run with --latency.
 # Usage: screen_test.sh <QuorvRun> <panel_lines> <directory for the saved screen>
 set -u
 program=$(realpath "$1")
@@ -118,6 +118,8 @@ $got"
 
 # Numbers of the row lines of a text (size and nine speeds), one row a line.
 rowFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+( +[0-9]+){8} *$' | awk '{ $1 = $1; print }'; }
+# The size and the two figures of each latency row.
+latencyFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+\.[0-9]{2} +[0-9]+\.[0-9]{2} *$' | awk '{ $1 = $1; print }'; }
 
 # --- start-up, menu, About, Display Results, Exit: 80 x 24 -------------------------------
 start idle 80 24
@@ -380,6 +382,37 @@ if waitFor failclick "Batch Command KB 16"; then
     click failclick $((column + 1)) "$row"
     [ "$(waitExit failclick)" = 1 ] ||
         fail "failclick: status $(cat "$work/failclick/status" 2>/dev/null), expected 1"
+fi
+
+# --- a run with --latency: its rows in the Running Log, then below the results: 132 x 43 --
+start latency 132 43 --latency KB 64 msecs 40
+if waitFor latency "Batch Command KB 64 MSECS 40"; then
+    T send-keys -t latency M-o r
+    waitFor latency " Tests Running Log"
+    # The first picture with the latency headings must still be the Running Log.
+    shownInLog=0
+    for _ in $(seq 1 1200); do
+        screen=$(capture latency)
+        if printf '%s\n' "$screen" | grep -qF "ns/load  ns/load"; then
+            printf '%s\n' "$screen" | sed -n 3p | grep -qF " Tests Running Log" && shownInLog=1
+            break
+        fi
+        sleep 0.05
+    done
+    [ "$shownInLog" = 1 ] || fail "latency: the latency rows did not show in the Running Log"
+    waitFor latency "Maximum MFLOPS" 120
+    capture latency | sed -n 3p | grep -qF " Test Panel" || fail "latency: no Test Panel after the run"
+    T send-keys -t latency End
+    sleep 0.3
+    capture latency > "$saveDir/terminal-test-panel-latency.txt"
+    file="$work/latency/ZiraVEDO.txt"
+    fileLatency=$(sed -n '/Memory Latency Test/,$p' "$file" | latencyFigures)
+    shownLatency=$(region latency 4 30 2 128 | sed -n '/Memory Latency Test/,$p' | latencyFigures)
+    [ "$(printf '%s\n' "$fileLatency" | wc -l)" -eq 5 ] || fail "latency: file rows [$fileLatency]"
+    [ -n "$shownLatency" ] && [ "$fileLatency" = "$shownLatency" ] ||
+        fail "latency: rows on the screen [$shownLatency] differ from the file [$fileLatency]"
+    T send-keys -t latency M-o e
+    [ "$(waitExit latency)" = 0 ] || fail "latency: Exit: status $(cat "$work/latency/status" 2>/dev/null)"
 fi
 
 # --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------
