@@ -1,8 +1,15 @@
 # Two commands for a newcomer: `make run` measures this machine, `make test` runs every test.
+# `make run` and `make report` install only what the two Linux programs need; `make test`
+# installs the rest (scripts/install-deps.sh holds both lists).
 # `make install PREFIX=DIR` installs the Linux programs; `make package` builds the Debian
 # package and the Windows zip into build/packages/.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# `make run` measures on this one core; by default the last one this shell may use.
+RUN_CPU ?=
+# ON for the targets that need the test and bench packages: the configure then stops when
+# one is missing instead of leaving the tests out.
+REQUIRE_TESTS ?= OFF
 PREFIX ?= /usr/local
 # `make bench` runs on this one core; pick an idle one (BENCH_CPU=3) on a busy machine.
 BENCH_CPU ?= $(shell expr $(shell nproc) - 1)
@@ -14,17 +21,18 @@ FUZZ_SECONDS ?= 600
 FUZZ_TARGET ?= reader_fuzz
 FUZZ_JOBS ?= 1
 
-.PHONY: run report test bench deps native asan win32 fuzz fuzz-long install package clean
+.PHONY: run report test bench deps deps-run native asan win32 fuzz fuzz-long install package clean
 
-run: native
-	./build/native/QuorvRun Auto --latency $(ARGS)
+run: deps-run native
+	@RUN_CPU='$(RUN_CPU)' scripts/run-pinned.sh build/native/QuorvRun Auto --latency $(ARGS)
 
 # The results of `make run` as one page with charts.
-report: native
+report: deps-run native
 	@test -f ZiraVEDO.txt || { echo "no ZiraVEDO.txt here: run 'make run' first" >&2; exit 1; }
 	./build/native/QuorvReport --html -o report.html ZiraVEDO.txt
 	@echo "$(CURDIR)/report.html"
 
+test bench package: REQUIRE_TESTS = ON
 test: deps native asan win32 fuzz
 	ctest --test-dir build/native --output-on-failure --timeout 300
 	ctest --test-dir build/asan --output-on-failure --timeout 300
@@ -37,20 +45,24 @@ bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
+	./build/native/thread_bench
 
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh all
+
+deps-run:
+	bash scripts/install-deps.sh run
 
 native:
-	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DQR_REQUIRE_TESTS=$(REQUIRE_TESTS) >/dev/null
 	cmake --build build/native -j $(JOBS)
 
 asan:
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON >/dev/null
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_REQUIRE_TESTS=ON >/dev/null
 	cmake --build build/asan -j $(JOBS)
 
 win32:
-	cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release -DQR_REQUIRE_TESTS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 	cmake --build build/win32 -j $(JOBS)
 

@@ -1,6 +1,8 @@
 // Tidy rows for a spreadsheet, pandas or R: one figure per line, with what a data person
 // filters and groups by (run, machine, size, cache level, kernel). KB of 1000 bytes for
-// sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes.
+// sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes. A run's
+// thread sections follow its own rows, with their thread count and, in a last column that
+// only files with thread sections get, the row's spread of the threads' times.
 #include <cstring>
 
 #include "quorvreport/kernel_bytes.h"
@@ -8,38 +10,61 @@
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
+#include "quorvreport/thread_page.h"
 
 namespace {
 
-// The columns that are the same for every row of a run, ending in a comma.
-std::string RunFields(const ReportRun &run) {
-    const ResultsSection &section = run.section;
+// The columns that are the same for every row of a run's section, ending in a comma.
+std::string RunFields(const ReportRun &run, const ResultsSection &section) {
     const MachineFields machine = ReadMachineFields(section);
+    const int32_t threads = section.kind == threadSection ? section.threads.threadCount : 1;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
     return CsvField(run.file) + "," + CsvField(SectionNumbers(run)) + "," +
            CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
-           seconds + ",1," + (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
+           seconds + "," + std::to_string(threads) + "," +
+           (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
            (machine.hasCpu ? machine.modelCode : "") + "," +
            (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
            (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
 }
 
+// A thread section's lines: aggregate figures, no cache level, the row's spread.
+void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
+                     const char *end) {
+    const ThreadSection &threads = section.threads;
+    const std::string front = RunFields(run, section);
+    for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
+        const std::string size = std::to_string(threads.usedBytes[r] / 1000) + ",,";
+        for (int32_t op = 0; op < resultOperations; ++op) {
+            for (int32_t type = 0; type < resultTypes; ++type) {
+                const double figure = threads.speeds[r][ColumnOf(op, type)];
+                const std::string line = front + size + operationNames[op] + "," + typeNames[type] +
+                                         "," + DerivedNumber(figure) + "," +
+                                         DerivedNumber(MovedRate(figure, op)) + "," +
+                                         SpreadText(threads.rowSpread[r]) + end;
+                std::fputs(line.c_str(), out);
+            }
+        }
+    }
+}
+
 // A run's latency rows, with the latency section's start and status: operation "latency",
-// type the chain, no MB/s, the time of one load in the last column.
-void WriteLatencyRows(FILE *out, const ReportRun &run) {
+// type the chain, no MB/s (nor spread), the time of one load in the last column.
+void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
     const LatencyResults &latency = run.section.latency;
     static const char *const chains[2] = {"random", "page"};
-    ReportRun latencyRun = run;
-    std::memcpy(latencyRun.section.startText, latency.startText, sizeof latency.startText);
-    latencyRun.section.status = latency.status;
-    latencyRun.section.testSeconds = latency.testSeconds;
-    const std::string front = RunFields(latencyRun);
+    ResultsSection part = run.section;
+    std::memcpy(part.startText, latency.startText, sizeof latency.startText);
+    part.status = latency.status;
+    part.testSeconds = latency.testSeconds;
+    const std::string front = RunFields(run, part);
     for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
         for (int32_t chain = randomChainColumn; chain <= pageChainColumn; ++chain) {
             const std::string line = front + std::to_string(latency.table.usedBytes[r] / 1000) +
                                      "," + LevelOfRow(run.levels, r) + ",latency," + chains[chain] +
-                                     ",,," + Hundredths(latency.table.nanoseconds[r][chain]) + "\n";
+                                     (threads ? ",,,," : ",,,") +
+                                     Hundredths(latency.table.nanoseconds[r][chain]) + "\n";
             std::fputs(line.c_str(), out);
         }
 }
@@ -48,20 +73,23 @@ void WriteLatencyRows(FILE *out, const ReportRun &run) {
 
 void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
     const bool median = !runs.empty() && runs.front().spread;
-    // A column for the latency figures only when there are some, so that other files give
-    // the same text as before.
-    const bool latency = !median && HasLatency(runs);
     std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
                         "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
-                        "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s\n"
+                        "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s"
                       : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
                         "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
                         "mb_per_s,moved_mb_per_s",
                out);
-    if (!median) std::fputs(latency ? ",ns_per_load\n" : "\n", out);
+    const bool threads = HasThreadSections(runs);
+    // A column for the latency figures only when there are some, so that other files give
+    // the same text as before.
+    const bool latency = !median && HasLatency(runs);
+    std::fputs(threads ? ",spread" : "", out);
+    std::fputs(latency ? ",ns_per_load\n" : "\n", out);
+    const char *const end = latency ? ",\n" : "\n";
     for (const ReportRun &run : runs) {
         const ResultsTable &table = run.section.table;
-        const std::string front = RunFields(run);
+        const std::string front = RunFields(run, run.section);
         for (int32_t r = 0; r < table.rowsMeasured; ++r) {
             const std::string size =
                 std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
@@ -75,11 +103,12 @@ void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
                         line += DerivedNumber(run.spread->low[r][column]) + "," +
                                 DerivedNumber(run.spread->high[r][column]) + "," +
                                 std::to_string(run.spread->count[r][column]) + ",";
-                    line += DerivedNumber(MovedRate(figure, op)) + (latency ? ",\n" : "\n");
+                    line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
                     std::fputs(line.c_str(), out);
                 }
             }
         }
-        if (latency && run.section.hasLatency) WriteLatencyRows(out, run);
+        if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
+        for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team, end);
     }
 }

@@ -12,6 +12,7 @@
 #include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"
+#include "quorvreport/thread_page.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
         int height = 0;
         html += LatencyChartSvg(runs, 0, &height);
     }
-    html += "</div>\n" + BytesTable();
+    html += "</div>\n" + BytesTable() + ThreadChartsHtml(runs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const ReportRun &run = runs[i];
         const ResultsSection &section = run.section;
@@ -252,7 +253,7 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
         if (section.table.resultsAvailable) html += RowsTable(run);
         html += Summaries(section);
         if (section.hasLatency) html += LatencyTableHtml(run);
-        html += "</section>\n";
+        html += ThreadTablesHtml(run) + "</section>\n";
     }
     html += "</body>\n</html>\n";
     std::fwrite(html.data(), 1, html.size(), out);

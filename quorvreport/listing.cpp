@@ -36,6 +36,28 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
     std::fputs(line.c_str(), out);
 }
 
+// A thread section under its run: the count, start, rows, status, the double copy aggregate
+// at its largest size and the largest spread.
+void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section) {
+    const ThreadSection &threads = section.threads;
+    std::string line = "  " + CleanText(RunName(run)) + ", " + std::to_string(threads.threadCount) +
+                       (threads.threadCount == 1 ? " thread  " : " threads  ") +
+                       CleanText(section.startText) + "  " + std::to_string(threads.rowsMeasured) +
+                       (threads.rowsMeasured == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(section.status);
+    if (threads.rowsMeasured > 0) {
+        const int32_t last = threads.rowsMeasured - 1;
+        line += "  Dble copy " + WholeNumber(threads.speeds[last][doubleCopyColumn]) + " MB/s at " +
+                std::to_string(threads.usedBytes[last] / 1000) + " KB";
+    }
+    if (threads.ended) {
+        char spread[64];
+        std::snprintf(spread, sizeof spread, "  largest spread %.2f", threads.worstSpread);
+        line += spread;
+    }
+    std::fputs((line + "\n").c_str(), out);
+}
+
 }  // namespace
 
 void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
@@ -53,5 +75,6 @@ void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
         line += "  " + CleanText(CpuText(run)) + "\n";
         std::fputs(line.c_str(), out);
         if (section.hasLatency) WriteLatencyListing(out, run);
+        for (const ResultsSection &threads : run.threadSections) WriteThreadLine(out, run, threads);
     }
 }

@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, once.
+# Installs the Debian packages the project needs, once. `install-deps.sh run` installs what the
+# two Linux programs need to build and run (`make run`, `make report`); with no argument, or
+# `all`, it installs that and what the tests, the Win32 build and the benchmarks need
+# (`make test`). `install-deps.sh --list run|all` prints the packages and installs nothing.
 # As root it installs what is missing; otherwise it prints the apt-get line and fails.
 set -euo pipefail
 
-packages=(cmake make g++ clang clang-format googletest libgtest-dev libncurses-dev
-          libbenchmark-dev
-          g++-mingw-w64-i686 binutils-mingw-w64-i686
-          wine wine32:i386 xvfb xdotool x11-apps imagemagick fonts-wine tmux python3
-          nlohmann-json3-dev libcli11-dev libclang-rt-14-dev
-          chromium fonts-dejavu-core
-          groff-base mandoc dpkg-dev file lintian zip unzip)
+# The Linux programs: compiler and build, curses, and QuorvReport's two header-only libraries.
+run_packages=(cmake make g++ libncurses-dev nlohmann-json3-dev libcli11-dev)
+# Tests, the Win32 cross-build under Wine, the browser and package checks, the benchmarks.
+test_packages=(clang clang-format googletest libgtest-dev libbenchmark-dev
+               g++-mingw-w64-i686 binutils-mingw-w64-i686
+               wine wine32:i386 xvfb xdotool x11-apps imagemagick fonts-wine tmux python3
+               libclang-rt-14-dev
+               chromium fonts-dejavu-core
+               groff-base mandoc dpkg-dev file lintian zip unzip)
+
+list_only=0
+if [ "${1:-}" = --list ]; then
+  list_only=1
+  shift
+fi
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--list] [run|all]" >&2; exit 2 ;;
+esac
+if [ $list_only -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

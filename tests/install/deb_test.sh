@@ -26,10 +26,15 @@ echo "$depends" | grep -qE '(^|, )libncursesw?6 ' || fail "ncurses is not among 
 echo "$depends" | grep -qE '(^|, )libc6 ' || fail "libc6 is not among the dependencies: $depends"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+links=$(dpkg-deb -c "$deb" | awk '/^l/ { print $6, $8 }')
 for program in "$@"; do
     for file in "./usr/bin/$program" "./usr/share/man/man1/$program.1.gz"; do
         echo "$contents" | grep -qxF "$file" || fail "$file is not in the package"
     done
+    lower=$(echo "$program" | tr '[:upper:]' '[:lower:]')
+    echo "$links" | grep -qxF "./usr/bin/$lower $program" || fail "no link usr/bin/$lower to $program: $links"
+    echo "$links" | grep -qxF "./usr/share/man/man1/$lower.1.gz $program.1.gz" ||
+        fail "no link usr/share/man/man1/$lower.1.gz to $program.1.gz: $links"
 done
 for file in README.md copyright changelog.gz; do
     echo "$contents" | grep -qxF "./usr/share/doc/quorvrun/$file" ||
@@ -63,6 +68,7 @@ for program in "$@"; do
 done
 /usr/bin/QuorvRun --version | grep -qF "Version $version" ||
     fail "QuorvRun --version does not name the package's version $version"
+/usr/bin/quorvrun --version | grep -qF "Version $version" || fail "quorvrun --version does not answer"
 
 mkdir "$work/run" && cd "$work/run" || exit 1
 timeout 60 /usr/bin/QuorvRun Auto KB 8 msecs 1 </dev/null >out 2>err

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix: the programs under bin/, their manual pages under
-# share/man/man1/, the README, the design notes (docs/, as the README links them) and
-# Debian's two documents under share/doc/quorvrun/; the installed programs run from there.
+# share/man/man1/, each with a lower-case link beside it, the README, the design notes
+# (docs/, as the README links them) and Debian's two documents under share/doc/quorvrun/;
+# the installed programs run from there, by either name.
 # Usage: install_test.sh <build dir> <source dir> <program name>...
 set -u
 build=$1 source=$2
@@ -38,6 +39,20 @@ for doc in README.md $(cd "$source" && find docs -type f); do
 done
 zcat "$prefix/share/doc/quorvrun/changelog.gz" | grep -q '^quorvrun (' ||
     fail "changelog.gz is not a Debian changelog"
+# The lower-case names: links to the program and its page, in the same folders.
+links=()
+for program in "$@"; do
+    lower=$(echo "$program" | tr '[:upper:]' '[:lower:]')
+    links+=("bin/$lower" "share/man/man1/$lower.1.gz")
+    [ "$(readlink "$prefix/bin/$lower")" = "$program" ] || fail "bin/$lower is not a link to $program"
+    [ "$(readlink "$prefix/share/man/man1/$lower.1.gz")" = "$program.1.gz" ] ||
+        fail "share/man/man1/$lower.1.gz is not a link to $program.1.gz"
+    "$prefix/bin/$lower" --version >"$work/out" 2>&1 || fail "installed $lower --version failed: $(cat "$work/out")"
+    zgrep -qF "$lower" "$prefix/share/man/man1/$program.1.gz" || fail "the manual page of $program does not name $lower"
+done
+[ "$(cd "$prefix" && find . -type l | sed 's|^\./||' | sort)" = "$(printf '%s\n' "${links[@]}" | sort)" ] ||
+    fail "installed links differ from the list: $(cd "$prefix" && find . -type l)"
+
 # Nothing more and nothing less.
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
