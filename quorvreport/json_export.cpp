@@ -151,7 +151,7 @@ Json ThreadSections(const ReportRun &run) {
         Json rows = Json::array();
         for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
             Json row;
-            row["kb"] = threads.usedBytes[r] / 1000;
+            row["sizeKB1000"] = threads.usedBytes[r] / 1000;
             for (int32_t op = 0; op < resultOperations; ++op) {
                 Json speeds;
                 for (int32_t type = 0; type < resultTypes; ++type)

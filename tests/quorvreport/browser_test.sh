@@ -278,7 +278,7 @@ counts = [t["threads"] for t in threads]
 if len(page.scaling) != 1 or len(page.scaling[0]) != 2:
     errors.append("scaling chart: %r" % page.scaling)
 else:
-    common = [max(t["rows"][0]["kb"] for t in threads), min(t["rows"][-1]["kb"] for t in threads)]
+    common = [max(t["rows"][0]["sizeKB1000"] for t in threads), min(t["rows"][-1]["sizeKB1000"] for t in threads)]
     if [p["kb"] for p in page.scaling[0]] != [str(kb) for kb in common]:
         errors.append("scaling sizes %r, not %r" % ([p["kb"] for p in page.scaling[0]], common))
     for panel in page.scaling[0]:

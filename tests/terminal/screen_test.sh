@@ -244,6 +244,31 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     grep -q 'End of test' "$file" || fail "run: the results file has no end line"
 fi
 
+# --- a run with --threads: the Running Log, then the Test Panel, show the thread section
+# under a heading with its count, with the figures of the file: 132 x 43 -----------------
+start threads 132 43 KB 64 msecs 5 --threads 2
+if waitFor threads "Batch Command KB 64 MSECS 5"; then
+    T send-keys -t threads M-o r
+    waitFor threads " 2 Threads at once: MB/s of all threads together, KBytes of all their arrays" 60
+    capture threads | sed -n 3p | grep -qF " Tests Running Log" || fail "threads: the heading is not in the Running Log"
+    waitFor threads " Test Panel" 120
+    for _ in $(seq 100); do capture threads | sed -n 3p | grep -qF " Test Panel" && break; sleep 0.1; done
+    T send-keys -t threads End
+    waitFor threads " Largest spread of the threads' times, slowest / fastest:"
+    file="$work/threads/ZiraVEDO.txt"
+    fileRows=$(tr -d '\r' < "$file" | sed -n '/2 Threads at once/,$p' |
+        grep -aE '^ *[0-9]+( +[0-9]+){9} +[0-9.]+ *$' | awk '{ NF = NF - 1; print }')
+    shownRows=$(region threads 4 30 2 128 | sed -n '/ 2 Threads at once/,$p' | rowFigures)
+    [ -n "$fileRows" ] && [ "$fileRows" = "$shownRows" ] ||
+        fail "threads: thread rows differ: file [$fileRows] screen [$shownRows]"
+    fileSpread=$(tr -d '\r' < "$file" | grep "Largest spread")
+    [ "$fileSpread" = "$(region threads 4 30 2 128 | grep 'Largest spread')" ] ||
+        fail "threads: spread line differs from the file's [$fileSpread]"
+    capture threads > "$saveDir/terminal-test-panel-after-threads.txt"
+    T send-keys -t threads M-o e
+    [ "$(waitExit threads)" = 0 ] || fail "threads: status $(cat "$work/threads/status" 2>/dev/null)"
+fi
+
 # --- the mouse: menu titles and items, the About box's button, list lines, the wheel and
 # the Run Tests button: 80 x 24 ---------------------------------------------------------
 start mouse 80 24 KB 2048 msecs 20
@@ -382,6 +407,11 @@ if waitFor failclick "Batch Command KB 16"; then
     click failclick $((column + 1)) "$row"
     [ "$(waitExit failclick)" = 1 ] ||
         fail "failclick: status $(cat "$work/failclick/status" 2>/dev/null), expected 1"
+    # The box went with the screen: the failure and its reason stay on the terminal.
+    after=$(T capture-pane -p -J -t failclick)
+    grep -qxF "Cannot open results file" <<< "$after" &&
+        grep -qxF "$work/failclick/ZiraVEDO.txt: Is a directory" <<< "$after" ||
+        fail "failclick: no word of the failure after leaving the screen: $after"
 fi
 
 # --- a run with --latency: its rows in the Running Log, then below the results: 132 x 43 --
