@@ -252,10 +252,15 @@ int Report(const Options &options) {
 
 int main(int argc, char **argv) {
     UseBinaryMode(stdout);
-    Options options;
-    const int status = ParseCommandLine(argc, argv, &options);
-    if (status >= 0) return status;
-    const int refused = RefuseOutputOntoInput(options);
-    if (refused) return refused;
-    return Report(options);
+    try {
+        Options options;
+        const int status = ParseCommandLine(argc, argv, &options);
+        if (status >= 0) return status;
+        const int refused = RefuseOutputOntoInput(options);
+        if (refused) return refused;
+        return Report(options);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "%s: out of memory\n", programName);
+        return 1;
+    }
 }

@@ -320,6 +320,11 @@ void WriteSvgEnd(FILE *out) {
         charts += ChartSvg(runs, operation, top, 1, &height);
         top += height;
     }
+    if (HasLatency(runs)) {
+        int height = 0;
+        charts += LatencyChartSvg(runs, top, &height);
+        top += height;
+    }
     const std::string leftOut = LeftOutText();
     if (!leftOut.empty()) {
         charts += "<text x=\"12\" y=\"" + std::to_string(top + 18) +
