@@ -44,6 +44,7 @@ test: deps native asan win32 fuzz
 bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
+	./build/native/thread_bench
 
 deps:
 	bash scripts/install-deps.sh all

@@ -61,9 +61,9 @@ double Median(std::vector<double> values) {
 double BareRun(const TestKernel *kernel, int32_t n, double *seconds) {
     const int32_t count = kernel->countFactor * n;
     for (int32_t passes = 1;; passes *= 2) {
-        kernel->fill(buffers.independentX, buffers.independentY, count);
+        kernel->fill(buffers.independentX, buffers.independentY, count, &dotSums);
         auto start = std::chrono::steady_clock::now();
-        kernel->runPasses(buffers.independentX, buffers.independentY, count, passes);
+        kernel->runPasses(buffers.independentX, buffers.independentY, count, passes, &dotSums);
         auto end = std::chrono::steady_clock::now();
         *seconds = std::chrono::duration<double>(end - start).count();
         if (*seconds >= runSettings.testSeconds || passes > INT32_MAX / 2) {

@@ -12,6 +12,10 @@ else()
   add_library(qr_platform STATIC platform/platform_posix.cpp platform/block_placement.cpp)
 endif()
 target_include_directories(qr_platform PUBLIC ${PROJECT_SOURCE_DIR})
+if(NOT WIN32)
+  find_package(Threads REQUIRED)
+  target_link_libraries(qr_platform PUBLIC Threads::Threads)
+endif()
 
 # The records every layer reads and the operations the core calls on a front end.
 qr_sources(core_src core/*.cpp)

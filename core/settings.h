@@ -37,6 +37,13 @@ constexpr int32_t ElementCountOfRow(int32_t row) {
 constexpr int32_t RowBytesOf(int32_t elementCount) {
     return 16 * elementCount;
 }
+// 1 when a row of `elementCount` doubles per array in all, split between `threads` threads,
+// gives every thread at least the bytes of the smallest row; a thread section leaves out the
+// rows that do not. In 64 bits: the largest row on many threads is past RowBytesOf's range.
+constexpr int32_t RowFitsThreads(int32_t elementCount, int32_t threads) {
+    return int64_t(16) * elementCount >= int64_t(RowBytesOf(ElementCountOfRow(0))) * threads ? 1
+                                                                                             : 0;
+}
 
 struct ShellState {
     WindowHandle mainWindow;        // the main window; the terminal itself on a terminal

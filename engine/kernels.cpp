@@ -3,9 +3,7 @@
 // library-call idioms, and scripts/check-kernel-code.sh proves it on the object code.
 #include "engine/kernels.h"
 
-double doubleDotSum;
-float singleDotSum;
-int32_t intDotSum;
+DotSums dotSums;
 
 namespace {
 
@@ -20,37 +18,37 @@ void FillWith(T *array, int32_t count, T value) {
     for (int32_t j = 0; j < count; ++j) array[j] = value;
 }
 
-template <typename T, T *sum>
-void DotFill(void *x, void *y, int32_t count) {
+template <typename T, T DotSums::*sum>
+void DotFill(void *x, void *y, int32_t count, DotSums *sums) {
     FillWith(static_cast<T *>(x), count, T(1));
     FillWith(static_cast<T *>(y), count, T(1));
-    *sum = T(0);
+    sums->*sum = T(0);
 }
 
 // Products are added to the sum strictly from left to right, one chain of four additions a
 // step (floating-point addition is never regrouped without -ffast-math); the sum is stored
 // back after every pass.
-template <typename T, T *sum>
-void DotPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+template <typename T, T DotSums::*sum>
+void DotPasses(void *xArray, void *yArray, int32_t count, int32_t passes, DotSums *sums) {
     const T *x = static_cast<const T *>(xArray);
     const T *y = static_cast<const T *>(yArray);
     for (int32_t pass = 0; pass < passes; ++pass) {
-        T s = *sum;
+        T s = sums->*sum;
         for (int32_t m = 0; m < count; m += 4) {
             s = s + x[m] * y[m] + x[m + 1] * y[m + 1] + x[m + 2] * y[m + 2] + x[m + 3] * y[m + 3];
         }
-        *sum = s;
+        sums->*sum = s;
         EndOfPass();
     }
 }
 
 // With this fill every pass raises the sum by exactly 1.
-void IntDotFill(void *x, void *y, int32_t count) {
+void IntDotFill(void *x, void *y, int32_t count, DotSums *sums) {
     int32_t *yInt = static_cast<int32_t *>(y);
     FillWith(static_cast<int32_t *>(x), count, 0);
     FillWith(yInt, count, 0);
     if (count > 0) yInt[count - 1] = 1;
-    intDotSum = 0;
+    sums->intDot = 0;
 }
 
 // Integer additions may be regrouped by the optimiser (into a subtotal of the eight elements
@@ -62,11 +60,11 @@ inline void AddedInOrder(uint32_t &s) {
 
 // The integer arrays are read as unsigned, so that the additions wrap as defined. The eight
 // additions of a step form one chain into s, in the order written.
-void IntDotPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+void IntDotPasses(void *xArray, void *yArray, int32_t count, int32_t passes, DotSums *sums) {
     const uint32_t *x = static_cast<const uint32_t *>(xArray);
     const uint32_t *y = static_cast<const uint32_t *>(yArray);
     for (int32_t pass = 0; pass < passes; ++pass) {
-        uint32_t s = static_cast<uint32_t>(intDotSum);
+        uint32_t s = static_cast<uint32_t>(sums->intDot);
         for (int32_t m = 0; m < count; m += 4) {
             s += x[m];
             AddedInOrder(s);
@@ -85,20 +83,20 @@ void IntDotPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
             s += y[m + 3];
             AddedInOrder(s);
         }
-        intDotSum = static_cast<int32_t>(s);
+        sums->intDot = static_cast<int32_t>(s);
         EndOfPass();
     }
 }
 
 template <typename T>
-void AddFill(void *x, void *y, int32_t count) {
+void AddFill(void *x, void *y, int32_t count, DotSums *) {
     FillWith(static_cast<T *>(x), count, T(0));
     FillWith(static_cast<T *>(y), count, T(1));
 }
 
 // Integer adds run as uint32_t over the int32_t arrays, so that they wrap as defined.
 template <typename T>
-void AddPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+void AddPasses(void *xArray, void *yArray, int32_t count, int32_t passes, DotSums *) {
     T *x = static_cast<T *>(xArray);
     const T *y = static_cast<const T *>(yArray);
     for (int32_t pass = 0; pass < passes; ++pass) {
@@ -114,7 +112,7 @@ void AddPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
 
 // Four elements more than the count, since the last step may reach past it.
 template <typename T>
-void CopyFill(void *xArray, void *yArray, int32_t count) {
+void CopyFill(void *xArray, void *yArray, int32_t count, DotSums *) {
     T *x = static_cast<T *>(xArray);
     T *y = static_cast<T *>(yArray);
     for (int32_t j = 0; j < count + 4; ++j) {
@@ -124,7 +122,7 @@ void CopyFill(void *xArray, void *yArray, int32_t count) {
 }
 
 template <typename T>
-void CopyPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
+void CopyPasses(void *xArray, void *yArray, int32_t count, int32_t passes, DotSums *) {
     T *x = static_cast<T *>(xArray);
     const T *y = static_cast<const T *>(yArray);
     for (int32_t pass = 0; pass < passes; ++pass) {
@@ -141,10 +139,10 @@ void CopyPasses(void *xArray, void *yArray, int32_t count, int32_t passes) {
 }  // namespace
 
 const TestKernel testKernels[resultColumns] = {
-    {"double dot", doubleDotColumn, 1, 16, DotFill<double, &doubleDotSum>,
-     DotPasses<double, &doubleDotSum>},
-    {"single dot", singleDotColumn, 2, 8, DotFill<float, &singleDotSum>,
-     DotPasses<float, &singleDotSum>},
+    {"double dot", doubleDotColumn, 1, 16, DotFill<double, &DotSums::doubleDot>,
+     DotPasses<double, &DotSums::doubleDot>},
+    {"single dot", singleDotColumn, 2, 8, DotFill<float, &DotSums::singleDot>,
+     DotPasses<float, &DotSums::singleDot>},
     {"integer dot", integerDotColumn, 2, 8, IntDotFill, IntDotPasses},
     {"double add", doubleAddColumn, 1, 16, AddFill<double>, AddPasses<double>},
     {"single add", singleAddColumn, 2, 8, AddFill<float>, AddPasses<float>},

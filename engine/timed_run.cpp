@@ -43,9 +43,9 @@ double TimedRun(const TestKernel *kernel, void *x, void *y, int32_t n) {
     int32_t count = kernel->countFactor * n;
     passCount = InitialPasses(n);
     for (;;) {
-        kernel->fill(x, y, count);
+        kernel->fill(x, y, count, &dotSums);
         Start(&engineStopwatch);
-        kernel->runPasses(x, y, count, passCount);
+        kernel->runPasses(x, y, count, passCount, &dotSums);
         Elapsed(&engineStopwatch);
         const int32_t timed = passCount;
         AdjustPasses();

@@ -24,6 +24,12 @@ struct PhysicalMemory {
     uint64_t availVirtualBytes;  // address space the process can still map (ullAvailVirtual)
 };
 
+// A thread that startThread began; opaque to everyone but the platform file.
+typedef void *ThreadHandle;
+
+// The most CPUs listUsableCpus reports.
+const int32_t maxUsableCpus = 1024;
+
 struct Platform {
     // Performance counter in counts, and its rate in counts per second (never 0).
     int64_t (*queryCounter)();
@@ -45,6 +51,22 @@ struct Platform {
     uint64_t (*readTimeStamp)();
     // CPUs this process may run on (its affinity mask), at least 1.
     int32_t (*countUsableCpus)();
+    // Starts a thread that runs body(argument), with every signal blocked on POSIX (the
+    // thread that started it takes them); nullptr when none can be started.
+    ThreadHandle (*startThread)(void (*body)(void *argument), void *argument);
+    // Blocks until the thread has returned from its body, then frees its handle.
+    void (*joinThread)(ThreadHandle thread);
+    // The CPUs the process may use, by the system's numbers in ascending order, into `cpus`
+    // (at most `capacity` of them); returns how many it stored, 0 when the system will not say.
+    int32_t (*listUsableCpus)(int32_t *cpus, int32_t capacity);
+    // Pins the calling thread to CPU `cpu` (a number from listUsableCpus); 1 when done, else 0.
+    int32_t (*pinThisThread)(int32_t cpu);
+    // The CPU the calling thread may run on when its affinity holds exactly one, else -1.
+    int32_t (*pinnedCpuOfThisThread)();
+    // Offers the rest of the calling thread's time slice to another thread (never blocks long).
+    void (*yieldThread)();
+    // Sleeps the calling thread for about `microseconds` (longer on a coarse system clock).
+    void (*sleepMicroseconds)(int32_t microseconds);
 };
 
 // The live entries; initialised to the real operations of this build.

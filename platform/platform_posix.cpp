@@ -1,7 +1,9 @@
 // The platform operations on Linux and other POSIX systems: monotonic clock, anonymous
 // mappings, uname, the kernel's memory figures, and the x86 CPUID and time-stamp counter.
 #include <errno.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
@@ -15,6 +17,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "platform/block_placement.h"
 #include "platform/platform.h"
@@ -221,12 +224,89 @@ int32_t CountUsableCpus() {
     return online > 0 && online < INT32_MAX ? static_cast<int32_t>(online) : 1;
 }
 
+struct PosixThread {
+    pthread_t thread;
+    void (*body)(void *);
+    void *argument;
+};
+
+void *ThreadMain(void *start) {
+    PosixThread *thread = static_cast<PosixThread *>(start);
+    thread->body(thread->argument);
+    return nullptr;
+}
+
+// The new thread inherits the signal mask of its creator, so the creator blocks every signal
+// around pthread_create: SIGINT and SIGTERM then reach only the threads that poll for them.
+ThreadHandle StartThread(void (*body)(void *), void *argument) {
+    PosixThread *thread = new (std::nothrow) PosixThread{pthread_t(), body, argument};
+    if (!thread) return nullptr;
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &saved);
+    const int failed = pthread_create(&thread->thread, nullptr, ThreadMain, thread);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (failed) {
+        delete thread;
+        return nullptr;
+    }
+    return thread;
+}
+
+void JoinThread(ThreadHandle handle) {
+    PosixThread *thread = static_cast<PosixThread *>(handle);
+    pthread_join(thread->thread, nullptr);
+    delete thread;
+}
+
+int32_t ListUsableCpus(int32_t *cpus, int32_t capacity) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    int32_t count = 0;
+    for (size_t cpu = 0; cpu < CPU_SETSIZE && count < capacity; ++cpu)
+        if (CPU_ISSET(cpu, &set)) cpus[count++] = static_cast<int32_t>(cpu);
+    return count;
+}
+
+int32_t PinThisThread(int32_t cpu) {
+    if (cpu < 0 || cpu >= CPU_SETSIZE) return 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(static_cast<size_t>(cpu), &set);
+    return pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0 ? 1 : 0;
+}
+
+int32_t PinnedCpuOfThisThread() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (pthread_getaffinity_np(pthread_self(), sizeof set, &set) != 0 || CPU_COUNT(&set) != 1)
+        return -1;
+    for (size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) return static_cast<int32_t>(cpu);
+    return -1;
+}
+
+void YieldThread() {
+    sched_yield();
+}
+
+void SleepMicroseconds(int32_t microseconds) {
+    struct timespec pause;
+    pause.tv_sec = microseconds / 1000000;
+    pause.tv_nsec = static_cast<long>(microseconds % 1000000) * 1000;
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
     QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
     ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp, CountUsableCpus,
+    StartThread,       JoinThread,         ListUsableCpus, PinThisThread, PinnedCpuOfThisThread,
+    YieldThread,       SleepMicroseconds,
 };
 
 Platform platform = realPlatform;

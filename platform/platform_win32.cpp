@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <x86intrin.h>
 
+#include <new>
+
 #include "platform/block_placement.h"
 #include "platform/platform.h"
 
@@ -110,12 +112,87 @@ int32_t CountUsableCpus() {
     return count > 0 ? count : 1;
 }
 
+struct Win32Thread {
+    HANDLE thread;
+    void (*body)(void *);
+    void *argument;
+};
+
+DWORD WINAPI ThreadMain(LPVOID start) {
+    Win32Thread *thread = static_cast<Win32Thread *>(start);
+    thread->body(thread->argument);
+    return 0;
+}
+
+// Created suspended, so that the handle is stored before the body can run.
+ThreadHandle StartThread(void (*body)(void *), void *argument) {
+    Win32Thread *thread = new (std::nothrow) Win32Thread{nullptr, body, argument};
+    if (!thread) return nullptr;
+    thread->thread = CreateThread(nullptr, 0, ThreadMain, thread, CREATE_SUSPENDED, nullptr);
+    if (!thread->thread) {
+        delete thread;
+        return nullptr;
+    }
+    ResumeThread(thread->thread);
+    return thread;
+}
+
+void JoinThread(ThreadHandle handle) {
+    Win32Thread *thread = static_cast<Win32Thread *>(handle);
+    WaitForSingleObject(thread->thread, INFINITE);
+    CloseHandle(thread->thread);
+    delete thread;
+}
+
+DWORD_PTR ProcessAffinity() {
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 0;
+    return process;
+}
+
+int32_t ListUsableCpus(int32_t *cpus, int32_t capacity) {
+    const DWORD_PTR mask = ProcessAffinity();
+    int32_t count = 0;
+    for (int32_t cpu = 0; cpu < int32_t(8 * sizeof mask) && count < capacity; ++cpu)
+        if (mask & (DWORD_PTR(1) << cpu)) cpus[count++] = cpu;
+    return count;
+}
+
+int32_t PinThisThread(int32_t cpu) {
+    if (cpu < 0 || cpu >= int32_t(8 * sizeof(DWORD_PTR))) return 0;
+    return SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << cpu) != 0 ? 1 : 0;
+}
+
+// Windows has no call that only reads a thread's affinity: setting one returns the one
+// before, which is put straight back.
+int32_t PinnedCpuOfThisThread() {
+    const DWORD_PTR process = ProcessAffinity();
+    if (process == 0) return -1;
+    const DWORD_PTR mask = SetThreadAffinityMask(GetCurrentThread(), process);
+    if (mask == 0) return -1;
+    SetThreadAffinityMask(GetCurrentThread(), mask);
+    if ((mask & (mask - 1)) != 0) return -1;
+    int32_t cpu = 0;
+    while ((mask >> cpu) != 1) ++cpu;
+    return cpu;
+}
+
+void YieldThread() {
+    SwitchToThread();
+}
+
+void SleepMicroseconds(int32_t microseconds) {
+    Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
+}
+
 }  // namespace
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
     QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
     ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp, CountUsableCpus,
+    StartThread,       JoinThread,         ListUsableCpus, PinThisThread, PinnedCpuOfThisThread,
+    YieldThread,       SleepMicroseconds,
 };
 
 Platform platform = realPlatform;

@@ -1,26 +1,49 @@
 // Tidy rows for a spreadsheet, pandas or R: one figure per line, with what a data person
 // filters and groups by (run, machine, size, cache level, kernel). KB of 1000 bytes for
-// sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes.
+// sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes. A run's
+// thread sections follow its own rows, with their thread count and, in a last column that
+// only files with thread sections get, the row's spread of the threads' times.
 #include "quorvreport/kernel_bytes.h"
 #include "quorvreport/machine_fields.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
+#include "quorvreport/thread_page.h"
 
 namespace {
 
-// The columns that are the same for every row of a run, ending in a comma.
-std::string RunFields(const ReportRun &run) {
-    const ResultsSection &section = run.section;
+// The columns that are the same for every row of a run's section, ending in a comma.
+std::string RunFields(const ReportRun &run, const ResultsSection &section) {
     const MachineFields machine = ReadMachineFields(section);
+    const int32_t threads = section.kind == threadSection ? section.threads.threadCount : 1;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
     return CsvField(run.file) + "," + CsvField(SectionNumbers(run)) + "," +
            CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
-           seconds + ",1," + (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
+           seconds + "," + std::to_string(threads) + "," +
+           (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
            (machine.hasCpu ? machine.modelCode : "") + "," +
            (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
            (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
+}
+
+// A thread section's lines: aggregate figures, no cache level, the row's spread.
+void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section) {
+    const ThreadSection &threads = section.threads;
+    const std::string front = RunFields(run, section);
+    for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
+        const std::string size = std::to_string(threads.usedBytes[r] / 1000) + ",,";
+        for (int32_t op = 0; op < resultOperations; ++op) {
+            for (int32_t type = 0; type < resultTypes; ++type) {
+                const double figure = threads.speeds[r][ColumnOf(op, type)];
+                const std::string line = front + size + operationNames[op] + "," + typeNames[type] +
+                                         "," + DerivedNumber(figure) + "," +
+                                         DerivedNumber(MovedRate(figure, op)) + "," +
+                                         SpreadText(threads.rowSpread[r]) + "\n";
+                std::fputs(line.c_str(), out);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -29,14 +52,16 @@ void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
     const bool median = !runs.empty() && runs.front().spread;
     std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
                         "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
-                        "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s\n"
+                        "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s"
                       : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
                         "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
-                        "mb_per_s,moved_mb_per_s\n",
+                        "mb_per_s,moved_mb_per_s",
                out);
+    const bool threads = HasThreadSections(runs);
+    std::fputs(threads ? ",spread\n" : "\n", out);
     for (const ReportRun &run : runs) {
         const ResultsTable &table = run.section.table;
-        const std::string front = RunFields(run);
+        const std::string front = RunFields(run, run.section);
         for (int32_t r = 0; r < table.rowsMeasured; ++r) {
             const std::string size =
                 std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
@@ -50,10 +75,11 @@ void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
                         line += DerivedNumber(run.spread->low[r][column]) + "," +
                                 DerivedNumber(run.spread->high[r][column]) + "," +
                                 std::to_string(run.spread->count[r][column]) + ",";
-                    line += DerivedNumber(MovedRate(figure, op)) + "\n";
+                    line += DerivedNumber(MovedRate(figure, op)) + (threads ? ",\n" : "\n");
                     std::fputs(line.c_str(), out);
                 }
             }
         }
+        for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team);
     }
 }

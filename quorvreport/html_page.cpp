@@ -12,6 +12,7 @@
 #include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"
+#include "quorvreport/thread_page.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
         int height = 0;
         html += ChartSvg(runs, operation, 0, 0, &height);
     }
-    html += "</div>\n" + BytesTable();
+    html += "</div>\n" + BytesTable() + ThreadChartsHtml(runs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const ReportRun &run = runs[i];
         const ResultsSection &section = run.section;
@@ -228,7 +229,7 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
                 (section.status == sectionCompleted ? ", end " + HtmlText(section.endText) : "") +
                 ": " + SectionStatusName(section.status) + "</p>\n";
         if (section.table.resultsAvailable) html += RowsTable(run);
-        html += Summaries(section) + "</section>\n";
+        html += Summaries(section) + ThreadTablesHtml(run) + "</section>\n";
     }
     html += "</body>\n</html>\n";
     std::fwrite(html.data(), 1, html.size(), out);

@@ -118,6 +118,40 @@ Json Levels(const ReportRun &run) {
     return levels;
 }
 
+// A thread section: its count, times, status and largest spread, and per row the aggregate
+// MB/s of every kernel with the row's largest spread.
+Json ThreadSections(const ReportRun &run) {
+    Json sections = Json::array();
+    for (const ResultsSection &section : run.threadSections) {
+        const ThreadSection &threads = section.threads;
+        Json rows = Json::array();
+        for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
+            Json row;
+            row["kb"] = threads.usedBytes[r] / 1000;
+            for (int32_t op = 0; op < resultOperations; ++op) {
+                Json speeds;
+                for (int32_t type = 0; type < resultTypes; ++type)
+                    speeds[typeNames[type]] = Figure(threads.speeds[r][ColumnOf(op, type)]);
+                row[operationNames[op]] = speeds;
+            }
+            row["spread"] = Figure(threads.rowSpread[r]);
+            rows.push_back(row);
+        }
+        Json item;
+        item["threads"] = threads.threadCount;
+        item["status"] = SectionStatusName(section.status);
+        item["secondsPerTest"] = Figure(section.testSeconds);
+        item["start"] = CleanText(section.startText);
+        item["end"] =
+            section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
+        item["rows"] = rows;
+        item["largestSpread"] = threads.ended ? Figure(threads.worstSpread) : Json(nullptr);
+        item["machine"] = Machine(section);
+        sections.push_back(item);
+    }
+    return sections;
+}
+
 }  // namespace
 
 void WriteJson(FILE *out, const std::vector<ReportRun> &runs) {
@@ -139,6 +173,8 @@ void WriteJson(FILE *out, const std::vector<ReportRun> &runs) {
         item["summaries"] = Summaries(section);
         item["machine"] = Machine(section);
         item["cacheLevels"] = Levels(run);
+        // Only runs with thread sections have the key, so that other files read as before.
+        if (!run.threadSections.empty()) item["threadSections"] = ThreadSections(run);
         sections.push_back(item);
     }
     const std::string text = Json{{"sections", sections}}.dump(2) + "\n";

@@ -2,8 +2,35 @@
 #include <string>
 
 #include "quorvreport/headline.h"
+#include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
+
+namespace {
+
+// A thread section under its run: the count, start, rows, status, the double copy aggregate
+// at its largest size and the largest spread.
+void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section) {
+    const ThreadSection &threads = section.threads;
+    std::string line = "  " + CleanText(RunName(run)) + ", " + std::to_string(threads.threadCount) +
+                       (threads.threadCount == 1 ? " thread  " : " threads  ") +
+                       CleanText(section.startText) + "  " + std::to_string(threads.rowsMeasured) +
+                       (threads.rowsMeasured == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(section.status);
+    if (threads.rowsMeasured > 0) {
+        const int32_t last = threads.rowsMeasured - 1;
+        line += "  Dble copy " + WholeNumber(threads.speeds[last][doubleCopyColumn]) + " MB/s at " +
+                std::to_string(threads.usedBytes[last] / 1000) + " KB";
+    }
+    if (threads.ended) {
+        char spread[64];
+        std::snprintf(spread, sizeof spread, "  largest spread %.2f", threads.worstSpread);
+        line += spread;
+    }
+    std::fputs((line + "\n").c_str(), out);
+}
+
+}  // namespace
 
 void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
     const int32_t sharedLastRow = SharedLastRow(runs);
@@ -19,5 +46,6 @@ void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
         if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, sharedLastRow);
         line += "  " + CleanText(CpuText(run)) + "\n";
         std::fputs(line.c_str(), out);
+        for (const ResultsSection &threads : run.threadSections) WriteThreadLine(out, run, threads);
     }
 }

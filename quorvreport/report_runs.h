@@ -26,6 +26,8 @@ struct ReportRun {
     CacheLevels levels;
     std::vector<int32_t> members;              // section numbers of a median group; else empty
     std::shared_ptr<const CellSpread> spread;  // of a median group; else null
+    // The thread sections that follow the section in its file, in file order.
+    std::vector<ResultsSection> threadSections;
 };
 
 // "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)".

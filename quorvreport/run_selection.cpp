@@ -1,4 +1,5 @@
-// Selecting the sections of a file while it is read.
+// Selecting the sections of a file while it is read. A thread section goes with the
+// single-thread section before it.
 #include "quorvreport/run_selection.h"
 
 #include <cerrno>
@@ -13,11 +14,14 @@ struct Selecting {
     const Selection *selection;
     std::vector<ReportRun> *runs;
     FileOutcome outcome;
-    ResultsSection last;  // the latest completed section, for --last
-    MedianGroups groups;  // with --median
+    ResultsSection last;                      // the latest completed section, for --last
+    std::vector<ResultsSection> lastThreads;  // its thread sections
+    MedianGroups groups;                      // with --median
+    int32_t keptIndex;  // the number of the latest section kept alone from this file, 0 if none
 };
 
-void Keep(Selecting *selecting, const ResultsSection &section) {
+void Keep(Selecting *selecting, const ResultsSection &section,
+          const std::vector<ResultsSection> &threads) {
     ++selecting->outcome.selected;
     if (selecting->selection->median) {
         AddToGroups(&selecting->groups, section);
@@ -27,19 +31,37 @@ void Keep(Selecting *selecting, const ResultsSection &section) {
     ReportRun &run = selecting->runs->back();
     run.file = *selecting->path;
     run.section = section;
+    run.threadSections = threads;
     FindCacheLevels(section.table, &run.levels);
+    selecting->keptIndex = section.index;
+}
+
+// A median groups whole runs' own sections; their thread sections are not part of it.
+void VisitThreads(Selecting *selecting, const ResultsSection &section) {
+    if (section.index == 0) return;
+    if (!selecting->selection->median && selecting->keptIndex == section.index)
+        selecting->runs->back().threadSections.push_back(section);
+    if (selecting->selection->lastOnly && selecting->last.index == section.index)
+        selecting->lastThreads.push_back(section);
 }
 
 void Visit(const ResultsSection &section, void *context) {
     Selecting *selecting = static_cast<Selecting *>(context);
+    if (section.kind == threadSection) {
+        VisitThreads(selecting, section);
+        return;
+    }
     ++selecting->outcome.sectionsFound;
     const Selection &selection = *selecting->selection;
     bool wanted = !selection.lastOnly && selection.sections.empty();
     for (int32_t n : selection.sections) wanted = wanted || n == section.index;
-    if (wanted) Keep(selecting, section);
+    if (wanted) Keep(selecting, section, {});
     if (section.status == sectionCompleted) {
         ++selecting->outcome.completedFound;
-        if (selection.lastOnly) selecting->last = section;
+        if (selection.lastOnly) {
+            selecting->last = section;
+            selecting->lastThreads.clear();
+        }
     }
 }
 
@@ -47,7 +69,8 @@ void Visit(const ResultsSection &section, void *context) {
 
 FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
                            std::vector<ReportRun> *runs) {
-    Selecting selecting{&path, &selection, runs, FileOutcome(), ResultsSection(), MedianGroups()};
+    Selecting selecting{&path, &selection,     runs, FileOutcome(), ResultsSection(),
+                        {},    MedianGroups(), 0};
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         selecting.outcome.readError = errno ? errno : EIO;
@@ -62,7 +85,7 @@ FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
     if (selection.lastOnly && selecting.outcome.completedFound > 0) {
         bool kept = false;
         for (int32_t n : selection.sections) kept = kept || n == selecting.last.index;
-        if (!kept) Keep(&selecting, selecting.last);
+        if (!kept) Keep(&selecting, selecting.last, selecting.lastThreads);
     }
     if (selection.median) FinishGroups(&selecting.groups, path, runs);
     return selecting.outcome;

@@ -18,7 +18,7 @@ struct Selection {
 // What reading one file found.
 struct FileOutcome {
     int32_t readError;       // 0, or the errno of a failed open or read
-    int32_t sectionsFound;   // sections in the file
+    int32_t sectionsFound;   // single-thread sections in the file (thread sections go with them)
     int32_t completedFound;  // of them completed
     int32_t selected;        // of them shown (in median groups or alone)
 };

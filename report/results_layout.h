@@ -40,3 +40,28 @@ constexpr char memoryLineFormat[] = "%s, at end %llu KB";
 constexpr char allocationFailureLine[] = "Cannot allocate memory";
 // A cancelled run ends its rows with this many empty lines.
 constexpr int cancelMarkLines = 3;
+
+// A thread section: the kernels on several threads at once, after the single-thread section
+// of the same run. Its title ends otherwise than the single-thread title, which a reader that
+// knows only that one therefore skips, with all the section's lines.
+constexpr char threadTitleLineFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, %d Threads at once";
+// Then the start line and its empty line as above, and these headings: figures 11 wide, so
+// that aggregates up to 10^9 MB/s keep a space between them.
+constexpr char threadKernelHeadingLine[] =
+    "  Memory         s=s+x[m]*y[m] Int+                 x[m]=x[m]+y[m]                     "
+    "x[m]=y[m]";
+constexpr char threadColumnHeadingLine[] =
+    "  KBytes        Dble       Sngl        Int       Dble       Sngl        Int       Dble     "
+    "  Sngl        Int     Spread";
+constexpr char threadUnitsLine[] =
+    "   Used         MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S     "
+    "  MB/S       MB/S  slow/fast";
+// A row: the KB of all threads' arrays together, three groups of three aggregate speeds in
+// report column order, and the largest spread of the row's kernels.
+constexpr char threadRowSizeFormat[] = "%7d  ";
+constexpr char threadRowGroupFormat[] = "%11.0f%11.0f%11.0f";
+constexpr char threadRowSpreadFormat[] = "%11.2f";
+// After the rows and an empty line: the largest spread of the section, then the end line.
+constexpr char threadSpreadLineFormat[] =
+    " Largest spread of the threads' times, slowest / fastest: %7.2f";

@@ -25,7 +25,14 @@ enum ReaderState : int32_t {
     afterFailure,      // after "Cannot allocate memory"
     inSummaries,       // memory ratio block, MIPS table, maximum MFLOPS
     inMachineLines,    // the empty line, then the three description lines
-    afterStop,         // empty lines after the section stopped: cut short or damaged yet
+    // The same places in a thread section, with its own headings and rows.
+    expectThreadKernels,
+    expectThreadColumns,
+    expectThreadUnits,
+    expectThreadUnitsBlank,
+    inThreadRows,       // row lines, then the cancel mark, or an empty line and the spread line
+    afterThreadSpread,  // the end line
+    afterStop,          // empty lines after the section stopped: cut short or damaged yet
 };
 
 // Steps of the summaries, in the order they are written.
@@ -60,6 +67,7 @@ void EndSection(SectionReader *reader, int32_t status) {
 int32_t StatusHere(const SectionReader *reader) {
     switch (reader->state) {
         case inRows:
+        case inThreadRows:
             return reader->blankLines >= cancelMarkLines ? sectionCancelled : sectionCutShort;
         case afterFailure:
             return sectionFailed;
@@ -76,7 +84,14 @@ int32_t StatusHere(const SectionReader *reader) {
 void BeginSection(SectionReader *reader, const LineFields &fields) {
     ResultsSection &section = reader->section;
     section = ResultsSection();
-    section.index = ++reader->sectionsBegun;
+    if (reader->pendingThreads > 0) {
+        section.kind = threadSection;
+        section.index = reader->sectionsBegun;
+        section.threads.threadCount = reader->pendingThreads;
+    } else {
+        section.kind = singleThreadSection;
+        section.index = ++reader->sectionsBegun;
+    }
     std::memcpy(section.version, reader->pendingVersion, sizeof section.version);
     section.testSeconds = fields.numbers[0];
     CopyText(section.startText, sizeof section.startText, fields.text, fields.textLength);
@@ -112,6 +127,37 @@ bool ReadRow(SectionReader *reader, const char *line, size_t length) {
 }
 
 // Integer figures are printed first: average, deviation, then floating point.
+// A thread section's row line for its next row: the next size of the run that gives every
+// thread its share, the smallest such size first.
+bool ReadThreadRow(SectionReader *reader, const char *line, size_t length) {
+    ThreadSection &section = reader->section.threads;
+    const int32_t row = section.rowsMeasured;
+    int32_t size = 0;
+    while (size < maxSizeCount && !RowFitsThreads(ElementCountOfRow(size), section.threadCount))
+        ++size;
+    size += row;
+    if (size >= maxSizeCount || row >= resultRows) return false;
+    LineFields fields;
+    fields.numberCount = 0;
+    fields.text = nullptr;
+    fields.textLength = 0;
+    size_t pos = MatchFormat(threadRowSizeFormat, line, length, 0, &fields);
+    for (int group = 0; group < resultOperations && pos != noMatch; ++group)
+        pos = MatchFormat(threadRowGroupFormat, line, length, pos, &fields);
+    if (pos != noMatch) pos = MatchFormat(threadRowSpreadFormat, line, length, pos, &fields);
+    const int32_t usedBytes = RowBytesOf(ElementCountOfRow(size));
+    if (pos != length || fields.numberCount != 2 + resultColumns ||
+        fields.numbers[0] != usedBytes / 1000)
+        return false;
+    section.usedBytes[row] = usedBytes;
+    for (int i = 0; i < resultColumns; ++i)
+        section.speeds[row][reportColumnOrder[i]] = fields.numbers[1 + i];
+    section.rowSpread[row] = fields.numbers[1 + resultColumns];
+    section.rowsMeasured = row + 1;
+    section.rowsFinished = row + 1;
+    return true;
+}
+
 void StoreRatio(ResultsTable &table, const LineFields &fields, int32_t line) {
     table.ratioAverage[RatioSlot(line, integerGroup)] = fields.numbers[0];
     table.ratioStdDev[RatioSlot(line, integerGroup)] = fields.numbers[1];
@@ -223,8 +269,45 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
             reader->state = expectKernels;
             return length == 0;
         case expectKernels:
+            if (section.kind == threadSection) {
+                reader->state = expectThreadColumns;
+                return IsLine(threadKernelHeadingLine, line, length);
+            }
             reader->state = expectColumns;
             return IsLine(kernelHeadingLine, line, length);
+        case expectThreadColumns:
+            if (IsLine(allocationFailureLine, line, length)) {
+                reader->state = afterFailure;
+                return true;
+            }
+            reader->state = expectThreadUnits;
+            return IsLine(threadColumnHeadingLine, line, length);
+        case expectThreadUnits:
+            reader->state = expectThreadUnitsBlank;
+            return IsLine(threadUnitsLine, line, length);
+        case expectThreadUnitsBlank:
+            reader->state = inThreadRows;
+            reader->blankLines = 0;
+            return length == 0;
+        case inThreadRows:
+            if (length == 0) {
+                ++reader->blankLines;
+                return true;
+            }
+            if (reader->blankLines == 0) return ReadThreadRow(reader, line, length);
+            if (reader->blankLines != 1 ||
+                !MatchLine(threadSpreadLineFormat, line, length, &fields))
+                return false;
+            section.threads.worstSpread = fields.numbers[0];
+            section.threads.ended = 1;
+            reader->state = afterThreadSpread;
+            return true;
+        case afterThreadSpread:
+            if (!MatchLine(endLineFormat, line, length, &fields)) return false;
+            CopyText(section.endText, sizeof section.endText, fields.text, fields.textLength);
+            reader->state = inMachineLines;
+            reader->step = 0;
+            return true;
         case expectColumns:
             if (IsLine(allocationFailureLine, line, length)) {
                 reader->state = afterFailure;
@@ -266,10 +349,14 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
     }
 }
 
+// The most threads a thread section's title may give.
+const double mostTitleThreads = 65536;
+
 // The section under way meets a line that is none of its own (`length` 0: an empty line;
 // `lineFeed` 0: the file's unfinished last line).
 void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
-    const bool whole = (reader->state == inRows && reader->blankLines >= cancelMarkLines) ||
+    const bool whole = ((reader->state == inRows || reader->state == inThreadRows) &&
+                        reader->blankLines >= cancelMarkLines) ||
                        reader->state == afterFailure;
     if (whole || !lineFeed) {
         EndSection(reader, StatusHere(reader));
@@ -284,10 +371,13 @@ void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
 
 void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t lineFeed) {
     LineFields fields;
-    if (MatchLine(titleLineFormat, line, length, &fields)) {
+    const bool single = MatchLine(titleLineFormat, line, length, &fields);
+    if (single || (MatchLine(threadTitleLineFormat, line, length, &fields) &&
+                   fields.numbers[0] >= 1 && fields.numbers[0] <= mostTitleThreads)) {
         EndSection(reader, StatusHere(reader));
         CopyText(reader->pendingVersion, sizeof reader->pendingVersion, fields.text,
                  fields.textLength);
+        reader->pendingThreads = single ? 0 : static_cast<int32_t>(fields.numbers[0]);
         reader->state = afterTitle;
         return;
     }

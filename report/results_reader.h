@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "report/results_table.h"
+#include "report/thread_results.h"
 #include "sysinfo/system_description.h"
 
 enum SectionStatus : int32_t {
@@ -26,9 +27,17 @@ enum SectionStatus : int32_t {
 // cancel mark or failure line): nothing after that line is taken for the section's.
 const char *SectionStatusName(int32_t status);
 
+enum SectionKind : int32_t {
+    singleThreadSection,  // the run's own section: one thread, the summaries
+    threadSection,        // the kernels on several threads at once, after a run's own section
+};
+
 // A section as the file gives it. Figures are those printed: whole MB/s, rounded summaries.
 struct ResultsSection {
-    int32_t index;       // 1 for the first section of its file
+    int32_t kind;  // a SectionKind
+    // 1 for the first single-thread section of its file; a thread section has the number of
+    // the single-thread section before it (0 when there is none).
+    int32_t index;
     int32_t status;      // a SectionStatus
     char version[32];    // version text of the title line
     double testSeconds;  // seconds per test, to the three decimals printed
@@ -45,6 +54,11 @@ struct ResultsSection {
     // all else zero. hasMachine is 1 when all three lines were read.
     SystemDescription machine;
     int32_t hasMachine;
+    // A thread section's figures: threadCount; usedBytes, speeds and rowSpread of the rows
+    // written (rowsMeasured and rowsFinished of them); worstSpread, and ended = 1, once the
+    // spread line was read. The spreads of single kernels are not in the file. In a
+    // single-thread section all zero, and `table` holds nothing in a thread section.
+    ThreadSection threads;
 };
 
 // Called once per section, in file order; `section` lives only during the call.
@@ -67,6 +81,7 @@ struct SectionReader {
     int32_t inSection;        // 1 once a start line has begun `section`
     int32_t sectionsBegun;    // sections of this file so far, for their index
     char pendingVersion[32];  // of a title line whose start line has not come yet
+    int32_t pendingThreads;   // its thread count; 0 for a single-thread title
     ResultsSection section;   // the section under way
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/extra_options.h"
 #include "core/frontend.h"
 #include "core/settings.h"
 #include "engine/kernels.h"
@@ -13,7 +14,9 @@
 #include "platform/platform.h"
 #include "report/results_file.h"
 #include "report/summaries.h"
+#include "report/thread_results.h"
 #include "resources/program_text.h"
+#include "run/thread_sweep.h"
 #include "sysinfo/system_description.h"
 
 const char resultsFileName[] = QR_RESULTS_FILE_NAME;
@@ -82,6 +85,7 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
 
 int32_t RunTests() {
     std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
+    ClearThreadResults();
     const size_t bufferBytes = static_cast<size_t>(sizeTable.bufferBytes[runSettings.sizeCount]);
     DrawStatusText("                          Allocating Memory  ");
 
@@ -127,11 +131,16 @@ int32_t RunTests() {
         }
     }
 
-    // The one way out for the file and the buffers, however the run ended. A run that has
-    // not failed yet fails when its file cannot be closed whole.
-    if (!CloseResultsFile(file) && outcome != runFailed) outcome = WriteFailed();
+    // The single-thread buffers go before the thread sections, whose threads take their own.
     if (x) platform.release(x, bufferBytes);
     if (y) platform.release(y, bufferBytes);
+    if (outcome == runCompleted && extraOptions.threadCountCount > 0)
+        outcome =
+            MeasureThreadSections(file, extraOptions.threadCounts, extraOptions.threadCountCount);
+
+    // The one way out for the file, however the run ended. A run that has not failed yet
+    // fails when its file cannot be closed whole.
+    if (!CloseResultsFile(file) && outcome != runFailed) outcome = WriteFailed();
 
     runOutcome = outcome;
     if (outcome != runCompleted) {

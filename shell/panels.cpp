@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "report/results_table.h"
+#include "report/thread_results.h"
 #include "resources/program_text.h"
 
 const int panelTabStops[panelTabStopCount] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
@@ -52,41 +53,77 @@ int RowsShown(int32_t count, int32_t limit) {
     return count < limit ? count : limit;
 }
 
-void AddHeading(PanelList *list) {
-    AddLine(list, " Memory Speed Test %s by Orvek Stellamere%10.3f seconds minimum per test",
-            versionText, runSettings.testSeconds);
-    AddLine(list, " ");
+void AddColumnHeadings(PanelList *list) {
     AddLine(list, "Memory%c  s=s+x[m]*y[m] Int+ %c  x[m]=x[m]+y[m]%c%c  x[m]=y[m]", tab, tab, tab,
             tab);
     AddLine(list, "KBytes%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int", tab, tab,
             tab, tab, tab, tab, tab, tab, tab);
     AddLine(list, "  Used%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S", tab, tab,
             tab, tab, tab, tab, tab, tab, tab);
+}
+
+void AddHeading(PanelList *list) {
+    AddLine(list, " Memory Speed Test %s by Orvek Stellamere%10.3f seconds minimum per test",
+            versionText, runSettings.testSeconds);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
     AddLine(list, " ");
 }
 
-void AddRow(PanelList *list, int r) {
-    const double *speed = resultsTable.speeds[r];
+void AddSpeeds(PanelList *list, int32_t usedBytes, const double *speed) {
     const int32_t *column = reportColumnOrder;
     AddLine(list, "%6d %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f",
-            resultsTable.usedBytes[r] / 1000, tab, speed[column[0]], tab, speed[column[1]], tab,
-            speed[column[2]], tab, speed[column[3]], tab, speed[column[4]], tab, speed[column[5]],
-            tab, speed[column[6]], tab, speed[column[7]], tab, speed[column[8]]);
+            usedBytes / 1000, tab, speed[column[0]], tab, speed[column[1]], tab, speed[column[2]],
+            tab, speed[column[3]], tab, speed[column[4]], tab, speed[column[5]], tab,
+            speed[column[6]], tab, speed[column[7]], tab, speed[column[8]]);
+}
+
+void AddRow(PanelList *list, int r) {
+    AddSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r]);
 }
 
 // The row under way with its speeds not measured yet left blank. The run clears every speed
 // before it starts and a measured one is above 0, so a 0 there has not been measured.
-void AddPendingRow(PanelList *list, int r) {
+void AddPendingSpeeds(PanelList *list, int32_t usedBytes, const double *speeds) {
     if (list->count >= panelMaxLines) return;
     char *line = list->lines[list->count++];
-    int used = std::snprintf(line, panelLineSize, "%6d ", resultsTable.usedBytes[r] / 1000);
+    int used = std::snprintf(line, panelLineSize, "%6d ", usedBytes / 1000);
     for (int i = 0; i < resultColumns && used >= 0 && used < panelLineSize; ++i) {
-        const double speed = resultsTable.speeds[r][reportColumnOrder[i]];
+        const double speed = speeds[reportColumnOrder[i]];
         const char *after = i + 1 < resultColumns ? " " : "";
         const size_t room = static_cast<size_t>(panelLineSize - used);
         used += speed != 0.0 ? std::snprintf(line + used, room, "%c%7.0f%s", tab, speed, after)
                              : std::snprintf(line + used, room, "%c%7s%s", tab, "", after);
     }
+}
+
+void AddPendingRow(PanelList *list, int r) {
+    AddPendingSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r]);
+}
+
+// A thread section's block: its heading with the thread count, the rows measured so far, and
+// the largest spread once the section has ended. Returns the lines of the list that are
+// finished (all but a row still under way); the last row becomes the selected line.
+int AddThreadBlock(PanelList *list, const ThreadSection &section, PendingCells pending) {
+    AddLine(list, " ");
+    AddLine(list, " %d Threads at once: MB/s of all threads together, KBytes of all their arrays",
+            section.threadCount);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
+    AddLine(list, " ");
+    const int rows = RowsShown(section.rowsMeasured, resultRows);
+    const int firstRow = list->count;
+    for (int r = 0; r < rows; ++r) {
+        if (pending == pendingBlank && r >= section.rowsFinished)
+            AddPendingSpeeds(list, section.usedBytes[r], section.speeds[r]);
+        else
+            AddSpeeds(list, section.usedBytes[r], section.speeds[r]);
+        list->selected = firstRow + r;
+    }
+    if (!section.ended) return firstRow + RowsShown(section.rowsFinished, rows);
+    AddLine(list, " Largest spread of the threads' times, slowest / fastest: %7.2f",
+            section.worstSpread);
+    return list->count;
 }
 
 void AddRatioBlock(PanelList *list) {
@@ -150,6 +187,9 @@ void BuildTestPanel(PanelContents *panel) {
     AddLine(results, " ");
     if (rows > 9) AddRatioBlock(results);
     AddMipsBlock(results);
+    const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
+    for (int s = 0; s < sections; ++s)
+        AddThreadBlock(results, threadResults.sections[s], pendingAsZero);
     // The first ratio line when there is a ratio block.
     results->selected = rows + 11;
     panel->finishedLines = results->count;
@@ -179,6 +219,9 @@ void BuildRunningLog(PanelContents *panel, PendingCells pending) {
         }
         results->selected = panelHeadingLines + r;
     }
-    const int finished = panelHeadingLines + rowsFinished;
+    int finished = panelHeadingLines + rowsFinished;
+    const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
+    for (int s = 0; s < sections; ++s)
+        finished = AddThreadBlock(results, threadResults.sections[s], pending);
     panel->finishedLines = finished < results->count ? finished : results->count;
 }

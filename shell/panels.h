@@ -5,7 +5,7 @@
 #include "core/settings.h"
 
 const int panelLineSize = 256;  // every line fits a 256-byte buffer, terminator included
-const int panelMaxLines = 64;
+const int panelMaxLines = 256;
 // The heading block that opens the results list of both dialogs once a run has begun.
 const int panelHeadingLines = 6;
 

@@ -12,7 +12,7 @@
 namespace {
 
 const char usageText[] =
-    "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--repeat N]\n"
+    "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--threads LIST] [--repeat N]\n"
     "       QuorvRun -h | --help | --version\n"
     "\n"
     "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
@@ -34,6 +34,9 @@ const char usageText[] =
     "Options (anywhere on the command line; not counted among the five words):\n"
     "  --latency     after the bandwidth rows, time one dependent load at every size\n"
     "                (nanoseconds per load) and append a latency section\n"
+    "  --threads LIST  then run the nine tests on N pinned threads at once, for each N of\n"
+    "                LIST (a count, all, or counts separated by commas, such as 1,2,4,8),\n"
+    "                and append a section of aggregate MB/s for each count\n"
     "  --repeat N    make N whole runs (1 to 100), one section each, until one does not\n"
     "                complete; a cancel ends them all. Pin them to an idle core\n"
     "                (taskset -c N) and compare them with QuorvReport --median\n"

@@ -96,19 +96,19 @@ double SumOf(const KernelCase &kase) {
     if (kase.operation != kDot) return 0;
     switch (kase.type) {
         case kDouble:
-            return doubleDotSum;
+            return dotSums.doubleDot;
         case kSingle:
-            return singleDotSum;
+            return dotSums.singleDot;
         case kInteger:
-            return intDotSum;
+            return dotSums.intDot;
     }
     return 0;
 }
 
 void SpoilSums() {
-    doubleDotSum = 77;
-    singleDotSum = 77;
-    intDotSum = 77;
+    dotSums.doubleDot = 77;
+    dotSums.singleDot = 77;
+    dotSums.intDot = 77;
 }
 
 TEST(KernelTable, RunOrderColumnsAndWeights) {
@@ -131,7 +131,7 @@ TEST(KernelFill, WritesExactlyTheTableContentsAndClearsTheSum) {
         Arrays arrays(count + 16);
         SpoilSums();
 
-        testKernels[i].fill(arrays.x.data(), arrays.y.data(), count);
+        testKernels[i].fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
 
         for (int32_t j = 0; j < filled; ++j) {
             double x = ElementAt(arrays.x, kase.type, j);
@@ -172,11 +172,11 @@ TEST(KernelPasses, NoneWhenTheCountIsZeroOrLess) {
             SCOPED_TRACE(passes);
             int32_t count = testKernels[i].countFactor * firstN;
             Arrays arrays(count + 16);
-            testKernels[i].fill(arrays.x.data(), arrays.y.data(), count);
+            testKernels[i].fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
             Arrays before = arrays;
             double sum = SumOf(kernelCases[i]);
 
-            testKernels[i].runPasses(arrays.x.data(), arrays.y.data(), count, passes);
+            testKernels[i].runPasses(arrays.x.data(), arrays.y.data(), count, passes, &dotSums);
 
             EXPECT_EQ(std::memcmp(arrays.x.data(), before.x.data(), 8 * arrays.x.size()), 0);
             EXPECT_EQ(std::memcmp(arrays.y.data(), before.y.data(), 8 * arrays.y.size()), 0);
@@ -189,9 +189,9 @@ TEST(KernelPasses, IntegerDotSumCountsThePasses) {
     const TestKernel &kernel = testKernels[2];
     int32_t count = 2 * firstN;
     Arrays arrays(count + 4);
-    kernel.fill(arrays.x.data(), arrays.y.data(), count);
-    kernel.runPasses(arrays.x.data(), arrays.y.data(), count, 37);
-    EXPECT_EQ(intDotSum, 37);
+    kernel.fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
+    kernel.runPasses(arrays.x.data(), arrays.y.data(), count, 37, &dotSums);
+    EXPECT_EQ(dotSums.intDot, 37);
 }
 
 TEST(KernelPasses, AddsCountUpEveryFilledElementByOnePerPass) {
@@ -202,8 +202,8 @@ TEST(KernelPasses, AddsCountUpEveryFilledElementByOnePerPass) {
         // A multiple of four, so that the passes reach exactly the filled elements.
         int32_t count = kase.countFactor * 2 * firstN;
         Arrays arrays(count + 4);
-        testKernels[i].fill(arrays.x.data(), arrays.y.data(), count);
-        testKernels[i].runPasses(arrays.x.data(), arrays.y.data(), count, passes);
+        testKernels[i].fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
+        testKernels[i].runPasses(arrays.x.data(), arrays.y.data(), count, passes, &dotSums);
         for (int32_t j = 0; j < count; ++j) {
             ASSERT_EQ(ElementAt(arrays.x, kase.type, j), passes) << j;
             ASSERT_EQ(ElementAt(arrays.y, kase.type, j), 1) << j;
@@ -217,8 +217,8 @@ TEST(KernelPasses, CopyLeavesXEqualToItsIndex) {
         SCOPED_TRACE(kase.name);
         int32_t count = kase.countFactor * 2 * firstN;
         Arrays arrays(count + 8);
-        testKernels[i].fill(arrays.x.data(), arrays.y.data(), count);
-        testKernels[i].runPasses(arrays.x.data(), arrays.y.data(), count, 2);
+        testKernels[i].fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
+        testKernels[i].runPasses(arrays.x.data(), arrays.y.data(), count, 2, &dotSums);
         for (int32_t j = 0; j < count; ++j) ASSERT_EQ(ElementAt(arrays.x, kase.type, j), j) << j;
         // The four extra filled elements are past the last step and keep the fill's zero.
         for (int32_t j = count; j < count + 4; ++j) EXPECT_EQ(ElementAt(arrays.x, kase.type, j), 0);
@@ -231,14 +231,14 @@ TEST(KernelPasses, IntegerAdditionsWrap) {
     const int32_t max = std::numeric_limits<int32_t>::max();
     const int32_t min = std::numeric_limits<int32_t>::min();
 
-    testKernels[2].fill(arrays.x.data(), arrays.y.data(), count);
+    testKernels[2].fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
     Set<int32_t>(arrays.x, 0, max);
-    testKernels[2].runPasses(arrays.x.data(), arrays.y.data(), count, 1);
-    EXPECT_EQ(intDotSum, min);
+    testKernels[2].runPasses(arrays.x.data(), arrays.y.data(), count, 1, &dotSums);
+    EXPECT_EQ(dotSums.intDot, min);
 
-    testKernels[5].fill(arrays.x.data(), arrays.y.data(), count);
+    testKernels[5].fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
     Set<int32_t>(arrays.x, 0, max);
-    testKernels[5].runPasses(arrays.x.data(), arrays.y.data(), count, 1);
+    testKernels[5].runPasses(arrays.x.data(), arrays.y.data(), count, 1, &dotSums);
     EXPECT_EQ(Get<int32_t>(arrays.x, 0), min);
 }
 
@@ -248,16 +248,16 @@ TEST(KernelPasses, IntegerAdditionsWrap) {
 template <typename T>
 void ExpectLeftToRightDot(const TestKernel &kernel, int32_t count, const T &sum) {
     Arrays arrays(count + 4);
-    kernel.fill(arrays.x.data(), arrays.y.data(), count);
+    kernel.fill(arrays.x.data(), arrays.y.data(), count, &dotSums);
     const T values[4] = {T(1e20), T(1), T(-1e20), T(1)};
     for (int32_t j = 0; j < count; ++j) Set<T>(arrays.x, j, j < 4 ? values[j] : T(0));
-    kernel.runPasses(arrays.x.data(), arrays.y.data(), count, 3);
+    kernel.runPasses(arrays.x.data(), arrays.y.data(), count, 3, &dotSums);
     EXPECT_EQ(sum, T(1));
 }
 
 TEST(KernelPasses, DotProductsAddFromLeftToRight) {
-    ExpectLeftToRightDot<double>(testKernels[0], firstN * 2, doubleDotSum);
-    ExpectLeftToRightDot<float>(testKernels[1], firstN * 2, singleDotSum);
+    ExpectLeftToRightDot<double>(testKernels[0], firstN * 2, dotSums.doubleDot);
+    ExpectLeftToRightDot<float>(testKernels[1], firstN * 2, dotSums.singleDot);
 }
 
 // At the first size the double kernels take 63 steps: elements 250 and 251 are touched,
@@ -265,14 +265,14 @@ TEST(KernelPasses, DotProductsAddFromLeftToRight) {
 class FirstSizeDoubleKernel : public ::testing::Test {
 protected:
     void Fill(int kernel) {
-        testKernels[kernel].fill(arrays.x.data(), arrays.y.data(), firstN);
+        testKernels[kernel].fill(arrays.x.data(), arrays.y.data(), firstN, &dotSums);
         Set<double>(arrays.x, 250, 2.0);
         Set<double>(arrays.y, 250, 2.0);
         Set<double>(arrays.x, 251, 3.0);
         Set<double>(arrays.y, 251, 3.0);
     }
     void Run(int kernel, int32_t passes) {
-        testKernels[kernel].runPasses(arrays.x.data(), arrays.y.data(), firstN, passes);
+        testKernels[kernel].runPasses(arrays.x.data(), arrays.y.data(), firstN, passes, &dotSums);
     }
     Arrays arrays{firstN + 16};
 };
@@ -282,7 +282,7 @@ TEST_F(FirstSizeDoubleKernel, DotReadsTwoElementsPastTheCountAndNoMore) {
     Set<double>(arrays.x, 252, std::nan(""));
     Set<double>(arrays.y, 252, std::nan(""));
     Run(0, 3);
-    EXPECT_EQ(doubleDotSum, 3 * (250 + 2 * 2 + 3 * 3));
+    EXPECT_EQ(dotSums.doubleDot, 3 * (250 + 2 * 2 + 3 * 3));
 }
 
 TEST_F(FirstSizeDoubleKernel, AddWritesTwoElementsPastTheCountAndNoMore) {
@@ -296,7 +296,7 @@ TEST_F(FirstSizeDoubleKernel, AddWritesTwoElementsPastTheCountAndNoMore) {
 }
 
 TEST_F(FirstSizeDoubleKernel, CopyWritesTwoElementsPastTheCountAndNoMore) {
-    testKernels[6].fill(arrays.x.data(), arrays.y.data(), firstN);
+    testKernels[6].fill(arrays.x.data(), arrays.y.data(), firstN, &dotSums);
     Run(6, 1);
     for (int32_t j = 0; j < 252; ++j) ASSERT_EQ(Get<double>(arrays.x, j), j) << j;
     EXPECT_EQ(Get<double>(arrays.x, 252), 0.0);

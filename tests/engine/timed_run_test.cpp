@@ -30,13 +30,13 @@ struct FakeKernelScript {
 
 FakeKernelScript script;
 
-void FakeFill(void *, void *, int32_t count) {
+void FakeFill(void *, void *, int32_t count, DotSums *) {
     fakeClock.trace += 'f';
     script.counts.push_back(count);
     fakeClock.now += 10 * fakeClock.frequency;
 }
 
-void FakeRunPasses(void *, void *, int32_t count, int32_t passes) {
+void FakeRunPasses(void *, void *, int32_t count, int32_t passes, DotSums *) {
     fakeClock.trace += 'p';
     script.counts.push_back(count);
     script.passesRun.push_back(passes);
@@ -177,7 +177,7 @@ TEST_F(TimedRunTest, RealKernelRunsThePassesItIsCreditedWith) {
     double speed = TimedRun(&testKernels[2], x.data(), y.data(), n);
 
     EXPECT_EQ(passCount, 3200);
-    EXPECT_EQ(intDotSum, 3200);
+    EXPECT_EQ(dotSums.intDot, 3200);
     EXPECT_DOUBLE_EQ(speed, 1024.0);
 }
 

@@ -191,3 +191,78 @@ if errors:
     sys.exit(1)
 print("1, 3 and 12 runs at 1400 and 400 px: nothing past the edge, a style per run, levels and their source labelled; screenshots in " + screens)
 PY
+
+# The page of a run with thread sections: the scaling chart with its two sizes, each with
+# the measured and the ideal line of every operation, and per operation the aggregate curves,
+# one per thread count and one for the run's own section; a thread table per section.
+"$program" --html -o "$out/threads.html" fixtures/threads-run.txt
+"$program" --json -o "$out/threads.json" fixtures/threads-run.txt
+page="file://$out/threads.html"
+timeout 120 "$browser" "${flags[@]}" --dump-dom "$page" >"$out/threads-dom.html" 2>>"$out/chromium.log"
+# The screenshot shows the thread part alone: the page from its heading on.
+sed -n '1,/<body>/p' "$out/threads.html" >"$out/threads-charts.html"
+sed -n '/<h1>All cores at once/,$p' "$out/threads.html" >>"$out/threads-charts.html"
+timeout 120 "$browser" "${flags[@]}" --hide-scrollbars --window-size=1000,1500 \
+  --screenshot="$screens/quorvreport-threads.png" "file://$out/threads-charts.html" \
+  >>"$out/chromium.log" 2>&1
+
+python3 - "$out/threads-dom.html" "$out/threads.json" "$screens/quorvreport-threads.png" <<'PY'
+import json, struct, sys
+from html.parser import HTMLParser
+
+dom, runs_json, png = sys.argv[1:4]
+sections = json.load(open(runs_json))["sections"]
+threads = [t for s in sections for t in s.get("threadSections", [])]
+
+class Page(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.scaling, self.curves, self.tables = [], [], []
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        classes = (a.get("class") or "").split()
+        if tag == "svg" and "scaling-chart" in classes:
+            self.scaling.append([])
+        elif tag == "g" and "scaling-panel" in classes:
+            self.scaling[-1].append({"kb": a.get("data-kb"), "measured": [], "ideal": []})
+        elif tag == "g" and ("measured" in classes or "ideal" in classes):
+            kind = "measured" if "measured" in classes else "ideal"
+            self.scaling[-1][-1][kind].append(a.get("data-operation"))
+        elif tag == "svg" and "thread-chart" in classes:
+            self.curves.append({"operation": a.get("data-operation"), "series": 0})
+        elif tag == "g" and "thread-series" in classes:
+            self.curves[-1]["series"] += 1
+        elif tag == "table" and "thread-rows" in classes:
+            self.tables.append(a.get("data-threads"))
+
+page = Page()
+page.feed(open(dom, encoding="utf-8").read())
+errors = []
+operations = ["dot", "add", "copy"]
+counts = [t["threads"] for t in threads]
+if len(page.scaling) != 1 or len(page.scaling[0]) != 2:
+    errors.append("scaling chart: %r" % page.scaling)
+else:
+    common = [max(t["rows"][0]["kb"] for t in threads), min(t["rows"][-1]["kb"] for t in threads)]
+    if [p["kb"] for p in page.scaling[0]] != [str(kb) for kb in common]:
+        errors.append("scaling sizes %r, not %r" % ([p["kb"] for p in page.scaling[0]], common))
+    for panel in page.scaling[0]:
+        if panel["measured"] != operations or panel["ideal"] != operations:
+            errors.append("scaling panel %s: %r" % (panel["kb"], panel))
+if [c["operation"] for c in page.curves] != operations:
+    errors.append("curve charts: %r" % page.curves)
+for chart in page.curves:
+    if chart["series"] != 1 + len(threads):
+        errors.append("%s: %d curves, not %d" % (chart["operation"], chart["series"], 1 + len(threads)))
+if page.tables != [str(c) for c in counts]:
+    errors.append("thread tables %r, not %r" % (page.tables, counts))
+head = open(png, "rb").read(24)
+if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 1500):
+    errors.append("thread screenshot is no 1000 x 1500 PNG")
+for e in errors:
+    print("FAIL:", e)
+if errors:
+    sys.exit(1)
+print("threads %s: scaling at %s KB, %d curves per operation; screenshot %s" %
+      (",".join(map(str, counts)), " and ".join(p["kb"] for p in page.scaling[0]), 1 + len(threads), png))
+PY

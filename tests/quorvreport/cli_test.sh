@@ -47,6 +47,23 @@ for format in listing csv json html svg; do
   cmp -s "$scratch/file.$extension" "$scratch/out.$extension" || fail "$format: --output differs"
 done
 
+# A run with thread sections: each output against its own expected file (the files above keep
+# theirs, so outputs of files without thread sections are as before).
+threads=fixtures/threads-run.txt
+for format in listing csv json html; do
+  option=(); [ "$format" != listing ] && option=(--$format)
+  extension=$format; [ "$format" = listing ] && extension=txt
+  expected=expected/threads.$extension
+  run "$scratch/threads.$extension" "$scratch/err" "${option[@]}" $threads ||
+    fail "threads $format: status $?"
+  [ -s "$scratch/err" ] && fail "threads $format: wrote to standard error: $(head -c 300 "$scratch/err")"
+  if [ "${UPDATE:-0}" = 1 ]; then
+    cp "$scratch/threads.$extension" "$expected"
+  elif ! cmp -s "$scratch/threads.$extension" "$expected"; then
+    fail "threads $format: output differs from $expected (see $scratch/threads.$extension)"
+  fi
+done
+
 # expect STATUS LINES PATTERN ARGS...: exit status, standard-output line count, and a pattern
 # that the one line of standard error must match ("" for an empty standard error).
 expect() {
@@ -102,6 +119,10 @@ CASES
 [ "$(grep -c ',"1-3,7",' "$scratch/median.csv")" -eq 27 ] || fail "--median --csv: not 27 rows of the group"
 [ "$(head -1 "$scratch/median.csv")" = "file,sections,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s" ] ||
   fail "--median --csv: heading $(head -1 "$scratch/median.csv")"
+# The thread sections come with their run, whichever way it is selected.
+expect 0 5 "" --last $threads
+expect 0 5 "" --section 1 $threads
+expect 1 0 "threads-run.txt: no section 2 (it has 1)" --section 2 $threads
 expect 0 3 "nosuch.txt" $mixed nosuch.txt
 expect 1 0 "cannot read nosuch.txt" nosuch.txt
 expect 1 0 "cannot read fixtures:" fixtures

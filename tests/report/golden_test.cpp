@@ -10,6 +10,7 @@
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "report/summaries.h"
+#include "report/thread_results.h"
 #include "scratch_file.h"
 #include "sysinfo/system_description.h"
 
@@ -177,6 +178,62 @@ TEST(ReportGolden, AppendsAfterTheLastByteOfEarlierContent) {
     WriteSection(file, SectionCase{"", 13, 0.1, Ending::complete});
     std::fclose(file);
     EXPECT_EQ(ReadFileBytes(path), earlier + Golden("section-13-rows.txt"));
+}
+
+// A thread section's aggregates: row 0 near 10^9 MB/s (ten digits still keep a space
+// between them), the others with .5 figures rounding to even; each kernel's spread.
+const double threadSpeeds[3][resultColumns] = {
+    {999999999.5, 123456789.4, 88888888.5, 77777777.5, 6666666.5, 555555.5, 44444.5, 3333.5, 222.5},
+    {1402762.25, 1373264.5, 530171.5, 1234567.5, 974494.5, 253068.5, 728560.5, 942160.5, 355872.5},
+    {577415.5, 563650.5, 604542.5, 323783.5, 523150.5, 222080.5, 390490.5, 371834.5, 224107.5},
+};
+const double threadSpreads[3][resultColumns] = {
+    {1.01, 1.02, 1.125, 1.03, 1.04, 1.05, 1.06, 1.07, 1.08},
+    {1.5, 1.2, 1.3, 1.255, 1.1, 1.0, 1.0, 1.0, 1.0},
+    {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.375},
+};
+
+// A thread section of `rows` rows from the first size that gives every thread 4 KB, as a run
+// writes it; cancelled after its rows when `cancelled`.
+void WriteThreadSection(FILE *file, int32_t threads, int rows, bool cancelled) {
+    ThreadSection *section = BeginThreadSection(threads);
+    SetTime(startTime);
+    WriteThreadHeading(file, threads);
+    WriteThreadColumnHeading(file);
+    int32_t size = 0;
+    while (!RowFitsThreads(ElementCountOfRow(size), threads)) ++size;
+    for (int r = 0; r < rows; ++r) {
+        section->usedBytes[r] = RowBytesOf(ElementCountOfRow(size + r));
+        for (int32_t column : {0, 3, 6, 1, 4, 7, 2, 5, 8})
+            StoreThreadSpeed(section, r, column, threadSpeeds[r][column], threadSpreads[r][column]);
+        section->rowsFinished = r + 1;
+        WriteThreadRowLine(file, *section, r);
+    }
+    if (cancelled) {
+        WriteCancelMark(file);
+        return;
+    }
+    section->ended = 1;
+    SetTime(endTime);
+    WriteThreadEnd(file, *section);
+    WriteSystemLines(file);
+}
+
+// A run with thread sections: its single-thread section, a whole 4-thread section, a
+// 15-thread section that could not allocate, and a 2-thread section cancelled after a row.
+TEST(ReportGolden, ThreadSectionsMatchByteForByte) {
+    const std::string expected = Golden("threads-after-section.txt");
+    ASSERT_FALSE(expected.empty()) << "missing golden file threads-after-section.txt";
+    ScratchFile out;
+    ASSERT_NE(out.file, nullptr);
+    ClearThreadResults();
+    WriteSection(out.file, SectionCase{"", 5, 0.1, Ending::complete});
+    WriteThreadSection(out.file, 4, 3, false);
+    SetTime(startTime);
+    WriteThreadHeading(out.file, 15);
+    WriteAllocationFailure(out.file);
+    WriteThreadSection(out.file, 2, 1, true);
+    EXPECT_EQ(out.Bytes(), expected) << "written to " << out.path;
 }
 
 }  // namespace

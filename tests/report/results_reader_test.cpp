@@ -15,6 +15,7 @@
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "report/summaries.h"
+#include "report/thread_results.h"
 #include "scratch_file.h"
 #include "sysinfo/system_description.h"
 
@@ -291,6 +292,69 @@ TEST(ReportReader, TakesNoLineOutOfItsPlaceForAFigure) {
         EXPECT_STREQ(SectionStatusName(sections[0].status), change.status) << change.to;
         EXPECT_EQ(sections[0].table.rowsMeasured, change.rows) << change.to;
     }
+}
+
+// The golden run with thread sections (a single-thread section, then 4 threads completed,
+// 15 threads without memory, 2 threads cancelled after a row): each thread section with its
+// count, figures, spreads and end, numbered as the single-thread section before it.
+TEST(ReportReader, ReadsThreadSectionsAfterTheirRunsSection) {
+    const std::string bytes = ReadFileBytes(SourcePath("tests/golden/threads-after-section.txt"));
+    ASSERT_FALSE(bytes.empty());
+    for (const std::string &file : {bytes, WithoutCarriageReturns(bytes)}) {
+        for (size_t block : {file.size(), size_t{1}, size_t{61}}) {
+            SCOPED_TRACE(block);
+            const std::vector<ResultsSection> sections = Read(file, block);
+            ASSERT_EQ(sections.size(), 4u);
+            EXPECT_EQ(sections[0].kind, singleThreadSection);
+            EXPECT_EQ(sections[0].status, sectionCompleted);
+            EXPECT_EQ(sections[0].table.rowsMeasured, 5);
+            EXPECT_EQ(sections[0].hasMachine, 1);
+            const int32_t counts[3] = {4, 15, 2};
+            const int32_t statuses[3] = {sectionCompleted, sectionFailed, sectionCancelled};
+            const int32_t rows[3] = {3, 0, 1};
+            for (int i = 0; i < 3; ++i) {
+                const ResultsSection &section = sections[static_cast<size_t>(1 + i)];
+                EXPECT_EQ(section.kind, threadSection);
+                EXPECT_EQ(section.index, 1);
+                EXPECT_EQ(section.threads.threadCount, counts[i]);
+                EXPECT_EQ(section.status, statuses[i]);
+                EXPECT_EQ(section.threads.rowsMeasured, rows[i]);
+                EXPECT_STREQ(section.version, "Version 3.12");
+                EXPECT_STREQ(section.startText, "Tue Dec 22 14:17:50 2026");
+                EXPECT_EQ(section.table.rowsMeasured, 0);
+            }
+            const ThreadSection &four = sections[1].threads;
+            EXPECT_STREQ(sections[1].endText, "Wed Dec 23 00:02:07 2026");
+            EXPECT_EQ(sections[1].hasMachine, 1);
+            EXPECT_EQ(four.ended, 1);
+            EXPECT_EQ(four.worstSpread, 1.5);
+            EXPECT_EQ(four.usedBytes[0], 16000);
+            EXPECT_EQ(four.usedBytes[2], 64000);
+            EXPECT_EQ(four.speeds[0][doubleDotColumn], 1000000000.0);
+            EXPECT_EQ(four.speeds[0][singleDotColumn], 77777778.0);
+            EXPECT_EQ(four.speeds[0][integerCopyColumn], 222.0);
+            EXPECT_EQ(four.speeds[1][singleDotColumn], 1234568.0);
+            EXPECT_EQ(four.rowSpread[0], 1.12);
+            EXPECT_EQ(four.rowSpread[2], 1.38);
+            EXPECT_EQ(sections[3].threads.ended, 0);
+            EXPECT_EQ(sections[3].threads.usedBytes[0], 8000);
+        }
+    }
+}
+
+// A thread row must have the size its place gives: on 5 threads the first row is 32 KB, so
+// the 4-thread rows from 16 KB are none of theirs.
+TEST(ReportReader, TakesAThreadRowOnlyAtItsSize) {
+    std::string bytes = ReadFileBytes(SourcePath("tests/golden/threads-after-section.txt"));
+    const std::string title = "by Orvek Stellamere, 4 Threads at once";
+    const size_t at = bytes.find(title);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, title.size(), "by Orvek Stellamere, 5 Threads at once");
+    const std::vector<ResultsSection> sections = Read(bytes, bytes.size());
+    ASSERT_EQ(sections.size(), 4u);
+    EXPECT_EQ(sections[1].threads.threadCount, 5);
+    EXPECT_EQ(sections[1].status, sectionDamaged) << "a row the writer never writes there";
+    EXPECT_EQ(sections[1].threads.rowsMeasured, 0) << "16 KB on 5 threads is below 4 KB each";
 }
 
 // A run killed after its rows, and what follows it: the next run, or lines of nobody's.

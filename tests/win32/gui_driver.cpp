@@ -37,6 +37,8 @@ int main(int argc, char **argv) {
         ScenarioBadOption(arguments);
     } else if (scenario == "two_runs") {
         ScenarioTwoRuns(arguments);
+    } else if (scenario == "threads") {
+        ScenarioThreads(arguments);
     } else if (scenario == "templates") {
         ScenarioTemplates();
     } else {

@@ -11,7 +11,9 @@
 #include "core/settings.h"
 #include "gui_harness.h"
 #include "platform/platform.h"
+#include "report/results_reader.h"
 #include "report/results_table.h"
+#include "report/thread_results.h"
 #include "resources/program_text.h"
 #include "resources/resource.h"
 #include "results_reader.h"
@@ -21,9 +23,12 @@ namespace {
 
 // --- The expected contents, built by the same code as the program's own --------------------
 
+// The records the program fills from `arguments`: its options taken out first, as it does.
 void ExpectSettings(const char *arguments) {
     char command[1024];
     snprintf(command, sizeof command, "%s", arguments);
+    ResetExtraOptions();
+    TakeExtraOptions(command, platform.countUsableCpus());
     StoreCommandLine(command);
     PhysicalMemory memory = {};
     platform.readPhysicalMemory(&memory);
@@ -549,4 +554,62 @@ void ScenarioEscape(const char *arguments) {
           "the cancelled section's last line %s", Quoted(section.lastLine).c_str());
     Check(section.tail == "\r\n\r\n\r\n\r\n", "the cancelled section ends with %s",
           Quoted(section.tail).c_str());
+}
+
+namespace {
+
+void KeepSection(const ResultsSection &section, void *context) {
+    static_cast<std::vector<ResultsSection> *>(context)->push_back(section);
+}
+
+}  // namespace
+
+// --threads in the interactive program: Run Tests writes the run's own section and one
+// thread section for each count, and the Test Panel after the run shows them all, as the
+// records read back from the file give them.
+void ScenarioThreads(const char *arguments) {
+    HWND first = StartInteractive(arguments);
+    const int32_t threads = extraOptions.threadCounts[0];
+    Click(first, IDC_PANEL_RUN);
+    Check(WaitUntilGone(first, windowWaitMs), "the Test Panel stays after Run Tests");
+    LogWatch watch = {{}, 0, -1, -1, 0, 0};
+    WatchRun(&watch, nullptr);
+    HWND panel = WaitForWindow(testPanelCaption, runWaitMs, first);
+    if (!panel) Finish();
+    CheckLogGrowth(watch);
+
+    std::vector<ResultsSection> sections;
+    FILE *file = fopen("ZiraVEDO.txt", "rb");
+    Check(file && ReadResultsFile(file, KeepSection, &sections) == 0, "the file cannot be read");
+    if (file) fclose(file);
+    Check(sections.size() == 2, "%d sections in the file, expected 2",
+          static_cast<int>(sections.size()));
+    if (sections.size() != 2) Finish();
+    const ResultsSection &own = sections[0];
+    const ResultsSection &team = sections[1];
+    Check(own.kind == singleThreadSection && own.status == sectionCompleted,
+          "the run's own section is not whole");
+    Check(own.table.rowsFinished == runSettings.sizeCount, "%d rows in the run's own section",
+          own.table.rowsFinished);
+    int expectedRows = 0;
+    for (int32_t r = 0; r < runSettings.sizeCount; ++r)
+        expectedRows += RowFitsThreads(ElementCountOfRow(r), threads);
+    Check(team.kind == threadSection && team.threads.threadCount == threads,
+          "the second section is not one of %d threads", threads);
+    Check(team.status == sectionCompleted && team.threads.ended && team.hasMachine,
+          "the thread section is not whole: %s", SectionStatusName(team.status));
+    Check(team.threads.rowsFinished == expectedRows, "%d thread rows, expected %d",
+          team.threads.rowsFinished, expectedRows);
+    Check(team.threads.worstSpread >= 1.0, "largest spread %.2f", team.threads.worstSpread);
+    Note("%d threads: double copy %.0f MB/s at %d KB, largest spread %.2f", threads,
+         team.threads.speeds[expectedRows - 1][doubleCopyColumn],
+         team.threads.usedBytes[expectedRows - 1] / 1000, team.threads.worstSpread);
+
+    resultsTable = own.table;
+    ClearThreadResults();
+    *BeginThreadSection(threads) = team.threads;
+    CheckTestPanel("Test Panel after the thread run", panel);
+    Screenshot("panel-after-threads");
+    Click(panel, IDC_PANEL_EXIT);
+    ExpectExitStatus(0, windowWaitMs);
 }

@@ -11,4 +11,5 @@ void ScenarioRefused(const char *arguments);
 void ScenarioBadOption(const char *arguments);
 void ScenarioTwoRuns(const char *arguments);
 void ScenarioEscape(const char *arguments);
+void ScenarioThreads(const char *arguments);
 void ScenarioTemplates();  // template_check.cpp

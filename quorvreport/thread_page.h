@@ -1,0 +1,22 @@
+// The page's part for thread sections: per operation the aggregate curves, a line per thread
+// count beside the single-thread one; the scaling chart; and each thread section's table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quorvreport/report_runs.h"
+
+// A spread as the file prints it ("%.2f").
+std::string SpreadText(double spread);
+
+// True when a run has a thread section to show.
+bool HasThreadSections(const std::vector<ReportRun> &runs);
+
+// The aggregate charts (one per operation: MB/s against size on a log 2 axis, a log 10 MB/s
+// axis) and the scaling chart (aggregate MB/s against thread count at a cache size and at
+// the largest size, with N times one thread for comparison), as <svg> elements.
+std::string ThreadChartsHtml(const std::vector<ReportRun> &runs);
+
+// Each thread section of `run`: its count, status and largest spread, and its rows.
+std::string ThreadTablesHtml(const ReportRun &run);
