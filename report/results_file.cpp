@@ -122,9 +122,10 @@ void WriteRowLine(FILE *file, int row) {
     const double *speed = resultsTable.speeds[row];
     const int32_t *order = reportColumnOrder;
     WriteResults(file, rowSizeFormat, resultsTable.usedBytes[row] / 1000);
-    WriteResults(file, rowGroupFormat, speed[order[0]], speed[order[1]], speed[order[2]]);
-    WriteResults(file, rowGroupFormat, speed[order[3]], speed[order[4]], speed[order[5]]);
-    WriteResults(file, rowGroupFormat, speed[order[6]], speed[order[7]], speed[order[8]]);
+    for (int32_t operation = 0; operation < resultOperations; ++operation) {
+        const int32_t *group = order + operation * resultTypes;
+        WriteResults(file, rowGroupFormat, speed[group[0]], speed[group[1]], speed[group[2]]);
+    }
     WriteResults(file, "\n");
     std::fflush(file);
 }
