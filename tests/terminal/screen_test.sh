@@ -380,6 +380,11 @@ if waitFor failclick "Batch Command KB 16"; then
     click failclick $((column + 1)) "$row"
     [ "$(waitExit failclick)" = 1 ] ||
         fail "failclick: status $(cat "$work/failclick/status" 2>/dev/null), expected 1"
+    # The box went with the screen: the failure and its reason stay on the terminal.
+    after=$(T capture-pane -p -J -t failclick)
+    grep -qxF "Cannot open results file" <<< "$after" &&
+        grep -qxF "$work/failclick/ZiraVEDO.txt: Is a directory" <<< "$after" ||
+        fail "failclick: no word of the failure after leaving the screen: $after"
 fi
 
 # --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------
