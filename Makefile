@@ -24,7 +24,7 @@ FUZZ_JOBS ?= 1
 .PHONY: run report test bench deps deps-run native asan win32 fuzz fuzz-long install package clean
 
 run: deps-run native
-	@RUN_CPU='$(RUN_CPU)' scripts/run-pinned.sh build/native/QuorvRun Auto $(ARGS)
+	@RUN_CPU='$(RUN_CPU)' scripts/run-pinned.sh build/native/QuorvRun Auto --latency $(ARGS)
 
 # The results of `make run` as one page with charts.
 report: deps-run native
@@ -43,6 +43,7 @@ test: deps native asan win32 fuzz
 # ratios; then reading a 100 MB results file. Measurements, not tests.
 bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
 	./build/native/thread_bench
 

@@ -41,7 +41,8 @@ else()
       -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off
       -falign-loops=64)
 endif()
-set_source_files_properties(engine/kernels.cpp PROPERTIES COMPILE_OPTIONS "${QR_KERNEL_FLAGS}")
+set_source_files_properties(engine/kernels.cpp engine/chase.cpp PROPERTIES COMPILE_OPTIONS
+                            "${QR_KERNEL_FLAGS}")
 
 qr_sources(sysinfo_src sysinfo/*.cpp)
 add_library(qr_sysinfo STATIC ${sysinfo_src})

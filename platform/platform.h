@@ -24,6 +24,14 @@ struct PhysicalMemory {
     uint64_t availVirtualBytes;  // address space the process can still map (ullAvailVirtual)
 };
 
+// Data cache sizes in KB of 1024 bytes as the operating system reports them; 0 where it
+// reports none.
+struct CacheSizes {
+    uint32_t l1dKB;  // level 1 data (or unified) cache of one core
+    uint32_t l2KB;
+    uint32_t l3KB;
+};
+
 // A thread that startThread began; opaque to everyone but the platform file.
 typedef void *ThreadHandle;
 
@@ -51,6 +59,15 @@ struct Platform {
     uint64_t (*readTimeStamp)();
     // CPUs this process may run on (its affinity mask), at least 1.
     int32_t (*countUsableCpus)();
+    // CPUID of `leaf` with ECX = `subleaf` (the cache leaves 4 and 0x8000001D take one).
+    void (*cpuidSub)(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]);
+    // Fills *sizes from what the OS says of the caches of the CPU we run on (Linux sysfs,
+    // Win32 GetLogicalProcessorInformation); 1 when it said anything, else 0 and all zero.
+    int32_t (*readCacheSizes)(CacheSizes *sizes);
+    // Asks that a block from allocateZeroed, not yet touched, be mapped in 4 KB pages
+    // rather than huge ones (Linux: madvise against transparent huge pages; Win32 maps
+    // 4 KB pages anyway). Advice only: nothing fails.
+    void (*adviseSmallPages)(void *block, size_t bytes);
     // Starts a thread that runs body(argument), with every signal blocked on POSIX (the
     // thread that started it takes them); nullptr when none can be started.
     ThreadHandle (*startThread)(void (*body)(void *argument), void *argument);

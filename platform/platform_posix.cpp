@@ -224,6 +224,74 @@ int32_t CountUsableCpus() {
     return online > 0 && online < INT32_MAX ? static_cast<int32_t>(online) : 1;
 }
 
+void CpuidSub(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]) {
+#ifdef QR_X86
+    unsigned int a, b, c, d;
+    __cpuid_count(leaf, subleaf, a, b, c, d);
+    regs[0] = a;
+    regs[1] = b;
+    regs[2] = c;
+    regs[3] = d;
+#else
+    (void)leaf;
+    (void)subleaf;
+    regs[0] = regs[1] = regs[2] = regs[3] = 0;
+#endif
+}
+
+// One line of a sysfs file, without its line feed; "" when it cannot be read.
+void ReadSysfsLine(const char *path, char *text, size_t size) {
+    text[0] = 0;
+    FILE *file = fopen(path, "r");
+    if (!file) return;
+    if (!fgets(text, static_cast<int>(size), file)) text[0] = 0;
+    fclose(file);
+    text[strcspn(text, "\n")] = 0;
+}
+
+// The index directories of /sys/devices/system/cpu/cpuN/cache: level, type and size ("48K").
+int32_t ReadCacheSizes(CacheSizes *sizes) {
+    *sizes = CacheSizes();
+    const int running = sched_getcpu();
+    const int cpu = running >= 0 ? running : 0;
+    int32_t found = 0;
+    for (int index = 0; index < 16; ++index) {
+        char path[128];
+        char level[32], type[32], size[32];
+        snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%d/cache/index%d/level", cpu,
+                 index);
+        ReadSysfsLine(path, level, sizeof level);
+        if (!level[0]) break;
+        snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%d/cache/index%d/type", cpu, index);
+        ReadSysfsLine(path, type, sizeof type);
+        snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%d/cache/index%d/size", cpu, index);
+        ReadSysfsLine(path, size, sizeof size);
+        if (strcmp(type, "Instruction") == 0) continue;
+        const char *rest = size;
+        uint32_t kb = LeadingNumber(size, &rest);
+        if (*rest == 'M') kb *= 1024;
+        if (kb == 0) continue;
+        uint32_t *slot = level[0] == '1'   ? &sizes->l1dKB
+                         : level[0] == '2' ? &sizes->l2KB
+                         : level[0] == '3' ? &sizes->l3KB
+                                           : nullptr;
+        if (slot && *slot == 0) {
+            *slot = kb;
+            found = 1;
+        }
+    }
+    return found;
+}
+
+void AdviseSmallPages(void *block, size_t bytes) {
+#ifdef MADV_NOHUGEPAGE
+    if (block) madvise(block, bytes, MADV_NOHUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 struct PosixThread {
     pthread_t thread;
     void (*body)(void *);
@@ -303,10 +371,11 @@ void SleepMicroseconds(int32_t microseconds) {
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp, CountUsableCpus,
-    StartThread,       JoinThread,         ListUsableCpus, PinThisThread, PinnedCpuOfThisThread,
-    YieldThread,       SleepMicroseconds,
+    QueryCounter,     QueryFrequency,        AllocateZeroed,     Release,
+    ReadOsVersion,    ReadProcessorType,     ReadPhysicalMemory, Cpuid,
+    ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
+    AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
+    PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
 };
 
 Platform platform = realPlatform;

@@ -112,6 +112,49 @@ int32_t CountUsableCpus() {
     return count > 0 ? count : 1;
 }
 
+void CpuidSub(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]) {
+    unsigned int a, b, c, d;
+    __cpuid_count(leaf, subleaf, a, b, c, d);
+    regs[0] = a;
+    regs[1] = b;
+    regs[2] = c;
+    regs[3] = d;
+}
+
+// The first data or unified cache of each level that GetLogicalProcessorInformation lists.
+int32_t ReadCacheSizes(CacheSizes *sizes) {
+    *sizes = CacheSizes();
+    DWORD bytes = 0;
+    GetLogicalProcessorInformation(nullptr, &bytes);
+    if (bytes == 0) return 0;
+    const DWORD count = bytes / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION);
+    SYSTEM_LOGICAL_PROCESSOR_INFORMATION *info =
+        static_cast<SYSTEM_LOGICAL_PROCESSOR_INFORMATION *>(
+            HeapAlloc(GetProcessHeap(), 0, count * sizeof *info));
+    if (!info) return 0;
+    int32_t found = 0;
+    if (GetLogicalProcessorInformation(info, &bytes)) {
+        for (DWORD i = 0; i < bytes / sizeof *info; ++i) {
+            if (info[i].Relationship != RelationCache) continue;
+            const CACHE_DESCRIPTOR &cache = info[i].Cache;
+            if (cache.Type == CacheInstruction || cache.Type == CacheTrace) continue;
+            uint32_t *slot = cache.Level == 1   ? &sizes->l1dKB
+                             : cache.Level == 2 ? &sizes->l2KB
+                             : cache.Level == 3 ? &sizes->l3KB
+                                                : nullptr;
+            if (slot && *slot == 0 && cache.Size >= 1024) {
+                *slot = static_cast<uint32_t>(cache.Size / 1024);
+                found = 1;
+            }
+        }
+    }
+    HeapFree(GetProcessHeap(), 0, info);
+    return found;
+}
+
+// VirtualAlloc without MEM_LARGE_PAGES maps 4 KB pages already.
+void AdviseSmallPages(void *, size_t) {}
+
 struct Win32Thread {
     HANDLE thread;
     void (*body)(void *);
@@ -189,10 +232,11 @@ void SleepMicroseconds(int32_t microseconds) {
 
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
-    QueryCounter,      QueryFrequency,     AllocateZeroed, Release,       ReadOsVersion,
-    ReadProcessorType, ReadPhysicalMemory, Cpuid,          ReadTimeStamp, CountUsableCpus,
-    StartThread,       JoinThread,         ListUsableCpus, PinThisThread, PinnedCpuOfThisThread,
-    YieldThread,       SleepMicroseconds,
+    QueryCounter,     QueryFrequency,        AllocateZeroed,     Release,
+    ReadOsVersion,    ReadProcessorType,     ReadPhysicalMemory, Cpuid,
+    ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
+    AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
+    PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
 };
 
 Platform platform = realPlatform;

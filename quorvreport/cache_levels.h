@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "report/latency_table.h"
 #include "report/results_table.h"
 
 const int maxCacheSteps = 3;
@@ -23,3 +24,9 @@ void FindCacheLevels(const ResultsTable &table, CacheLevels *levels);
 
 // The label of the region `row` lies in, or "" when it lies in none.
 const char *LevelOfRow(const CacheLevels &levels, int32_t row);
+
+// From the random-chain column of rows 0 to rowsMeasured - 1 of a latency section: a step is
+// a rise of the time per load between neighbouring sizes that stays up (docs/cache-levels.md).
+// The regions are named L1, L2, L3 from the smallest sizes up, and RAM for the last region
+// when its loads are as slow as memory's; each level on its own, never merged.
+void FindLatencyLevels(const LatencyTable &table, CacheLevels *levels);

@@ -3,6 +3,8 @@
 // sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes. A run's
 // thread sections follow its own rows, with their thread count and, in a last column that
 // only files with thread sections get, the row's spread of the threads' times.
+#include <cstring>
+
 #include "quorvreport/kernel_bytes.h"
 #include "quorvreport/machine_fields.h"
 #include "quorvreport/number_text.h"
@@ -28,7 +30,8 @@ std::string RunFields(const ReportRun &run, const ResultsSection &section) {
 }
 
 // A thread section's lines: aggregate figures, no cache level, the row's spread.
-void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section) {
+void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
+                     const char *end) {
     const ThreadSection &threads = section.threads;
     const std::string front = RunFields(run, section);
     for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
@@ -39,11 +42,31 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
                 const std::string line = front + size + operationNames[op] + "," + typeNames[type] +
                                          "," + DerivedNumber(figure) + "," +
                                          DerivedNumber(MovedRate(figure, op)) + "," +
-                                         SpreadText(threads.rowSpread[r]) + "\n";
+                                         SpreadText(threads.rowSpread[r]) + end;
                 std::fputs(line.c_str(), out);
             }
         }
     }
+}
+
+// A run's latency rows, with the latency section's start and status: operation "latency",
+// type the chain, no MB/s (nor spread), the time of one load in the last column.
+void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
+    const LatencyResults &latency = run.section.latency;
+    static const char *const chains[2] = {"random", "page"};
+    ResultsSection part = run.section;
+    std::memcpy(part.startText, latency.startText, sizeof latency.startText);
+    part.status = latency.status;
+    part.testSeconds = latency.testSeconds;
+    const std::string front = RunFields(run, part);
+    for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
+        for (int32_t chain = randomChainColumn; chain <= pageChainColumn; ++chain) {
+            const std::string line = front + std::to_string(latency.table.usedBytes[r] / 1000) +
+                                     "," + LevelOfRow(run.levels, r) + ",latency," + chains[chain] +
+                                     (threads ? ",,,," : ",,,") +
+                                     Hundredths(latency.table.nanoseconds[r][chain]) + "\n";
+            std::fputs(line.c_str(), out);
+        }
 }
 
 }  // namespace
@@ -58,7 +81,12 @@ void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
                         "mb_per_s,moved_mb_per_s",
                out);
     const bool threads = HasThreadSections(runs);
-    std::fputs(threads ? ",spread\n" : "\n", out);
+    // A column for the latency figures only when there are some, so that other files give
+    // the same text as before.
+    const bool latency = !median && HasLatency(runs);
+    std::fputs(threads ? ",spread" : "", out);
+    std::fputs(latency ? ",ns_per_load\n" : "\n", out);
+    const char *const end = latency ? ",\n" : "\n";
     for (const ReportRun &run : runs) {
         const ResultsTable &table = run.section.table;
         const std::string front = RunFields(run, run.section);
@@ -75,11 +103,12 @@ void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
                         line += DerivedNumber(run.spread->low[r][column]) + "," +
                                 DerivedNumber(run.spread->high[r][column]) + "," +
                                 std::to_string(run.spread->count[r][column]) + ",";
-                    line += DerivedNumber(MovedRate(figure, op)) + (threads ? ",\n" : "\n");
+                    line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
                     std::fputs(line.c_str(), out);
                 }
             }
         }
-        for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team);
+        if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
+        for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team, end);
     }
 }

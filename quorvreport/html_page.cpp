@@ -57,6 +57,24 @@ std::string RunSwatch(size_t run) {
            MarkerSvg(RunMarker(run), "15", "6", "") + "</svg>";
 }
 
+// The caches lines of the runs' latency sections, each once, or why there is none.
+std::string MachineCaches(const std::vector<ReportRun> &runs) {
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (!runs[i].section.hasLatency) continue;
+        const std::string caches = HtmlText(runs[i].section.latency.table.cachesText);
+        const std::string entry = caches + " (run " + std::to_string(i + 1) + ")";
+        bool known = false;
+        for (const std::string &earlier : seen)
+            known = known || earlier.rfind(caches + " (", 0) == 0;
+        if (!known) seen.push_back(entry);
+    }
+    if (seen.empty()) return "nothing in these runs; a run with a latency section records it";
+    std::string text;
+    for (const std::string &entry : seen) text += (text.empty() ? "" : "; ") + entry;
+    return text;
+}
+
 // Each run's line at the top, and where the levels come from beside what the machine reports.
 std::string Overview(const std::vector<ReportRun> &runs) {
     const int32_t shared = SharedLastRow(runs);
@@ -73,8 +91,8 @@ std::string Overview(const std::vector<ReportRun> &runs) {
                 "their median, with a band from the lowest to the highest figure.</p>\n";
     html += "<div class=\"side\"><p class=\"level-source\">" +
             HtmlText(LevelSourceText(FindSharedLevels(runs))) +
-            ".</p><p class=\"machine-caches\">What the machine reports about its caches: "
-            "nothing in these runs; a run with a latency section records it.</p></div>\n";
+            ".</p><p class=\"machine-caches\">What the machine reports about its caches: " +
+            MachineCaches(runs) + ".</p></div>\n";
     return html;
 }
 
@@ -217,6 +235,10 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
         int height = 0;
         html += ChartSvg(runs, operation, 0, 0, &height);
     }
+    if (HasLatency(runs)) {
+        int height = 0;
+        html += LatencyChartSvg(runs, 0, &height);
+    }
     html += "</div>\n" + BytesTable() + ThreadChartsHtml(runs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const ReportRun &run = runs[i];
@@ -229,7 +251,9 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
                 (section.status == sectionCompleted ? ", end " + HtmlText(section.endText) : "") +
                 ": " + SectionStatusName(section.status) + "</p>\n";
         if (section.table.resultsAvailable) html += RowsTable(run);
-        html += Summaries(section) + ThreadTablesHtml(run) + "</section>\n";
+        html += Summaries(section);
+        if (section.hasLatency) html += LatencyTableHtml(run);
+        html += ThreadTablesHtml(run) + "</section>\n";
     }
     html += "</body>\n</html>\n";
     std::fwrite(html.data(), 1, html.size(), out);

@@ -108,6 +108,30 @@ Json Machine(const ResultsSection &section) {
     return json;
 }
 
+Json Latency(const ReportRun &run) {
+    const LatencyResults &latency = run.section.latency;
+    Json rows = Json::array();
+    for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
+        rows.push_back(Json{{"kb", latency.table.usedBytes[r] / 1000},
+                            {"random", Figure(latency.table.nanoseconds[r][randomChainColumn])},
+                            {"page", Figure(latency.table.nanoseconds[r][pageChainColumn])}});
+    Json machine = nullptr;
+    if (latency.hasMachine)
+        machine = Json{{"os", CleanText(latency.machine.osLine)},
+                       {"cpu", CleanText(latency.machine.cpuLine)},
+                       {"memory", CleanText(latency.machine.startMemoryLine)},
+                       {"freeKBAtEnd", latency.machine.availPhysBytes >> 10}};
+    return Json{{"status", SectionStatusName(latency.status)},
+                {"secondsPerTest", Figure(latency.testSeconds)},
+                {"start", CleanText(latency.startText)},
+                {"end", latency.status == sectionCompleted ? Json(CleanText(latency.endText))
+                                                           : Json(nullptr)},
+                {"cachesReported", CleanText(latency.table.cachesText)},
+                {"unit", "ns per load"},
+                {"rows", rows},
+                {"machine", machine}};
+}
+
 Json Levels(const ReportRun &run) {
     Json levels = Json::array();
     const ResultsTable &table = run.section.table;
@@ -127,7 +151,7 @@ Json ThreadSections(const ReportRun &run) {
         Json rows = Json::array();
         for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
             Json row;
-            row["kb"] = threads.usedBytes[r] / 1000;
+            row["sizeKB1000"] = threads.usedBytes[r] / 1000;
             for (int32_t op = 0; op < resultOperations; ++op) {
                 Json speeds;
                 for (int32_t type = 0; type < resultTypes; ++type)
@@ -173,6 +197,8 @@ void WriteJson(FILE *out, const std::vector<ReportRun> &runs) {
         item["summaries"] = Summaries(section);
         item["machine"] = Machine(section);
         item["cacheLevels"] = Levels(run);
+        // Only where there is one, so that other files give the same text as before.
+        if (section.hasLatency) item["latency"] = Latency(run);
         // Only runs with thread sections have the key, so that other files read as before.
         if (!run.threadSections.empty()) item["threadSections"] = ThreadSections(run);
         sections.push_back(item);

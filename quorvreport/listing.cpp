@@ -8,6 +8,34 @@
 
 namespace {
 
+// The run's latency section on a line of its own under it: the fastest and slowest loads of
+// the random chain, the levels found and the caches the machine reports.
+void WriteLatencyListing(FILE *out, const ReportRun &run) {
+    const LatencyResults &latency = run.section.latency;
+    const LatencyTable &table = latency.table;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f s", latency.testSeconds);
+    std::string line = CleanText(RunName(run)) + " latency  " + CleanText(latency.startText) +
+                       "  " + seconds + "  " + std::to_string(table.rowsMeasured) +
+                       (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(latency.status);
+    if (table.rowsMeasured > 0) {
+        const int32_t last = table.rowsMeasured - 1;
+        line += "  Random " + Hundredths(table.nanoseconds[0][randomChainColumn]) + " ns at " +
+                std::to_string(table.usedBytes[0] / 1000) + " KB, " +
+                Hundredths(table.nanoseconds[last][randomChainColumn]) + " ns at " +
+                std::to_string(table.usedBytes[last] / 1000) + " KB";
+    }
+    std::string levels;
+    for (int32_t i = 0; i < run.levels.regionCount; ++i)
+        levels += std::string(i ? " " : "") + run.levels.label[i] + " " +
+                  std::to_string(table.usedBytes[run.levels.firstRow[i]] / 1000) + "-" +
+                  std::to_string(table.usedBytes[run.levels.lastRow[i]] / 1000) + " KB";
+    line += "  levels: " + (levels.empty() ? std::string("none found") : levels) +
+            "  caches reported: " + CleanText(table.cachesText) + "\n";
+    std::fputs(line.c_str(), out);
+}
+
 // A thread section under its run: the count, start, rows, status, the double copy aggregate
 // at its largest size and the largest spread.
 void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section) {
@@ -46,6 +74,7 @@ void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
         if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, sharedLastRow);
         line += "  " + CleanText(CpuText(run)) + "\n";
         std::fputs(line.c_str(), out);
+        if (section.hasLatency) WriteLatencyListing(out, run);
         for (const ResultsSection &threads : run.threadSections) WriteThreadLine(out, run, threads);
     }
 }

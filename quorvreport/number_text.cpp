@@ -23,3 +23,11 @@ std::string DerivedNumber(double value) {
     }
     return text;
 }
+
+std::string Hundredths(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}

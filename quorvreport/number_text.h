@@ -8,3 +8,5 @@ std::string WholeNumber(double value);
 // A figure made from printed ones (a median, a rate of bytes moved): whole, or with the one
 // or two decimals that give it exactly, or rounded to two.
 std::string DerivedNumber(double value);
+// A figure to two decimals as the latency rows print it ("%.2f"), inf and nan as above.
+std::string Hundredths(double value);

@@ -54,3 +54,14 @@ const int outputFormatCount = static_cast<int>(sizeof outputFormats / sizeof out
 // draws one of its own); its height in *height.
 std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
                      int *height);
+
+// 1 when a run among `runs` has latency rows.
+bool HasLatency(const std::vector<ReportRun> &runs);
+
+// The latency chart of the runs that have latency rows, as an <svg> element placed at `top`;
+// its height in *height.
+std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *height);
+
+// A run's latency part for the page: its settings, status and caches line, and its rows with
+// the level of each.
+std::string LatencyTableHtml(const ReportRun &run);

@@ -32,7 +32,12 @@ void Keep(Selecting *selecting, const ResultsSection &section,
     run.file = *selecting->path;
     run.section = section;
     run.threadSections = threads;
-    FindCacheLevels(section.table, &run.levels);
+    // The latency steps show every level; the bandwidth curves only where they are steep.
+    if (section.hasLatency) {
+        FindLatencyLevels(section.latency.table, &run.levels);
+    } else {
+        FindCacheLevels(section.table, &run.levels);
+    }
     selecting->keptIndex = section.index;
 }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-LevelSource LevelSourceOf(const ReportRun &) {
-    return levelsFromBandwidth;
+LevelSource LevelSourceOf(const ReportRun &run) {
+    return run.section.hasLatency ? levelsFromLatency : levelsFromBandwidth;
 }
 
 namespace {
@@ -23,6 +23,8 @@ const char *SourceName(int32_t source) {
     switch (source) {
         case levelsFromBandwidth:
             return "the steps of the bandwidth curves";
+        case levelsFromLatency:
+            return "the latency steps";
         default:
             return "more than one source";
     }

@@ -14,6 +14,7 @@
 // Where a run's levels were found.
 enum LevelSource : int32_t {
     levelsFromBandwidth,  // the steps of its add and copy curves (cache_levels.h)
+    levelsFromLatency,    // the steps of its latency section (FindLatencyLevels)
 };
 
 // The source of a run's levels.

@@ -319,6 +319,11 @@ void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
         charts += ChartSvg(runs, operation, top, 1, &height);
         top += height;
     }
+    if (HasLatency(runs)) {
+        int height = 0;
+        charts += LatencyChartSvg(runs, top, &height);
+        top += height;
+    }
     const std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
         "width=\"" +

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "report/thread_results.h"
-
 // Text of the last FormatTimestamp: ctime form with its line feed, 25 characters.
 extern char timestampText[26];
 
@@ -54,10 +52,3 @@ void WriteMips(FILE *file);               // MIPS table of the summary rows, max
 void WriteSystemLines(FILE *file);        // description lines after DescribeSystem; flush
 void WriteAllocationFailure(FILE *file);  // "Cannot allocate memory\n\n"; flush
 void WriteCancelMark(FILE *file);         // "\n\n\n" (the caller flushes and closes)
-
-// A thread section's lines, after the single-thread section of the same run; the machine
-// lines (WriteSystemLines), the allocation failure and the cancel mark are those above.
-void WriteThreadHeading(FILE *file, int32_t threadCount);  // title, seconds and start, kernels
-void WriteThreadColumnHeading(FILE *file);                 // data types, units, empty line
-void WriteThreadRowLine(FILE *file, const ThreadSection &section, int row);
-void WriteThreadEnd(FILE *file, const ThreadSection &section);  // spread and end lines (no flush)

@@ -41,6 +41,24 @@ constexpr char allocationFailureLine[] = "Cannot allocate memory";
 // A cancelled run ends its rows with this many empty lines.
 constexpr int cancelMarkLines = 3;
 
+// The latency section, written after a completed run's machine lines when --latency asks for
+// it. Its title differs from the one above, so that a reader of the bandwidth sections alone
+// passes over it. Then the start line as above, these headings, the rows, the end line as
+// above, the caches and notes lines, and the machine lines as above.
+constexpr char latencyTitleLineFormat[] =
+    "      Memory Latency Test %s, nanoseconds per dependent load";
+constexpr char latencyHeadingLine[] = "  KBytes    Random      Page";
+constexpr char latencyUnitsLine[] = "   Used    ns/load   ns/load";
+// A row: the size in KB as in the rows above, then the random chain and the page-ordered one.
+constexpr char latencyRowFormat[] = "%7d  %9.2f%10.2f";
+constexpr char cachesLineFormat[] = " Caches reported: %s";
+constexpr char latencyNoteLines[][96] = {
+    " Random: one cycle through every 64-byte line of the buffer, in random order",
+    " Page: each 4 KB page's lines in random order, the pages in random order",
+    " Best of 3 attempts after calibration; 4 KB pages, one load a hop",
+};
+constexpr int latencyNoteCount = 3;
+
 // A thread section: the kernels on several threads at once, after the single-thread section
 // of the same run. Its title ends otherwise than the single-thread title, which a reader that
 // knows only that one therefore skips, with all the section's lines.

@@ -33,6 +33,20 @@ enum ReaderState : int32_t {
     inThreadRows,       // row lines, then the cancel mark, or an empty line and the spread line
     afterThreadSpread,  // the end line
     afterStop,          // empty lines after the section stopped: cut short or damaged yet
+    afterBandwidth,     // a completed section, until a latency section or anything else
+    // Its latency section: each state named for the line it waits for.
+    latencyTitleBlank,
+    latencyStart,
+    latencyStartBlank,
+    latencyHeading,
+    latencyUnits,
+    latencyUnitsBlank,
+    latencyRows,
+    latencyFailed,
+    latencyEndBlank,
+    latencyCaches,
+    latencyNotes,
+    latencyMachineLines,
 };
 
 // Steps of the summaries, in the order they are written.
@@ -56,6 +70,11 @@ void CopyText(char *to, size_t size, const char *from, size_t length) {
 
 void EndSection(SectionReader *reader, int32_t status) {
     if (reader->inSection) {
+        // The status of the latency part when there is one: its run's bandwidth part was whole.
+        if (reader->section.hasLatency) {
+            reader->section.latency.status = status;
+            status = sectionCompleted;
+        }
         reader->section.status = status;
         reader->visit(reader->section, reader->context);
     }
@@ -73,6 +92,16 @@ int32_t StatusHere(const SectionReader *reader) {
             return sectionFailed;
         case inSummaries:
         case inMachineLines:
+        case afterBandwidth:
+            return sectionCompleted;
+        case latencyRows:
+            return reader->blankLines >= cancelMarkLines ? sectionCancelled : sectionCutShort;
+        case latencyFailed:
+            return sectionFailed;
+        case latencyEndBlank:
+        case latencyCaches:
+        case latencyNotes:
+        case latencyMachineLines:
             return sectionCompleted;
         case afterStop:
             return reader->stoppedStatus;
@@ -232,10 +261,11 @@ bool ReadSummaryLine(SectionReader *reader, const char *line, size_t length) {
     return true;
 }
 
-// The empty line after the MFLOPS line, then the OS, CPU and memory lines, whatever their
-// text; the memory line must end as the writer ends it.
-bool ReadMachineLine(SectionReader *reader, const char *line, size_t length) {
-    SystemDescription &machine = reader->section.machine;
+// The empty line before them, then the OS, CPU and memory lines, whatever their text; the
+// memory line must end as the writer ends it. Then a run's own section waits for its latency
+// section.
+bool ReadMachineLine(SectionReader *reader, const char *line, size_t length,
+                     SystemDescription &machine, int32_t &hasMachine) {
     const int32_t step = reader->step++;
     if (step == 0) return length == 0;
     if (step == 1) {
@@ -255,9 +285,99 @@ bool ReadMachineLine(SectionReader *reader, const char *line, size_t length) {
     machine.availPhysBytes = kb < 18014398509481984.0  // 2^54 KB = 2^64 bytes
                                  ? static_cast<uint64_t>(kb) << 10
                                  : ~static_cast<uint64_t>(0);
-    reader->section.hasMachine = 1;
-    EndSection(reader, sectionCompleted);
+    hasMachine = 1;
+    // A run's own section waits for its latency section; a thread section has none.
+    if (reader->section.hasLatency || reader->section.kind == threadSection) {
+        EndSection(reader, sectionCompleted);
+    } else {
+        reader->state = afterBandwidth;
+    }
     return true;
+}
+
+// A row of the latency section for the next row, its size the one that row has.
+bool ReadLatencyRow(LatencyTable &table, const char *line, size_t length) {
+    const int32_t row = table.rowsMeasured;
+    if (row >= maxSizeCount) return false;
+    LineFields fields;
+    const int32_t usedBytes = RowBytesOf(ElementCountOfRow(row));
+    if (!MatchLine(latencyRowFormat, line, length, &fields) || fields.numberCount != 3 ||
+        fields.numbers[0] != usedBytes / 1000)
+        return false;
+    table.usedBytes[row] = usedBytes;
+    table.nanoseconds[row][randomChainColumn] = fields.numbers[1];
+    table.nanoseconds[row][pageChainColumn] = fields.numbers[2];
+    table.rowsMeasured = row + 1;
+    table.rowsFinished = row + 1;
+    return true;
+}
+
+// One line of the latency section under way; false when the line is no part of it.
+bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length) {
+    LatencyResults &latency = reader->section.latency;
+    LineFields fields;
+    switch (reader->state) {
+        case latencyTitleBlank:
+            reader->state = latencyStart;
+            return length == 0;
+        case latencyStart:
+            if (!MatchLine(startLineFormat, line, length, &fields) ||
+                fields.textLength >= sizeof latency.startText)
+                return false;
+            latency.testSeconds = fields.numbers[0];
+            CopyText(latency.startText, sizeof latency.startText, fields.text, fields.textLength);
+            reader->state = latencyStartBlank;
+            return true;
+        case latencyStartBlank:
+            reader->state = latencyHeading;
+            return length == 0;
+        case latencyHeading:
+            if (IsLine(allocationFailureLine, line, length)) {
+                reader->state = latencyFailed;
+                return true;
+            }
+            reader->state = latencyUnits;
+            return IsLine(latencyHeadingLine, line, length);
+        case latencyUnits:
+            latency.table.begun = 1;
+            reader->state = latencyUnitsBlank;
+            return IsLine(latencyUnitsLine, line, length);
+        case latencyUnitsBlank:
+            reader->state = latencyRows;
+            reader->blankLines = 0;
+            return length == 0;
+        case latencyRows:
+            if (length == 0) {
+                ++reader->blankLines;
+                return true;
+            }
+            if (reader->blankLines == 0) return ReadLatencyRow(latency.table, line, length);
+            if (reader->blankLines != 1 || !MatchLine(endLineFormat, line, length, &fields))
+                return false;
+            CopyText(latency.endText, sizeof latency.endText, fields.text, fields.textLength);
+            reader->state = latencyEndBlank;
+            return true;
+        case latencyEndBlank:
+            reader->state = latencyCaches;
+            return length == 0;
+        case latencyCaches:
+            if (!MatchLine(cachesLineFormat, line, length, &fields)) return false;
+            CopyText(latency.table.cachesText, sizeof latency.table.cachesText, fields.text,
+                     fields.textLength);
+            reader->state = latencyNotes;
+            reader->step = 0;
+            return true;
+        case latencyNotes:
+            if (reader->step < latencyNoteCount)
+                return IsLine(latencyNoteLines[reader->step++], line, length);
+            reader->state = latencyMachineLines;
+            reader->step = 1;
+            return length == 0;
+        case latencyMachineLines:
+            return ReadMachineLine(reader, line, length, latency.machine, latency.hasMachine);
+        default:
+            return false;
+    }
 }
 
 // One line of the section under way; false when the line is no part of it.
@@ -343,9 +463,11 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
         case inSummaries:
             return ReadSummaryLine(reader, line, length);
         case inMachineLines:
-            return ReadMachineLine(reader, line, length);
+            return ReadMachineLine(reader, line, length, section.machine, section.hasMachine);
+        case afterBandwidth:
+            return length == 0;
         default:
-            return false;
+            return ReadLatencyLine(reader, line, length);
     }
 }
 
@@ -355,9 +477,11 @@ const double mostTitleThreads = 65536;
 // The section under way meets a line that is none of its own (`length` 0: an empty line;
 // `lineFeed` 0: the file's unfinished last line).
 void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
-    const bool whole = ((reader->state == inRows || reader->state == inThreadRows) &&
+    const bool whole = ((reader->state == inRows || reader->state == inThreadRows ||
+                         reader->state == latencyRows) &&
                         reader->blankLines >= cancelMarkLines) ||
-                       reader->state == afterFailure;
+                       reader->state == afterFailure || reader->state == afterBandwidth ||
+                       reader->state == latencyFailed;
     if (whole || !lineFeed) {
         EndSection(reader, StatusHere(reader));
     } else if (length == 0) {
@@ -379,6 +503,16 @@ void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t li
                  fields.textLength);
         reader->pendingThreads = single ? 0 : static_cast<int32_t>(fields.numbers[0]);
         reader->state = afterTitle;
+        return;
+    }
+    if (MatchLine(latencyTitleLineFormat, line, length, &fields)) {
+        // Only right after a completed section, whose run wrote it; alone it belongs to none.
+        if (reader->state == afterBandwidth) {
+            reader->section.hasLatency = 1;
+            reader->state = latencyTitleBlank;
+        } else {
+            EndSection(reader, StatusHere(reader));
+        }
         return;
     }
     switch (reader->state) {

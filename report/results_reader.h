@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/latency_table.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
 #include "sysinfo/system_description.h"
@@ -26,6 +27,19 @@ enum SectionStatus : int32_t {
 // text) ends the section there as damaged, unless the section was already whole (after its
 // cancel mark or failure line): nothing after that line is taken for the section's.
 const char *SectionStatusName(int32_t status);
+
+// A latency section as the file gives it; it belongs to the bandwidth section right before it.
+struct LatencyResults {
+    int32_t status;      // a SectionStatus of the latency section itself
+    double testSeconds;  // seconds per test, to the three decimals printed
+    char startText[32];  // start stamp without its line feed
+    char endText[32];    // end stamp; empty unless completed
+    // usedBytes and nanoseconds of the rows written (rowsMeasured and rowsFinished of them),
+    // begun once its headings were read, cachesText from its caches line.
+    LatencyTable table;
+    SystemDescription machine;  // as in ResultsSection
+    int32_t hasMachine;
+};
 
 enum SectionKind : int32_t {
     singleThreadSection,  // the run's own section: one thread, the summaries
@@ -54,6 +68,9 @@ struct ResultsSection {
     // all else zero. hasMachine is 1 when all three lines were read.
     SystemDescription machine;
     int32_t hasMachine;
+    // 1 when a latency section follows this completed section (the same run wrote both).
+    int32_t hasLatency;
+    LatencyResults latency;
     // A thread section's figures: threadCount; usedBytes, speeds and rowSpread of the rows
     // written (rowsMeasured and rowsFinished of them); worstSpread, and ended = 1, once the
     // spread line was read. The spreads of single kernels are not in the file. In a

@@ -12,19 +12,20 @@
 #include "engine/kernels.h"
 #include "engine/timed_run.h"
 #include "platform/platform.h"
+#include "report/latency_table.h"
 #include "report/results_file.h"
 #include "report/summaries.h"
 #include "report/thread_results.h"
 #include "resources/program_text.h"
+#include "run/latency_sweep.h"
 #include "run/thread_sweep.h"
 #include "sysinfo/system_description.h"
 
 const char resultsFileName[] = QR_RESULTS_FILE_NAME;
+const char writeFailureText[] = "Cannot write results file";
 RunOutcome runOutcome = runCompleted;
 
 namespace {
-
-const char writeFailure[] = "Cannot write results file";
 
 // 1 when the escape state differs from runSettings.escBaseline (cancel), else 0.
 int32_t CheckEscape() {
@@ -34,7 +35,7 @@ int32_t CheckEscape() {
 // A write or flush failed: nothing more is written, and the run fails.
 RunOutcome WriteFailed() {
     shellState.resultsFileError = errno;
-    ReportRunFailure(writeFailure);
+    ReportRunFailure(writeFailureText);
     return runFailed;
 }
 
@@ -73,7 +74,8 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
     }
 
     FormatTimestamp();
-    if (runSettings.batchMode) CloseRunningLog();
+    // With a latency sweep to follow, the log stays open for its rows.
+    if (runSettings.batchMode && !extraOptions.latency) CloseRunningLog();
     ComputeSummaries();
     WriteSectionTail(file);
     DescribeSystem();
@@ -85,6 +87,7 @@ RunOutcome MeasureRows(FILE *file, void *x, void *y) {
 
 int32_t RunTests() {
     std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
+    ResetLatencyTable();
     ClearThreadResults();
     const size_t bufferBytes = static_cast<size_t>(sizeTable.bufferBytes[runSettings.sizeCount]);
     DrawStatusText("                          Allocating Memory  ");
@@ -125,6 +128,13 @@ int32_t RunTests() {
         y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
         if (y) {
             outcome = MeasureRows(file, x, y);
+            if (outcome == runCompleted && extraOptions.latency) {
+                // The chase buffer gets the memory these held.
+                platform.release(x, bufferBytes);
+                platform.release(y, bufferBytes);
+                x = y = nullptr;
+                outcome = MeasureLatency(file);
+            }
         } else {
             ReportRunFailure("Cannot allocate memory");
             WriteAllocationFailure(file);

@@ -10,6 +10,9 @@ extern const char resultsFileName[];
 // How the last run ended, for the process exit status.
 enum RunOutcome : int32_t { runCompleted = 0, runFailed = 1, runCancelled = 2 };
 
+// The failure a run reports when a write of its results file fails.
+extern const char writeFailureText[];
+
 // Outcome of the most recent RunTests; runCompleted before any run.
 extern RunOutcome runOutcome;
 

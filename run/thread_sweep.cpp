@@ -7,6 +7,7 @@
 #include "engine/thread_team.h"
 #include "platform/platform.h"
 #include "report/results_file.h"
+#include "report/thread_file.h"
 #include "report/thread_results.h"
 #include "sysinfo/system_description.h"
 

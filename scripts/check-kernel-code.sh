@@ -3,17 +3,20 @@
 # loop of its own, with no packed SIMD instruction, no call and no jump out of itself; and in
 # the step loop of each dot pass the sum must take its additions one after another, 8 a step
 # for the integer dot ("Int+") and 4 for double and single, never a subtotal added once.
-# Usage: check-kernel-code.sh OBJDUMP FILE  (FILE: the engine library or kernels' object)
+# The latency kernel (ChaseHops, chase.cpp) must touch memory only by loads of a pointer into
+# the register that addressed it, one dependent load a hop and eight (or a multiple, when the
+# compiler unrolls further) a step of its main loop, with no prefetch.
+# Usage: check-kernel-code.sh OBJDUMP FILE...  (the engine library, or the kernels' objects)
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 OBJDUMP FILE" >&2
+if [ $# -lt 2 ]; then
+  echo "usage: $0 OBJDUMP FILE..." >&2
   exit 2
 fi
 objdump=$1
-file=$2
+shift
 
-"$objdump" -d -r --no-show-raw-insn "$file" | awk '
+"$objdump" -d -r --no-show-raw-insn "$@" | awk '
 function report(why) {
   printf "%s: %s\n    %s\n", fn, why, line
   faults++
@@ -154,8 +157,50 @@ function checkChain(   i, span, best, r, carriers, found, got) {
   }
 }
 
+# The chase: within its loops every memory operand is the source of a load into the register
+# it names (outside them the stack may hold the arguments of a 32-bit build), and the loop that
+# holds the most loads holds eight, or a multiple of eight.
+function checkChase(   i, k, n, part, best, loads, start, inLoop) {
+  if (fn == "" || !chase) return
+  split("", inLoop)
+  for (i = 1; i <= insCount; i++) {
+    if (insTarget[i] == "" || !(insTarget[i] in insIndex)) continue
+    start = insIndex[insTarget[i]]
+    for (k = start; k <= i; k++) inLoop[k] = 1
+  }
+  for (i = 1; i <= insCount; i++) {
+    # Padding, also behind a second prefix ("data16 cs nopw").
+    if (insOp[i] ~ /^nop/ || insArgs[i] ~ /^nop/) continue
+    if (insOp[i] ~ /^prefetch/) { printf "%s: prefetch instruction\n", fn; faults++; continue }
+    if (insArgs[i] !~ /\(/ || insOp[i] ~ /^lea/) continue
+    if (!(i in inLoop) && insArgs[i] ~ /\(%[er]sp\)/) continue
+    n = operands(insArgs[i], part)
+    if (!(insOp[i] ~ /^mov[lq]?$/ && n == 2 && part[1] ~ /^\(%[a-z0-9]+\)$/ &&
+          reg(substr(part[1], 2, length(part[1]) - 2)) == reg(part[2]))) {
+      printf "%s: a memory access that is no dependent load: %s %s\n", fn, insOp[i], insArgs[i]
+      faults++
+    }
+  }
+  best = 0
+  for (i = 1; i <= insCount; i++) {
+    if (insTarget[i] == "" || !(insTarget[i] in insIndex)) continue
+    start = insIndex[insTarget[i]]
+    if (start > i) continue
+    loads = 0
+    for (k = start; k <= i; k++) loads += insOp[k] ~ /^mov/ && insArgs[k] ~ /^\(/
+    if (loads > best) best = loads
+  }
+  # The compiler may unroll the step loop further; the loads stay one a hop.
+  if (best < 8 || best % 8 != 0) {
+    printf "%s: %d loads a step of its main loop, expected a multiple of 8\n", fn, best
+    faults++
+  } else chaseChecked++
+}
+
 function startFunction() {
   checkChain()
+  checkChase()
+  chase = 0
   insCount = 0
   want = 0
   split("", insIndex)
@@ -165,7 +210,7 @@ function startFunction() {
 /:[ \t]+file format / {
   member = $1
   sub(/:$/, "", member)
-  inKernels = (member ~ /kernels\.cpp\.o(bj)?$/)
+  inKernels = (member ~ /(kernels|chase)\.cpp\.o(bj)?$/)
   startFunction()
   fn = ""
   next
@@ -178,6 +223,11 @@ function startFunction() {
   name = $0
   sub(/^[0-9a-f]+ </, "", name)
   sub(/>:$/, "", name)
+  if (name ~ /ChaseHops/) {
+    fn = name
+    chase = 1
+    chaseFunctions++
+  }
   if (name ~ /Passes/) {
     fn = name
     passFunctions++
@@ -268,10 +318,14 @@ END {
     printf "expected the 3 dot pass functions of kernels.cpp, found %d\n", dotFunctions
     exit 1
   }
+  if (chaseFunctions != 1) {
+    printf "expected the chase function of chase.cpp, found %d\n", chaseFunctions
+    exit 1
+  }
   if (faults > 0) {
     printf "%d fault(s) in the kernel pass functions\n", faults
     exit 1
   }
-  printf "kernel pass functions: %d, scalar and call-free; dot sums in one chain: %d\n", passFunctions, chainsChecked
+  printf "kernel pass functions: %d, scalar and call-free; dot sums in one chain: %d; chase: %d load a hop\n", passFunctions, chainsChecked, chaseChecked
 }
 '

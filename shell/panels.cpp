@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "report/latency_table.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
 #include "resources/program_text.h"
@@ -163,6 +164,21 @@ void AddMipsBlock(PanelList *list) {
             resultsTable.maxSingleMflops);
 }
 
+// The latency rows of this run below what comes before; `rows` of them.
+void AddLatencyBlock(PanelList *list, int rows) {
+    AddLine(list, " ");
+    AddLine(list, " Memory Latency Test, nanoseconds per dependent load");
+    AddLine(list, " ");
+    AddLine(list, "KBytes%c Random%c   Page", tab, tab);
+    AddLine(list, "  Used%cns/load%cns/load", tab, tab);
+    AddLine(list, " ");
+    for (int r = 0; r < rows; ++r) {
+        const double *ns = latencyTable.nanoseconds[r];
+        AddLine(list, "%6d %c%7.2f %c%7.2f", latencyTable.usedBytes[r] / 1000, tab,
+                ns[randomChainColumn], tab, ns[pageChainColumn]);
+    }
+}
+
 }  // namespace
 
 void BuildTestPanel(PanelContents *panel) {
@@ -187,6 +203,7 @@ void BuildTestPanel(PanelContents *panel) {
     AddLine(results, " ");
     if (rows > 9) AddRatioBlock(results);
     AddMipsBlock(results);
+    if (latencyTable.begun) AddLatencyBlock(results, RowsShown(latencyTable.rowsFinished, rows));
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
     for (int s = 0; s < sections; ++s)
         AddThreadBlock(results, threadResults.sections[s], pendingAsZero);
@@ -220,6 +237,13 @@ void BuildRunningLog(PanelContents *panel, PendingCells pending) {
         results->selected = panelHeadingLines + r;
     }
     int finished = panelHeadingLines + rowsFinished;
+    if (latencyTable.begun) {
+        const int latencyRows = RowsShown(latencyTable.rowsMeasured, rows);
+        AddLatencyBlock(results, latencyRows);
+        finished = rows + panelHeadingLines + panelLatencyHeadingLines +
+                   RowsShown(latencyTable.rowsFinished, latencyRows);
+        if (latencyRows > 0) results->selected = results->count - 1;
+    }
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
     for (int s = 0; s < sections; ++s)
         finished = AddThreadBlock(results, threadResults.sections[s], pending);

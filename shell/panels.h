@@ -8,6 +8,9 @@ const int panelLineSize = 256;  // every line fits a 256-byte buffer, terminator
 const int panelMaxLines = 256;
 // The heading block that opens the results list of both dialogs once a run has begun.
 const int panelHeadingLines = 6;
+// The block that opens the latency rows, after the bandwidth results: an empty line, the
+// title, an empty line and two heading lines, then an empty line.
+const int panelLatencyHeadingLines = 6;
 
 // The list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal puts
 // a stop at 3/10 of a character per unit (TabStopColumn in shell/terminal/text_layout.h),

@@ -11,7 +11,7 @@ script=$source/scripts/run-pinned.sh
 recipe=$(make -n -C "$source" run ARGS="KB 8" 2>&1)
 grep -qE 'install-deps\.sh run$' <<< "$recipe" || fail "make run does not install the run-time list: $recipe"
 grep -qE 'install-deps\.sh( all)?$' <<< "$recipe" && fail "make run installs the test packages: $recipe"
-grep -qF 'scripts/run-pinned.sh build/native/QuorvRun Auto KB 8' <<< "$recipe" ||
+grep -qF 'scripts/run-pinned.sh build/native/QuorvRun Auto --latency KB 8' <<< "$recipe" ||
     fail "make run does not run the program through run-pinned.sh: $recipe"
 grep -qE 'install-deps\.sh run$' <<< "$(make -n -C "$source" report 2>&1)" ||
     fail "make report does not install the run-time list"

@@ -85,6 +85,8 @@ render three 1400 2400 "${three[@]}"
 render three 400 2400 "${three[@]}"
 # Named as a user would name it, from the folder it is in.
 (cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
+render latency 1400 2800 fixtures/latency-run-1.txt
+render latency 400 2800 fixtures/latency-run-1.txt
 # The picture the README shows.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,1250 \
   --screenshot="$screens/quorvreport.png" "file://$out/three.html" >>"$out/chromium.log" 2>&1
@@ -192,6 +194,39 @@ if errors:
 print("1, 3 and 12 runs at 1400 and 400 px: nothing past the edge, a style per run, levels and their source labelled; screenshots in " + screens)
 PY
 
+# A run with its latency section: a fourth chart, ns per load, both chains; L1, L2, L3 and RAM
+# each on its own, from the latency steps, shading all four charts; the caches it reports.
+python3 - "$out" <<'PY' || exit 1
+import os, re, sys
+out = sys.argv[1]
+errors = []
+for width in (1400, 400):
+    dom = open(os.path.join(out, "latency-%d.dom" % width), encoding="utf-8").read()
+    body = re.search(r'<body([^>]*)>', dom).group(1)
+    attrs = dict(re.findall(r'(data-[a-z-]+)="([^"]*)"', body))
+    if attrs.get("data-scroll-width") != attrs.get("data-width") or attrs.get("data-overflow"):
+        errors.append("%d px: page %s px wide; %s" % (width, attrs.get("data-scroll-width"), attrs.get("data-overflow")))
+page = open(os.path.join(out, "latency.html"), encoding="utf-8").read()
+charts = re.findall(r'<svg[^>]*class="chart[^"]*"[^>]*>.*?</svg>', page, re.S)
+if len(charts) != 4 or 'latency-chart' not in charts[3]:
+    errors.append("%d charts, the last no latency chart" % len(charts))
+for chart in charts:
+    labels = re.findall(r'class="cache-label"[^>]*>([^<]*)<', chart)
+    if labels != ["L1", "L2", "L3", "RAM"]:
+        errors.append("a chart shaded %r" % labels)
+if charts and sorted(re.findall(r'data-chain="([a-z]+)"', charts[-1])) != ["page", "random"]:
+    errors.append("the latency chart does not draw both chains")
+if "Cache levels: from the latency steps of the run" not in page:
+    errors.append("the page does not say the levels come from the latency steps")
+if "caches: L1d " not in page:
+    errors.append("the page does not show the caches the machine reports")
+for e in errors:
+    print("FAIL: latency page:", e)
+if errors:
+    sys.exit(1)
+print("latency page: four charts shaded L1 L2 L3 RAM from the latency steps, both chains, nothing past the edge")
+PY
+
 # The page of a run with thread sections: the scaling chart with its two sizes, each with
 # the measured and the ideal line of every operation, and per operation the aggregate curves,
 # one per thread count and one for the run's own section; a thread table per section.
@@ -243,7 +278,7 @@ counts = [t["threads"] for t in threads]
 if len(page.scaling) != 1 or len(page.scaling[0]) != 2:
     errors.append("scaling chart: %r" % page.scaling)
 else:
-    common = [max(t["rows"][0]["kb"] for t in threads), min(t["rows"][-1]["kb"] for t in threads)]
+    common = [max(t["rows"][0]["sizeKB1000"] for t in threads), min(t["rows"][-1]["sizeKB1000"] for t in threads)]
     if [p["kb"] for p in page.scaling[0]] != [str(kb) for kb in common]:
         errors.append("scaling sizes %r, not %r" % ([p["kb"] for p in page.scaling[0]], common))
     for panel in page.scaling[0]:

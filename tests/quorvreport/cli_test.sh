@@ -16,6 +16,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 inputs=(fixtures/machine-run-1.txt fixtures/machine-run-2.txt fixtures/machine-run-3.txt
         fixtures/mixed-lf.txt)
+# Runs with latency sections beside one without: expected/latency.*.
+latencyInputs=(fixtures/latency-run-1.txt fixtures/machine-run-1.txt fixtures/latency-run-2.txt)
 
 # run OUT ERR ARGS...: the program's status, standard output and standard error.
 run() {
@@ -24,11 +26,13 @@ run() {
   "${program[@]}" "$@" >"$out" 2>"$err"
 }
 
+for set in all latency; do
 for format in listing csv json html svg; do
   option=(); [ "$format" != listing ] && option=(--$format)
   extension=$format; [ "$format" = listing ] && extension=txt
-  expected=expected/all.$extension
-  run "$scratch/out.$extension" "$scratch/err" "${option[@]}" "${inputs[@]}"
+  expected=expected/$set.$extension
+  if [ "$set" = all ]; then setInputs=("${inputs[@]}"); else setInputs=("${latencyInputs[@]}"); fi
+  run "$scratch/out.$extension" "$scratch/err" "${option[@]}" "${setInputs[@]}"
   status=$?
   [ $status -eq 0 ] || fail "$format: status $status"
   [ -s "$scratch/err" ] && fail "$format: wrote to standard error: $(head -c 300 "$scratch/err")"
@@ -39,12 +43,13 @@ for format in listing csv json html svg; do
   fi
   # -o and --output write the same bytes as standard output.
   rm -f "$scratch/file.$extension"
-  run /dev/null "$scratch/err" "${option[@]}" -o "$scratch/file.$extension" "${inputs[@]}" ||
+  run /dev/null "$scratch/err" "${option[@]}" -o "$scratch/file.$extension" "${setInputs[@]}" ||
     fail "$format -o: status $?"
   cmp -s "$scratch/file.$extension" "$scratch/out.$extension" || fail "$format: -o differs"
   rm -f "$scratch/file.$extension"
-  run /dev/null "$scratch/err" "${option[@]}" --output "$scratch/file.$extension" "${inputs[@]}"
+  run /dev/null "$scratch/err" "${option[@]}" --output "$scratch/file.$extension" "${setInputs[@]}"
   cmp -s "$scratch/file.$extension" "$scratch/out.$extension" || fail "$format: --output differs"
+done
 done
 
 # A run with thread sections: each output against its own expected file (the files above keep

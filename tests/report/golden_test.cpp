@@ -10,6 +10,7 @@
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "report/summaries.h"
+#include "report/thread_file.h"
 #include "report/thread_results.h"
 #include "scratch_file.h"
 #include "sysinfo/system_description.h"

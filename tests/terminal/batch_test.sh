@@ -126,6 +126,43 @@ for wrapper in twice timeout; do
     done
 done
 
+# --- --latency: its rows after the bandwidth rows, in the file and on the console ----------
+mkdir "$work/latency" && cd "$work/latency" || exit 1
+timeout 120 "$program" Auto KB 16 --latency msecs 5 </dev/null 2>err | cat > out
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || fail "latency run: exit status $status, expected 0 ($(cat err))"
+latencyTitle='      Memory Latency Test Version 3.12, nanoseconds per dependent load'
+fileLatency=$(tr -d '\r' < ZiraVEDO.txt | sed -n "/^$latencyTitle\$/,\$p" |
+    awk 'NF == 3 && $1 ~ /^[0-9]+$/ { $1 = $1; print }')
+shownLatency=$(sed -n '/Memory Latency Test/,$p' out | awk 'NF == 3 && $1 ~ /^[0-9]+$/ { $1 = $1; print }')
+[ "$(printf '%s\n' "$fileLatency" | awk '{ print $1 }' | tr '\n' ' ')" = "4 8 16 " ] ||
+    fail "latency run: rows in the file [$fileLatency]"
+[ "$fileLatency" = "$shownLatency" ] ||
+    fail "latency rows on standard output differ from the file: [$fileLatency] [$shownLatency]"
+[ "$(grep -c 'End of test' ZiraVEDO.txt)" -eq 2 ] || fail "latency run: not two end lines"
+[ "$(LC_ALL=C tr -d '\n -~' < out | wc -c)" -eq 0 ] || fail "latency output holds control characters"
+
+# --- SIGINT during the latency part: its mark, status 2, the bandwidth section whole --------
+mkdir "$work/latency-cancel" && cd "$work/latency-cancel" || exit 1
+timeout --foreground 120 "$program" Auto KB 65536 msecs 100 --latency </dev/null >out 2>err &
+pid=$!
+for _ in $(seq 1 1200); do
+    [ -f ZiraVEDO.txt ] && tr -d '\r' < ZiraVEDO.txt | grep -qE '^      8 +[0-9.]+ +[0-9.]+$' && break
+    sleep 0.05
+done
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 2 ] || fail "SIGINT in the latency part: exit status $status, expected 2"
+tr -d '\r' < ZiraVEDO.txt > plain
+title=$(grep -n 'Memory Latency Test' plain | cut -d: -f1)
+[ -n "$title" ] || fail "SIGINT in the latency part: no latency section"
+head -n "${title:-1}" plain | grep -q ', at end [0-9]* KB$' ||
+    fail "SIGINT in the latency part: the bandwidth section is not whole"
+[ "$(grep -c 'End of test' plain)" -eq 1 ] || fail "SIGINT in the latency part: a latency end line"
+tail -c 8 ZiraVEDO.txt | od -An -c | tr -d ' ' | grep -qE '\\r\\n\\r\\n\\r\\n\\r\\n$' ||
+    fail "SIGINT in the latency part: no cancel mark"
+
 # --- no batch keyword and no terminal -----------------------------------------------------
 cd "$work" || exit 1
 timeout 60 "$program" KB 16 </dev/null >out 2>err

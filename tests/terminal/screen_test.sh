@@ -2,7 +2,7 @@
 # The interactive program driven through tmux in panes of fixed size: the Test Panel as
 # shell/panels builds it, the menu, About, Display Results, a run with its Running Log and
 # results, ESC and Ctrl-C, Alt and function keys during a run, the mouse, the key line, the
-# terminals refused, the error box, and batch mode on a terminal.
+# terminals refused, the error box, batch mode on a terminal, and a run with --latency.
 # Usage: screen_test.sh <QuorvRun> <panel_lines> <directory for the saved screen>
 set -u
 program=$(realpath "$1")
@@ -118,6 +118,8 @@ $got"
 
 # Numbers of the row lines of a text (size and nine speeds), one row a line.
 rowFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+( +[0-9]+){8} *$' | awk '{ $1 = $1; print }'; }
+# The size and the two figures of each latency row.
+latencyFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+\.[0-9]{2} +[0-9]+\.[0-9]{2} *$' | awk '{ $1 = $1; print }'; }
 
 # --- start-up, menu, About, Display Results, Exit: 80 x 24 -------------------------------
 start idle 80 24
@@ -240,6 +242,31 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     T capture-pane -p -J -t run | grep -qxF "The results are in $work/run/ZiraVEDO.txt" ||
         fail "run: no word of where the results are after leaving the screen: $(capture run)"
     grep -q 'End of test' "$file" || fail "run: the results file has no end line"
+fi
+
+# --- a run with --threads: the Running Log, then the Test Panel, show the thread section
+# under a heading with its count, with the figures of the file: 132 x 43 -----------------
+start threads 132 43 KB 64 msecs 5 --threads 2
+if waitFor threads "Batch Command KB 64 MSECS 5"; then
+    T send-keys -t threads M-o r
+    waitFor threads " 2 Threads at once: MB/s of all threads together, KBytes of all their arrays" 60
+    capture threads | sed -n 3p | grep -qF " Tests Running Log" || fail "threads: the heading is not in the Running Log"
+    waitFor threads " Test Panel" 120
+    for _ in $(seq 100); do capture threads | sed -n 3p | grep -qF " Test Panel" && break; sleep 0.1; done
+    T send-keys -t threads End
+    waitFor threads " Largest spread of the threads' times, slowest / fastest:"
+    file="$work/threads/ZiraVEDO.txt"
+    fileRows=$(tr -d '\r' < "$file" | sed -n '/2 Threads at once/,$p' |
+        grep -aE '^ *[0-9]+( +[0-9]+){9} +[0-9.]+ *$' | awk '{ NF = NF - 1; print }')
+    shownRows=$(region threads 4 30 2 128 | sed -n '/ 2 Threads at once/,$p' | rowFigures)
+    [ -n "$fileRows" ] && [ "$fileRows" = "$shownRows" ] ||
+        fail "threads: thread rows differ: file [$fileRows] screen [$shownRows]"
+    fileSpread=$(tr -d '\r' < "$file" | grep "Largest spread")
+    [ "$fileSpread" = "$(region threads 4 30 2 128 | grep 'Largest spread')" ] ||
+        fail "threads: spread line differs from the file's [$fileSpread]"
+    capture threads > "$saveDir/terminal-test-panel-after-threads.txt"
+    T send-keys -t threads M-o e
+    [ "$(waitExit threads)" = 0 ] || fail "threads: status $(cat "$work/threads/status" 2>/dev/null)"
 fi
 
 # --- the mouse: menu titles and items, the About box's button, list lines, the wheel and
@@ -380,6 +407,42 @@ if waitFor failclick "Batch Command KB 16"; then
     click failclick $((column + 1)) "$row"
     [ "$(waitExit failclick)" = 1 ] ||
         fail "failclick: status $(cat "$work/failclick/status" 2>/dev/null), expected 1"
+    # The box went with the screen: the failure and its reason stay on the terminal.
+    after=$(T capture-pane -p -J -t failclick)
+    grep -qxF "Cannot open results file" <<< "$after" &&
+        grep -qxF "$work/failclick/ZiraVEDO.txt: Is a directory" <<< "$after" ||
+        fail "failclick: no word of the failure after leaving the screen: $after"
+fi
+
+# --- a run with --latency: its rows in the Running Log, then below the results: 132 x 43 --
+start latency 132 43 --latency KB 64 msecs 40
+if waitFor latency "Batch Command KB 64 MSECS 40"; then
+    T send-keys -t latency M-o r
+    waitFor latency " Tests Running Log"
+    # The first picture with the latency headings must still be the Running Log.
+    shownInLog=0
+    for _ in $(seq 1 1200); do
+        screen=$(capture latency)
+        if printf '%s\n' "$screen" | grep -qF "ns/load  ns/load"; then
+            printf '%s\n' "$screen" | sed -n 3p | grep -qF " Tests Running Log" && shownInLog=1
+            break
+        fi
+        sleep 0.05
+    done
+    [ "$shownInLog" = 1 ] || fail "latency: the latency rows did not show in the Running Log"
+    waitFor latency "Maximum MFLOPS" 120
+    capture latency | sed -n 3p | grep -qF " Test Panel" || fail "latency: no Test Panel after the run"
+    T send-keys -t latency End
+    sleep 0.3
+    capture latency > "$saveDir/terminal-test-panel-latency.txt"
+    file="$work/latency/ZiraVEDO.txt"
+    fileLatency=$(sed -n '/Memory Latency Test/,$p' "$file" | latencyFigures)
+    shownLatency=$(region latency 4 30 2 128 | sed -n '/Memory Latency Test/,$p' | latencyFigures)
+    [ "$(printf '%s\n' "$fileLatency" | wc -l)" -eq 5 ] || fail "latency: file rows [$fileLatency]"
+    [ -n "$shownLatency" ] && [ "$fileLatency" = "$shownLatency" ] ||
+        fail "latency: rows on the screen [$shownLatency] differ from the file [$fileLatency]"
+    T send-keys -t latency M-o e
+    [ "$(waitExit latency)" = 0 ] || fail "latency: Exit: status $(cat "$work/latency/status" 2>/dev/null)"
 fi
 
 # --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gui_harness.h"
+#include "report/latency_table.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"
 
@@ -67,6 +68,8 @@ bool ReadSection(Section *section) {
     if (!last.found) return false;
     const ResultsSection &read = last.section;
     resultsTable = read.table;
+    // Its latency section, for the panels to show below the results.
+    latencyTable = read.hasLatency ? read.latency.table : LatencyTable();
     section->rows = read.table.rowsMeasured;
     section->ended = read.status == sectionCompleted;
     section->ratioBlock = read.ratioLines > 0;

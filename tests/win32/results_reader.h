@@ -22,7 +22,8 @@ struct Section {
 std::string ReadResultsFile();
 
 // Reads the last section of ZiraVEDO.txt in the working folder into *section and its
-// figures into resultsTable, as the program's reader fills them (rows, ratio, MIPS, maximum
-// MFLOPS, with rowsFinished and summaryRows as the file shows them). Fails a check when a
-// line feed comes without its CR; false when the file holds no section.
+// figures into resultsTable (its latency section's into latencyTable), as the program's reader
+// fills them (rows, ratio, MIPS, maximum MFLOPS, with rowsFinished and summaryRows as the file
+// shows them). Fails a check when a line feed comes without its CR; false when the file holds no
+// section.
 bool ReadSection(Section *section);

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "gui_harness.h"
 #include "platform/platform.h"
+#include "report/latency_table.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
@@ -193,6 +194,12 @@ void CheckLogGrowth(const LogWatch &watch) {
     Check(watch.firstShown >= 6, "the first selected line shown is %d", watch.firstShown);
     Check(watch.moves >= 2, "the selection moved down %d times", watch.moves);
     Check(watch.backwards == 0, "the selection moved up %d times", watch.backwards);
+    // A busy program answers no message, so its lines cannot be read during the run; with
+    // --latency the selection must go on past the last bandwidth row, onto the latency rows.
+    if (extraOptions.latency)
+        Check(watch.lastShown > panelHeadingLines + runSettings.sizeCount - 1,
+              "the Running Log's selection stopped at line %d, on the bandwidth rows",
+              watch.lastShown);
 }
 
 // Watches the Running Logs of a run until `stop` holds or the run ends.
@@ -241,6 +248,9 @@ void ScenarioRun(const char *arguments) {
     Section section;
     Check(ReadSection(&section), "the results file cannot be read back");
     CheckCompleteSection(section);
+    if (extraOptions.latency)
+        Check(latencyTable.rowsFinished == runSettings.sizeCount, "%d latency rows in the file",
+              latencyTable.rowsFinished);
     CheckTestPanel("Test Panel after the run", panel);
     Screenshot("panel-after-run");
     Click(panel, IDC_PANEL_EXIT);

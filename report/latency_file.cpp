@@ -1,0 +1,42 @@
+// The latency section of the results file: the same writer, stamp and machine lines as the
+// bandwidth section, with its own title, headings and rows (results_layout.h).
+#include "report/latency_file.h"
+
+#include "core/settings.h"
+#include "report/latency_table.h"
+#include "report/results_file.h"
+#include "report/results_layout.h"
+
+void WriteLatencyHeading(FILE *file) {
+    WriteResults(file, "\n");
+    WriteResults(file, latencyTitleLineFormat, versionText);
+    WriteResults(file, "\n\n");
+    WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
+    WriteResults(file, "\n");
+    std::fflush(file);
+}
+
+void WriteLatencyColumns(FILE *file) {
+    WriteTextLine(file, latencyHeadingLine);
+    WriteTextLine(file, latencyUnitsLine);
+    WriteResults(file, "\n");
+    std::fflush(file);
+}
+
+void WriteLatencyRow(FILE *file, int row) {
+    const double *ns = latencyTable.nanoseconds[row];
+    WriteResults(file, latencyRowFormat, latencyTable.usedBytes[row] / 1000, ns[randomChainColumn],
+                 ns[pageChainColumn]);
+    WriteResults(file, "\n");
+    std::fflush(file);
+}
+
+void WriteLatencyEnd(FILE *file) {
+    WriteResults(file, "\n");
+    WriteResults(file, endLineFormat, timestampText);
+    WriteResults(file, "\n");
+    WriteResults(file, cachesLineFormat, latencyTable.cachesText);
+    WriteResults(file, "\n");
+    for (int i = 0; i < latencyNoteCount; ++i) WriteTextLine(file, latencyNoteLines[i]);
+    WriteResults(file, "\n");
+}

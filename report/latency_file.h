@@ -1,0 +1,9 @@
+// The lines of the latency section, written through the results file's one writer.
+#pragma once
+
+#include <cstdio>
+
+void WriteLatencyHeading(FILE *file);       // title and start line, each with its empty line
+void WriteLatencyColumns(FILE *file);       // the two heading lines and an empty line; flush
+void WriteLatencyRow(FILE *file, int row);  // one finished row; flush
+void WriteLatencyEnd(FILE *file);  // end time, caches and notes lines, an empty line (no flush)

@@ -1,0 +1,17 @@
+// The latency sweep's record.
+#include "report/latency_table.h"
+
+#include <cstring>
+
+LatencyTable latencyTable;
+
+void StoreLatency(int32_t row, int32_t column, double nanoseconds) {
+    if (row < 0 || row >= resultRows || column < 0 || column > 1) return;
+    latencyTable.nanoseconds[row][column] = nanoseconds;
+    if (column == randomChainColumn && latencyTable.rowsMeasured < row + 1)
+        latencyTable.rowsMeasured = row + 1;
+}
+
+void ResetLatencyTable() {
+    std::memset(&latencyTable, 0, sizeof latencyTable);
+}
