@@ -55,18 +55,22 @@ done
 # A run with thread sections: each output against its own expected file (the files above keep
 # theirs, so outputs of files without thread sections are as before).
 threads=fixtures/threads-run.txt
+# And a run with all three kinds of section: its own, its latency section, two thread sections.
+for pair in threads:$threads all-kinds:fixtures/all-kinds.txt; do
+set=${pair%%:*}
 for format in listing csv json html; do
   option=(); [ "$format" != listing ] && option=(--$format)
   extension=$format; [ "$format" = listing ] && extension=txt
-  expected=expected/threads.$extension
-  run "$scratch/threads.$extension" "$scratch/err" "${option[@]}" $threads ||
-    fail "threads $format: status $?"
-  [ -s "$scratch/err" ] && fail "threads $format: wrote to standard error: $(head -c 300 "$scratch/err")"
+  expected=expected/$set.$extension
+  run "$scratch/$set.$extension" "$scratch/err" "${option[@]}" "${pair#*:}" ||
+    fail "$set $format: status $?"
+  [ -s "$scratch/err" ] && fail "$set $format: wrote to standard error: $(head -c 300 "$scratch/err")"
   if [ "${UPDATE:-0}" = 1 ]; then
-    cp "$scratch/threads.$extension" "$expected"
-  elif ! cmp -s "$scratch/threads.$extension" "$expected"; then
-    fail "threads $format: output differs from $expected (see $scratch/threads.$extension)"
+    cp "$scratch/$set.$extension" "$expected"
+  elif ! cmp -s "$scratch/$set.$extension" "$expected"; then
+    fail "$set $format: output differs from $expected (see $scratch/$set.$extension)"
   fi
+done
 done
 
 # expect STATUS LINES PATTERN ARGS...: exit status, standard-output line count, and a pattern

@@ -342,6 +342,37 @@ TEST(ReportReader, ReadsThreadSectionsAfterTheirRunsSection) {
     }
 }
 
+// A run with all three kinds of section, as the program wrote it: its own section with the
+// latency section after it, then a 1-thread and a 2-thread section; each thread section
+// carries its run's number, and a latency line never ends up in a thread section or back.
+TEST(ReportReader, ReadsARunWithLatencyAndThreadSections) {
+    const std::string bytes = ReadFileBytes(SourcePath("tests/quorvreport/fixtures/all-kinds.txt"));
+    ASSERT_FALSE(bytes.empty());
+    for (size_t block : {bytes.size(), size_t{1}, size_t{97}}) {
+        SCOPED_TRACE(block);
+        const std::vector<ResultsSection> sections = Read(bytes, block);
+        ASSERT_EQ(sections.size(), 3u);
+        EXPECT_EQ(sections[0].kind, singleThreadSection);
+        EXPECT_EQ(sections[0].status, sectionCompleted);
+        EXPECT_EQ(sections[0].table.rowsMeasured, 9);
+        EXPECT_EQ(sections[0].hasLatency, 1);
+        EXPECT_EQ(sections[0].latency.status, sectionCompleted);
+        EXPECT_EQ(sections[0].latency.table.rowsFinished, 9);
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(sections[i].kind, threadSection);
+            EXPECT_EQ(sections[i].index, 1);
+            EXPECT_EQ(sections[i].status, sectionCompleted);
+            EXPECT_EQ(sections[i].threads.threadCount, static_cast<int32_t>(i));
+            EXPECT_EQ(sections[i].threads.ended, 1);
+            EXPECT_EQ(sections[i].hasLatency, 0);
+            EXPECT_EQ(sections[i].hasMachine, 1);
+        }
+        EXPECT_EQ(sections[1].threads.rowsFinished, 9);
+        EXPECT_EQ(sections[2].threads.rowsFinished, 8) << "4 KB on 2 threads is left out";
+        EXPECT_EQ(sections[2].threads.usedBytes[0], 8000);
+    }
+}
+
 // A thread row must have the size its place gives: on 5 threads the first row is 32 KB, so
 // the 4-thread rows from 16 KB are none of theirs.
 TEST(ReportReader, TakesAThreadRowOnlyAtItsSize) {

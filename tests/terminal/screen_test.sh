@@ -445,6 +445,20 @@ if waitFor latency "Batch Command KB 64 MSECS 40"; then
     [ "$(waitExit latency)" = 0 ] || fail "latency: Exit: status $(cat "$work/latency/status" 2>/dev/null)"
 fi
 
+# --- batch mode on a terminal with --latency: the latency rows printed after the bandwidth ones
+start batchlatency 100 40 Auto KB 16 --latency msecs 20
+if [ "$(waitExit batchlatency 60)" = 0 ]; then
+    file="$work/batchlatency/ZiraVEDO.txt"
+    shown=$(capture batchlatency | sed -n '/Memory Latency Test/,$p' | latencyFigures)
+    [ -n "$shown" ] && [ "$shown" = "$(sed -n '/Memory Latency Test/,$p' "$file" | latencyFigures)" ] ||
+        fail "batch latency: rows on the terminal [$shown] differ from the file"
+    [ "$(capture batchlatency | grep -n 'Memory Latency Test' | cut -d: -f1)" -gt \
+      "$(capture batchlatency | grep -n '^ *16 ' | head -1 | cut -d: -f1)" ] ||
+        fail "batch latency: the latency rows are not below the bandwidth rows"
+else
+    fail "batch latency: status $(cat "$work/batchlatency/status" 2>/dev/null), expected 0"
+fi
+
 # --- batch mode on a terminal wide enough for a row: rows in place, ESC cancels, terminal restored --------------
 start batch 100 24 Auto KB 2048 msecs 100
 if waitFor batch "     8 " 60; then
