@@ -23,6 +23,30 @@ std::string GBText(double mbPerSecond) {
     return text;
 }
 
+std::string NsText(double nanoseconds) {
+    if (!std::isfinite(nanoseconds)) return WholeNumber(nanoseconds) + " ns";
+    char text[64];
+    std::snprintf(text, sizeof text, nanoseconds < 10 ? "%.1f ns" : "%.0f ns", nanoseconds);
+    return text;
+}
+
+std::string AtRow(const ReportRun &run, int32_t row) {
+    const std::string level = LevelOfRow(run.levels, row);
+    return level.empty() ? " at " + KB(run, row) : " in " + level + " (" + KB(run, row) + ")";
+}
+
+// "; one load 1.3 ns in L1 (4 KB), 180 ns in RAM (1048576 KB)" from the latency section.
+std::string LoadTimes(const ReportRun &run, int32_t sharedLastRow) {
+    if (!run.section.hasLatency || run.section.latency.table.rowsMeasured <= 0) return "";
+    const LatencyTable &latency = run.section.latency.table;
+    std::string text =
+        "; one load " + NsText(latency.nanoseconds[0][randomChainColumn]) + AtRow(run, 0);
+    if (sharedLastRow > 0 && sharedLastRow < latency.rowsMeasured)
+        text += ", " + NsText(latency.nanoseconds[sharedLastRow][randomChainColumn]) +
+                AtRow(run, sharedLastRow);
+    return text;
+}
+
 }  // namespace
 
 int32_t SharedLastRow(const std::vector<ReportRun> &runs) {
@@ -55,12 +79,12 @@ std::string RunSummary(const ReportRun &run, int32_t sharedLastRow) {
     if (table.rowsMeasured <= 0) return "no figures: the run ended before its first size";
     std::string text = "double copy about " + GBText(table.speeds[0][headlineColumn]) + " in L1 (" +
                        KB(run, 0) + ")";
-    if (sharedLastRow <= 0) return text;
+    if (sharedLastRow <= 0) return text + LoadTimes(run, sharedLastRow);
     if (sharedLastRow >= table.rowsMeasured)
         return text + "; it stopped before " + std::to_string(4 << sharedLastRow) +
-               " KB, the largest size of the others";
+               " KB, the largest size of the others" + LoadTimes(run, sharedLastRow);
     const std::string level = LevelOfRow(run.levels, sharedLastRow);
     return text + ", " + GBText(table.speeds[sharedLastRow][headlineColumn]) + " at " +
            KB(run, sharedLastRow) + (level.empty() ? "" : " (" + level + ")") +
-           ", the largest size of every run here";
+           ", the largest size of every run here" + LoadTimes(run, sharedLastRow);
 }

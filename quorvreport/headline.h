@@ -18,5 +18,6 @@ int32_t SharedLastRow(const std::vector<ReportRun> &runs);
 std::string HeadlineFigures(const ReportRun &run, int32_t sharedLastRow);
 
 // One line for the page: "double copy about 19.7 GB/s in L1 (4 KB), 8.2 GB/s at 1048576 KB
-// (RAM), the largest size of every run here", with the level of that size when one was found.
+// (RAM), the largest size of every run here", with the level of that size when one was found,
+// and with a latency section "; one load 1.3 ns in L1 (4 KB), 180 ns in RAM (1048576 KB)".
 std::string RunSummary(const ReportRun &run, int32_t sharedLastRow);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quorvreport/shared_levels.h"
+
 CellStatistics Statistics(std::vector<double> figures) {
     figures.erase(std::remove_if(figures.begin(), figures.end(),
                                  [](double value) { return !std::isfinite(value); }),
@@ -37,7 +39,11 @@ bool Repeats(const ResultsSection &a, const ResultsSection &b) {
         return false;
     for (int32_t r = 0; r < a.table.rowsMeasured && r < resultRows; ++r)
         if (a.table.usedBytes[r] != b.table.usedBytes[r]) return false;
-    return true;
+    // Runs with a latency part repeat each other when those parts ended alike, over the same
+    // sizes.
+    if (a.hasLatency != b.hasLatency) return false;
+    return !a.hasLatency || (a.latency.status == b.latency.status &&
+                             a.latency.table.rowsMeasured == b.latency.table.rowsMeasured);
 }
 
 // The median of one figure over the tables, through `field`.
@@ -56,10 +62,12 @@ void AddToGroups(MedianGroups *groups, const ResultsSection &section) {
         if (Repeats(group.first, section)) {
             group.members.push_back(section.index);
             group.tables.push_back(section.table);
+            if (section.hasLatency) group.latencies.push_back(section.latency.table);
             return;
         }
     }
-    groups->groups.push_back(MedianGroups::Group{section, {section.index}, {section.table}});
+    groups->groups.push_back(MedianGroups::Group{section, {section.index}, {section.table}, {}});
+    if (section.hasLatency) groups->groups.back().latencies.push_back(section.latency.table);
 }
 
 void FinishGroups(MedianGroups *groups, const std::string &file, std::vector<ReportRun> *runs) {
@@ -97,8 +105,17 @@ void FinishGroups(MedianGroups *groups, const std::string &file, std::vector<Rep
             Over(tables, [](const ResultsTable &t) { return t.maxDoubleMflops; }).median;
         table.maxSingleMflops =
             Over(tables, [](const ResultsTable &t) { return t.maxSingleMflops; }).median;
+        LatencyTable &latency = run.section.latency.table;
+        for (int32_t r = 0; r < latency.rowsMeasured && r < resultRows && run.section.hasLatency;
+             ++r)
+            for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c) {
+                std::vector<double> figures;
+                for (const LatencyTable &member : group.latencies)
+                    figures.push_back(member.nanoseconds[r][c]);
+                latency.nanoseconds[r][c] = Statistics(figures).median;
+            }
         run.spread = spread;
-        FindCacheLevels(table, &run.levels);
+        FindRunLevels(run.section, &run.levels);
     }
     groups->groups.clear();
 }

@@ -25,9 +25,10 @@ CellStatistics Statistics(std::vector<double> figures);
 // The groups of the file being read, in order of their first section.
 struct MedianGroups {
     struct Group {
-        ResultsSection first;              // its first section, whose texts the group shows
-        std::vector<int32_t> members;      // section numbers, in file order
-        std::vector<ResultsTable> tables;  // each member's figures
+        ResultsSection first;                 // its first section, whose texts the group shows
+        std::vector<int32_t> members;         // section numbers, in file order
+        std::vector<ResultsTable> tables;     // each member's figures
+        std::vector<LatencyTable> latencies;  // each member's latency figures, when it has them
     };
     std::vector<Group> groups;
 };
@@ -37,5 +38,6 @@ struct MedianGroups {
 void AddToGroups(MedianGroups *groups, const ResultsSection &section);
 
 // One run per group of `file`, appended to `runs`: the medians in its section's table and
-// summaries, the spread of every row cell, its members; then `groups` is emptied.
+// summaries (and latency figures), the spread of every row cell, its members, its levels;
+// then `groups` is emptied.
 void FinishGroups(MedianGroups *groups, const std::string &file, std::vector<ReportRun> *runs);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "quorvreport/median_groups.h"
+#include "quorvreport/shared_levels.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ void Keep(Selecting *selecting, const ResultsSection &section,
     run.file = *selecting->path;
     run.section = section;
     run.threadSections = threads;
-    // The latency steps show every level; the bandwidth curves only where they are steep.
-    if (section.hasLatency) {
-        FindLatencyLevels(section.latency.table, &run.levels);
-    } else {
-        FindCacheLevels(section.table, &run.levels);
-    }
+    FindRunLevels(section, &run.levels);
     selecting->keptIndex = section.index;
 }
 

@@ -8,6 +8,14 @@ LevelSource LevelSourceOf(const ReportRun &run) {
     return run.section.hasLatency ? levelsFromLatency : levelsFromBandwidth;
 }
 
+void FindRunLevels(const ResultsSection &section, CacheLevels *levels) {
+    if (section.hasLatency) {
+        FindLatencyLevels(section.latency.table, levels);
+    } else {
+        FindCacheLevels(section.table, levels);
+    }
+}
+
 namespace {
 
 const int32_t minimumRowsForLevels = 4;

@@ -20,6 +20,10 @@ enum LevelSource : int32_t {
 // The source of a run's levels.
 LevelSource LevelSourceOf(const ReportRun &run);
 
+// A run's levels from that source: its latency section's steps when it has one (they show
+// every level), else the steps of its bandwidth curves (only where those are steep).
+void FindRunLevels(const ResultsSection &section, CacheLevels *levels);
+
 struct SharedLevels {
     int32_t runsWithCurves;  // runs of four sizes or more, whose curves could show steps
     int32_t runsWithLevels;  // of them, runs whose levels were found

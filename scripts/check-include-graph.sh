@@ -36,11 +36,12 @@ if [ -z "$allowed" ]; then
   exit 1
 fi
 
-# System headers that only these folders may include.
+# System headers that only these folders or files may include: curses only in the terminal's
+# curses layer and its terminal check, so that the rest of the screen draws through the layer.
 confined='
 windows.h: platform shell/win32 resources quorvreport
-curses.h: shell/terminal
-ncurses.h: shell/terminal
+curses.h: shell/terminal/curses_layer.cpp shell/terminal/terminal_check.cpp
+ncurses.h: shell/terminal/curses_layer.cpp shell/terminal/terminal_check.cpp
 '
 
 folders=$(printf '%s\n' "$allowed" | sed -n 's/^\([^:]*\):.*/\1/p')
@@ -98,7 +99,7 @@ for folder in $folders; do
         header=${BASH_REMATCH[1]}
         where=$(confinedTo "$header")
         [ -n "$where" ] || continue
-        if ! printf '%s\n' $where | grep -x -- "$folder" >/dev/null; then
+        if ! printf '%s\n' $where | grep -x -e "$folder" -e "$file" >/dev/null; then
           echo "$file:$number: <$header> belongs in $where only"
           faults=$((faults + 1))
         fi

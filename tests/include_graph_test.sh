@@ -37,6 +37,7 @@ shell/terminal/main.cpp|#include "shell/win32/win32_shell.h"|shell/terminal/ may
 engine/kernels.cpp|#include "tests/support/test_paths.h"|none of the program'"'"'s folders
 sysinfo/system_description.cpp|#include <windows.h>|<windows.h> belongs in
 shell/panels.cpp|#include <curses.h>|<curses.h> belongs in
+shell/terminal/screen.cpp|#include <curses.h>|<curses.h> belongs in
 extra/new.cpp|#include "core/settings.h"|extra/ holds program code but has no line
 '
 while IFS='|' read -r file line expected; do

@@ -57,6 +57,8 @@ int16_t ReadEscapeState() {
     return static_cast<int16_t>(pressed || stopSignal ? 1 : 0);
 }
 
+// The last step of a completed run, in either mode.
 void PaintClosingRectangle() {
+    NoteRunCompleted();
     if (!runSettings.batchMode) ScreenPaintClosingRectangle();
 }

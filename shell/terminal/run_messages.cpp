@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "report/results_table.h"
 #include "run/sweep.h"
@@ -13,6 +14,7 @@
 namespace {
 
 struct RunMessages {
+    int runsCompleted;       // runs of this process that completed
     char failure[128];       // the last failure's message, "" when no run failed
     char failureLine[512];   // its second line, "" when it has none
     char resultsPath[4096];  // where the results file is
@@ -85,13 +87,25 @@ void NoteRunFailure(const char *message) {
     if (runSettings.batchMode) PrintFailure();
 }
 
+void NoteRunCompleted() {
+    ++messages.runsCompleted;
+}
+
 void PrintHowTheRunEnded() {
     if (!resultsTable.resultsAvailable && runOutcome != runFailed) return;
     char line[sizeof messages.resultsPath + 64];
     switch (runOutcome) {
         case runCancelled:
-            std::snprintf(line, sizeof line, "Cancelled: %d of %d rows are in %s",
-                          resultsTable.rowsFinished, runSettings.sizeCount, ResultsPath());
+            // In a batch series (--repeat) the file also holds the runs before this one.
+            if (runSettings.batchMode && extraOptions.repeatCount > 1) {
+                std::snprintf(line, sizeof line,
+                              "Cancelled: %d of %d rows of run %d of %d are in %s",
+                              resultsTable.rowsFinished, runSettings.sizeCount,
+                              messages.runsCompleted + 1, extraOptions.repeatCount, ResultsPath());
+            } else {
+                std::snprintf(line, sizeof line, "Cancelled: %d of %d rows are in %s",
+                              resultsTable.rowsFinished, runSettings.sizeCount, ResultsPath());
+            }
             PrintLine(line);
             break;
         case runFailed:

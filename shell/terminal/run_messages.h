@@ -11,7 +11,11 @@ void WarnIgnoredKeywords();
 // once; the screen prints them on leaving (PrintHowTheRunEnded).
 void NoteRunFailure(const char *message);
 
+// The end of a run that completed (counted for the closing line of a --repeat series).
+void NoteRunCompleted();
+
 // After the last run, once the terminal is ours no more: a cancelled run says how many rows
-// are in which results file; in the interactive program a completed run says where its
-// results are and a failed one repeats its failure.
+// are in which results file (and, in a batch series, which run of how many it was); in the
+// interactive program a completed run says where its results are and a failed one repeats its
+// failure.
 void PrintHowTheRunEnded();

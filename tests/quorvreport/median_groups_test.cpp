@@ -133,4 +133,32 @@ TEST(MedianGroups, AGroupHoldsTheMedianAndSpreadOfEveryCell) {
     EXPECT_EQ(group.section.index, 1);
 }
 
+TEST(MedianGroups, LatencyFiguresTakeTheirMedianAndTheLevelsFromThem) {
+    auto withLatency = [](int32_t index, double offset, int32_t rows = 6) {
+        ResultsSection section = Section(index, offset, amd, 0.1, 6);
+        section.hasLatency = 1;
+        section.latency.status = sectionCompleted;
+        section.latency.table.rowsMeasured = rows;
+        for (int32_t r = 0; r < rows; ++r) {
+            section.latency.table.usedBytes[r] = 4000 << r;
+            // 1 ns to 32 KB, then 5 ns, then 100 ns: three levels of loads.
+            const double ns = r < 3 ? 1.0 : r < 5 ? 5.0 : 100.0;
+            section.latency.table.nanoseconds[r][randomChainColumn] = ns + offset / 100;
+            section.latency.table.nanoseconds[r][pageChainColumn] = ns;
+        }
+        return section;
+    };
+    const std::vector<ReportRun> runs =
+        Grouped({withLatency(1, 0), withLatency(2, 30), withLatency(3, 10),
+                 Section(4, 0, amd, 0.1, 6), withLatency(5, 0, 5)});
+    ASSERT_EQ(runs.size(), 3u) << "no latency part, or a shorter one, repeats nothing";
+    EXPECT_EQ(runs[0].members, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_DOUBLE_EQ(runs[0].section.latency.table.nanoseconds[0][randomChainColumn], 1.1);
+    EXPECT_DOUBLE_EQ(runs[0].section.latency.table.nanoseconds[5][randomChainColumn], 100.1);
+    CacheLevels fromLatency;
+    FindLatencyLevels(runs[0].section.latency.table, &fromLatency);
+    EXPECT_EQ(runs[0].levels.regionCount, fromLatency.regionCount);
+    EXPECT_GT(runs[0].levels.regionCount, 0);
+}
+
 }  // namespace

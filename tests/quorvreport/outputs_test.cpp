@@ -63,6 +63,13 @@ TEST(QuorvReportOutputs, PageAndChartsShowTheFilesTextAsTextOnly) {
     for (const std::string &page : {Output(WriteHtml, runs), Output(WriteSvg, runs)}) {
         EXPECT_EQ(Count(page, "<script"), 0u);
         EXPECT_EQ(Count(page, "<b>"), 0u);
+        EXPECT_EQ(Count(page, "</b>"), 0u);
+        // The page's own markup is closed as it is opened.
+        for (const char *tag : {"strong", "small", "li", "p", "table", "section", "ul"})
+            EXPECT_EQ(Count(page, std::string("<") + tag + ">") +
+                          Count(page, std::string("<") + tag + " "),
+                      Count(page, std::string("</") + tag + ">"))
+                << tag;
         EXPECT_NE(page.find("CPU &lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;Q&quot; "
                             "&#39;x&#39; ?\xc3\xa9"),
                   std::string::npos);

@@ -121,4 +121,20 @@ TEST(Headline, FiguresAtTheSmallestAndTheLargestSharedSize) {
     EXPECT_EQ(SharedLastRow({}), -1);
 }
 
+TEST(Headline, TheRunLineGivesTheLoadTimesOfALatencySection) {
+    ReportRun run = RunOf(19, {12});
+    run.section.hasLatency = 1;
+    run.section.latency.table.rowsMeasured = 19;
+    for (int32_t r = 0; r < 19; ++r)
+        run.section.latency.table.nanoseconds[r][randomChainColumn] = r < 13 ? 1.26 : 183.4;
+    EXPECT_EQ(
+        RunSummary(run, 18),
+        "double copy about 20.0 GB/s in L1 (4 KB), 2.0 GB/s at 1048576 KB (RAM), the largest "
+        "size of every run here; one load 1.3 ns in L1-L3 (4 KB), 183 ns in RAM (1048576 KB)");
+    run.section.latency.table.rowsMeasured = 10;
+    EXPECT_EQ(RunSummary(run, 18).substr(RunSummary(run, 18).find(';')),
+              "; one load 1.3 ns in L1-L3 (4 KB)")
+        << "no figure at a size the latency part did not reach";
+}
+
 }  // namespace

@@ -97,6 +97,22 @@ shownRows=$(grep -cE '^ +[0-9]+ +[0-9]' out)
 [ "$(cat err)" = "Cancelled: $fileRows of 10 rows are in $PWD/ZiraVEDO.txt" ] ||
     fail "cancel: standard error does not say what was kept: [$(cat err)]"
 
+# --- SIGINT in the second run of three (--repeat): the line says which run it was -------
+mkdir "$work/series" && cd "$work/series" || exit 1
+"$program" Auto KB 64 msecs 60 --repeat 3 </dev/null >out 2>err &
+pid=$!
+for _ in $(seq 1 400); do
+    [ "$(grep -ac 'End of test' ZiraVEDO.txt 2>/dev/null)" = 1 ] && break
+    sleep 0.05
+done
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 2 ] || fail "series: exit status $status, expected 2"
+[ "$(grep -ac 'End of test' ZiraVEDO.txt)" -eq 1 ] || fail "series: not cancelled in the second run"
+grep -qxE "Cancelled: [0-4] of 5 rows of run 2 of 3 are in $PWD/ZiraVEDO.txt" err ||
+    fail "series: standard error: $(cat err)"
+
 # --- one stop request sent twice at once, as wrappers and job schedulers do: one cancel ------
 # `kill` twice in a row, and timeout, which passes the signal on to the program and then to
 # the process group it made. Either way both copies come within microseconds.
