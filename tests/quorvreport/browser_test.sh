@@ -89,7 +89,7 @@ render latency 1400 2800 fixtures/latency-run-1.txt
 render latency 400 2800 fixtures/latency-run-1.txt
 # The picture the README shows: the three runs of this machine down to the end of the latency
 # chart and its legend.
-timeout 120 "$browser" "${flags[@]}" --window-size=1000,2350 \
+timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
   --screenshot="$screens/quorvreport.png" "file://$out/three.html" >>"$out/chromium.log" 2>&1
 
 python3 - "$out" "$screens" <<'PY'
@@ -212,8 +212,8 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
     if not all(c["cache"] for c in page.charts):
         errors.append("%s: the runs' levels agree but nothing is shaded" % name)
 head = open(os.path.join(screens, "quorvreport.png"), "rb").read(24)
-if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 2350):
-    errors.append("screenshot quorvreport.png is no 1000 x 2350 PNG")
+if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 2300):
+    errors.append("screenshot quorvreport.png is no 1000 x 2300 PNG")
 for e in errors:
     print("FAIL:", e)
 if errors:
