@@ -8,7 +8,9 @@
 
 #include "core/extra_options.h"
 #include "core/settings.h"
+#include "report/latency_table.h"
 #include "report/results_table.h"
+#include "report/thread_results.h"
 #include "run/sweep.h"
 
 namespace {
@@ -58,6 +60,35 @@ void WarnIgnored(const IgnoredKeyword &note, const char *instead) {
     PrintLine(line);
 }
 
+// What a cancelled run left in the file: the rows of each part it had begun (the bandwidth
+// rows, then the latency rows, then each thread section), and in a batch series (--repeat),
+// which run it was, since the runs before it are in the file as well.
+void PrintCancel() {
+    char line[sizeof messages.resultsPath + 512];
+    int used = std::snprintf(line, sizeof line, "Cancelled");
+    if (runSettings.batchMode && extraOptions.repeatCount > 1)
+        used +=
+            std::snprintf(line + used, sizeof line - static_cast<size_t>(used), " in run %d of %d",
+                          messages.runsCompleted + 1, extraOptions.repeatCount);
+    used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), ": %d of %d rows",
+                          resultsTable.rowsFinished, runSettings.sizeCount);
+    if (latencyTable.begun)
+        used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used),
+                              ", %d of %d latency rows", latencyTable.rowsFinished,
+                              runSettings.sizeCount);
+    for (int s = 0; s < threadResults.sectionCount && s < maxThreadSections; ++s) {
+        const ThreadSection &section = threadResults.sections[s];
+        used +=
+            std::snprintf(line + used, sizeof line - static_cast<size_t>(used),
+                          ", %d rows with %d threads", section.rowsFinished, section.threadCount);
+        if (used >= static_cast<int>(sizeof line)) break;
+    }
+    if (used < static_cast<int>(sizeof line))
+        std::snprintf(line + used, sizeof line - static_cast<size_t>(used), " are in %s",
+                      ResultsPath());
+    PrintLine(line);
+}
+
 }  // namespace
 
 void WarnIgnoredKeywords() {
@@ -96,17 +127,7 @@ void PrintHowTheRunEnded() {
     char line[sizeof messages.resultsPath + 64];
     switch (runOutcome) {
         case runCancelled:
-            // In a batch series (--repeat) the file also holds the runs before this one.
-            if (runSettings.batchMode && extraOptions.repeatCount > 1) {
-                std::snprintf(line, sizeof line,
-                              "Cancelled: %d of %d rows of run %d of %d are in %s",
-                              resultsTable.rowsFinished, runSettings.sizeCount,
-                              messages.runsCompleted + 1, extraOptions.repeatCount, ResultsPath());
-            } else {
-                std::snprintf(line, sizeof line, "Cancelled: %d of %d rows are in %s",
-                              resultsTable.rowsFinished, runSettings.sizeCount, ResultsPath());
-            }
-            PrintLine(line);
+            PrintCancel();
             break;
         case runFailed:
             if (!runSettings.batchMode && messages.failure[0]) PrintFailure();

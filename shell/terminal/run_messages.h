@@ -15,7 +15,8 @@ void NoteRunFailure(const char *message);
 void NoteRunCompleted();
 
 // After the last run, once the terminal is ours no more: a cancelled run says how many rows
-// are in which results file (and, in a batch series, which run of how many it was); in the
+// of each part it had begun (bandwidth, latency, thread sections) are in which results file,
+// and in a batch series which run of how many it was; in the
 // interactive program a completed run says where its results are and a failed one repeats its
 // failure.
 void PrintHowTheRunEnded();

@@ -110,8 +110,30 @@ wait "$pid"
 status=$?
 [ "$status" -eq 2 ] || fail "series: exit status $status, expected 2"
 [ "$(grep -ac 'End of test' ZiraVEDO.txt)" -eq 1 ] || fail "series: not cancelled in the second run"
-grep -qxE "Cancelled: [0-4] of 5 rows of run 2 of 3 are in $PWD/ZiraVEDO.txt" err ||
+grep -qxE "Cancelled in run 2 of 3: [0-4] of 5 rows are in $PWD/ZiraVEDO.txt" err ||
     fail "series: standard error: $(cat err)"
+
+# --- SIGINT in the latency part or in a thread section: the line counts the rows of each
+# part begun (the bandwidth rows being all there) -------------------------------------------
+while IFS='|' read -r option mark said; do
+    mkdir "$work/part$option" && cd "$work/part$option" || exit 1
+    "$program" Auto KB 512 msecs 100 "$option" $(echo "$option" | grep -q threads && echo 2) </dev/null >out 2>err &
+    pid=$!
+    for _ in $(seq 1 400); do
+        grep -aq -- "$mark" ZiraVEDO.txt 2>/dev/null && break
+        sleep 0.05
+    done
+    sleep 0.3
+    kill -INT "$pid"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 2 ] || fail "$option: exit status $status, expected 2"
+    grep -qxE "Cancelled: 8 of 8 rows, $said are in $PWD/ZiraVEDO.txt" err ||
+        fail "$option: standard error: $(cat err)"
+done <<CASES
+--latency|Memory Latency Test|[0-7] of 8 latency rows
+--threads|Threads at once|[0-7] rows with 2 threads
+CASES
 
 # --- one stop request sent twice at once, as wrappers and job schedulers do: one cancel ------
 # `kill` twice in a row, and timeout, which passes the signal on to the program and then to
