@@ -40,12 +40,14 @@ test: deps native asan win32 fuzz
 	scripts/with-wine.sh ctest --test-dir build/win32 --output-on-failure --timeout 300
 
 # Kernel speeds through the program's buffers beside independently placed ones, and their
-# ratios; then reading a 100 MB results file. Measurements, not tests.
+# ratios; then reading a 100 MB results file, and the peak memory of each QuorvReport output
+# on a file of a million sections. Measurements, not tests.
 bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
 	./build/native/thread_bench
+	taskset -c $(BENCH_CPU) bash bench/peak_memory.sh build/native/QuorvReport build/native
 
 deps:
 	bash scripts/install-deps.sh all

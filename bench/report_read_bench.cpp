@@ -99,7 +99,11 @@ void ReadWholeFile(benchmark::State &state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// What QuorvReport does: the sections selected, with their cache levels, kept in memory.
+void CountRun(const ReportRun &, void *context) {
+    ++*static_cast<size_t *>(context);
+}
+
+// What QuorvReport does: the sections selected, with their cache levels, given one at a time.
 void Select(benchmark::State &state, int32_t lastOnly) {
     const std::string &path = BenchFile();
     Selection selection;
@@ -107,11 +111,10 @@ void Select(benchmark::State &state, int32_t lastOnly) {
     double held = 0.0;
     size_t kept = 0;
     for (auto _ : state) {
-        std::vector<ReportRun> runs;
+        kept = 0;
         const double before = ResidentBytes();
-        SelectFromFile(path, selection, &runs);
+        SelectFromFile(path, selection, CountRun, &kept);
         held = ResidentBytes() - before;
-        kept = runs.size();
     }
     state.SetBytesProcessed(state.iterations() * fileBytes);
     state.counters["sections_kept"] = static_cast<double>(kept);

@@ -69,46 +69,71 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
         }
 }
 
+// What the survey found, and whether the heading line is out.
+struct CsvState {
+    int32_t threads;         // 1 when a run has thread sections: every line has a spread column
+    int32_t latency;         // 1 when a run has latency figures: a column for them
+    int32_t headingWritten;  // 1 once the heading line is out
+};
+
+CsvState csv;
+
 }  // namespace
 
-void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
-    const bool median = !runs.empty() && runs.front().spread;
-    std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
-                        "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
-                        "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s"
-                      : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
-                        "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
-                        "mb_per_s,moved_mb_per_s",
-               out);
-    const bool threads = HasThreadSections(runs);
+void StartCsvSurvey() {
+    csv.threads = 0;
+    csv.latency = 0;
+}
+
+void SurveyCsvRun(const ReportRun &run) {
+    if (!run.threadSections.empty()) csv.threads = 1;
+    if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
+}
+
+void WriteCsvStart(FILE *) {
+    csv.headingWritten = 0;
+}
+
+// The heading names the median columns when the runs are median groups, as all then are.
+void WriteCsvRun(FILE *out, const ReportRun &run) {
+    const bool median = run.spread != nullptr;
+    const bool threads = csv.threads != 0;
     // A column for the latency figures only when there are some, so that other files give
     // the same text as before.
-    const bool latency = !median && HasLatency(runs);
-    std::fputs(threads ? ",spread" : "", out);
-    std::fputs(latency ? ",ns_per_load\n" : "\n", out);
+    const bool latency = !median && csv.latency;
+    if (!csv.headingWritten) {
+        std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
+                            "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                            "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s"
+                          : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
+                            "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                            "mb_per_s,moved_mb_per_s",
+                   out);
+        std::fputs(threads ? ",spread" : "", out);
+        std::fputs(latency ? ",ns_per_load\n" : "\n", out);
+        csv.headingWritten = 1;
+    }
     const char *const end = latency ? ",\n" : "\n";
-    for (const ReportRun &run : runs) {
-        const ResultsTable &table = run.section.table;
-        const std::string front = RunFields(run, run.section);
-        for (int32_t r = 0; r < table.rowsMeasured; ++r) {
-            const std::string size =
-                std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
-            for (int32_t op = 0; op < resultOperations; ++op) {
-                for (int32_t type = 0; type < resultTypes; ++type) {
-                    const int32_t column = ColumnOf(op, type);
-                    const double figure = table.speeds[r][column];
-                    std::string line = front + size + operationNames[op] + "," + typeNames[type] +
-                                       "," + DerivedNumber(figure) + ",";
-                    if (run.spread)
-                        line += DerivedNumber(run.spread->low[r][column]) + "," +
-                                DerivedNumber(run.spread->high[r][column]) + "," +
-                                std::to_string(run.spread->count[r][column]) + ",";
-                    line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
-                    std::fputs(line.c_str(), out);
-                }
+    const ResultsTable &table = run.section.table;
+    const std::string front = RunFields(run, run.section);
+    for (int32_t r = 0; r < table.rowsMeasured; ++r) {
+        const std::string size =
+            std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
+        for (int32_t op = 0; op < resultOperations; ++op) {
+            for (int32_t type = 0; type < resultTypes; ++type) {
+                const int32_t column = ColumnOf(op, type);
+                const double figure = table.speeds[r][column];
+                std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
+                                   DerivedNumber(figure) + ",";
+                if (run.spread)
+                    line += DerivedNumber(run.spread->low[r][column]) + "," +
+                            DerivedNumber(run.spread->high[r][column]) + "," +
+                            std::to_string(run.spread->count[r][column]) + ",";
+                line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
+                std::fputs(line.c_str(), out);
             }
         }
-        if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
-        for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team, end);
     }
+    if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
+    for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team, end);
 }

@@ -49,17 +49,22 @@ std::string LoadTimes(const ReportRun &run, int32_t sharedLastRow) {
 
 }  // namespace
 
+void AddToSharedRows(SharedRows *rows, const ReportRun &run) {
+    const int32_t last = std::min(run.section.table.rowsMeasured, resultRows) - 1;
+    if (last < 0) return;
+    rows->any = rows->any < 0 ? last : std::min(rows->any, last);
+    if (run.section.status == sectionCompleted)
+        rows->completed = rows->completed < 0 ? last : std::min(rows->completed, last);
+}
+
+int32_t SharedLastRowOf(const SharedRows &rows) {
+    return rows.completed >= 0 ? rows.completed : rows.any;
+}
+
 int32_t SharedLastRow(const std::vector<ReportRun> &runs) {
-    int32_t completed = -1;
-    int32_t any = -1;
-    for (const ReportRun &run : runs) {
-        const int32_t last = std::min(run.section.table.rowsMeasured, resultRows) - 1;
-        if (last < 0) continue;
-        any = any < 0 ? last : std::min(any, last);
-        if (run.section.status == sectionCompleted)
-            completed = completed < 0 ? last : std::min(completed, last);
-    }
-    return completed >= 0 ? completed : any;
+    SharedRows rows{-1, -1};
+    for (const ReportRun &run : runs) AddToSharedRows(&rows, run);
+    return SharedLastRowOf(rows);
 }
 
 std::string HeadlineFigures(const ReportRun &run, int32_t sharedLastRow) {

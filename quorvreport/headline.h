@@ -13,6 +13,14 @@
 // completed); -1 when no run has a row.
 int32_t SharedLastRow(const std::vector<ReportRun> &runs);
 
+// The same, found one run at a time: start from SharedRows{-1, -1}, add every run.
+struct SharedRows {
+    int32_t completed;  // the least last row of the completed runs so far; -1 for none
+    int32_t any;        // the least last row of the runs with rows so far; -1 for none
+};
+void AddToSharedRows(SharedRows *rows, const ReportRun &run);
+int32_t SharedLastRowOf(const SharedRows &rows);
+
 // "Dble copy 19708 MB/s at 4 KB, 8189 MB/s at 1048576 KB" (the second "N KB not reached" when the
 // run stopped before that size); "" for a run without rows.
 std::string HeadlineFigures(const ReportRun &run, int32_t sharedLastRow);

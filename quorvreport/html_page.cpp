@@ -222,7 +222,9 @@ std::string Summaries(const ResultsSection &section) {
 
 }  // namespace
 
-void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
+void WriteHtmlEnd(FILE *out) {
+    const std::vector<ReportRun> &runs = pageRuns.runs;
+    const std::string leftOut = LeftOutText();
     std::string html =
         std::string(
             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -230,6 +232,7 @@ void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
             "<title>QuorvReport: ") +
         std::to_string(runs.size()) + (runs.size() == 1 ? " run" : " runs") + "</title>\n<style>" +
         pageStyle + "</style>\n</head>\n<body>\n" + "<h1>Memory speed by size</h1>\n" +
+        (leftOut.empty() ? "" : "<p class=\"left-out\">" + HtmlText(leftOut) + "</p>\n") +
         Overview(runs) + "<div class=\"charts\">\n" + Legend(runs);
     for (int operation = 0; operation < resultOperations; ++operation) {
         int height = 0;

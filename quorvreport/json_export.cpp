@@ -178,31 +178,50 @@ Json ThreadSections(const ReportRun &run) {
 
 }  // namespace
 
-void WriteJson(FILE *out, const std::vector<ReportRun> &runs) {
-    Json sections = Json::array();
-    for (const ReportRun &run : runs) {
-        const ResultsSection &section = run.section;
-        Json item;
-        item["file"] = CleanText(run.file);
-        item["section"] = section.index;
-        if (run.spread) item["sections"] = run.members;
-        item["status"] = SectionStatusName(section.status);
-        item["version"] = CleanText(section.version);
-        item["secondsPerTest"] = Figure(section.testSeconds);
-        item["threads"] = 1;
-        item["start"] = CleanText(section.startText);
-        item["end"] =
-            section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
-        item["rows"] = Rows(run);
-        item["summaries"] = Summaries(section);
-        item["machine"] = Machine(section);
-        item["cacheLevels"] = Levels(run);
-        // Only where there is one, so that other files give the same text as before.
-        if (section.hasLatency) item["latency"] = Latency(run);
-        // Only runs with thread sections have the key, so that other files read as before.
-        if (!run.threadSections.empty()) item["threadSections"] = ThreadSections(run);
-        sections.push_back(item);
+// The document is {"sections": [...]} as dump(2) prints it, written one section at a time:
+// each item is dumped alone and indented to its depth.
+namespace {
+
+int64_t jsonRunsWritten;  // items of the array so far
+
+}  // namespace
+
+void WriteJsonStart(FILE *out) {
+    jsonRunsWritten = 0;
+    std::fputs("{\n  \"sections\": [", out);
+}
+
+void WriteJsonRun(FILE *out, const ReportRun &run) {
+    const ResultsSection &section = run.section;
+    Json item;
+    item["file"] = CleanText(run.file);
+    item["section"] = section.index;
+    if (run.spread) item["sections"] = run.members;
+    item["status"] = SectionStatusName(section.status);
+    item["version"] = CleanText(section.version);
+    item["secondsPerTest"] = Figure(section.testSeconds);
+    item["threads"] = 1;
+    item["start"] = CleanText(section.startText);
+    item["end"] =
+        section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
+    item["rows"] = Rows(run);
+    item["summaries"] = Summaries(section);
+    item["machine"] = Machine(section);
+    item["cacheLevels"] = Levels(run);
+    // Only where there is one, so that other files give the same text as before.
+    if (section.hasLatency) item["latency"] = Latency(run);
+    // Only runs with thread sections have the key, so that other files read as before.
+    if (!run.threadSections.empty()) item["threadSections"] = ThreadSections(run);
+    const std::string text = item.dump(2);
+    std::string indented = jsonRunsWritten++ > 0 ? ",\n    " : "\n    ";
+    indented.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        indented += c;
+        if (c == '\n') indented += "    ";
     }
-    const std::string text = Json{{"sections", sections}}.dump(2) + "\n";
-    std::fwrite(text.data(), 1, text.size(), out);
+    std::fwrite(indented.data(), 1, indented.size(), out);
+}
+
+void WriteJsonEnd(FILE *out) {
+    std::fputs(jsonRunsWritten > 0 ? "\n  ]\n}\n" : "]\n}\n", out);
 }

@@ -58,23 +58,30 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
     std::fputs((line + "\n").c_str(), out);
 }
 
+SharedRows listingRows;  // of every run listed, from the survey
+
 }  // namespace
 
-void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
-    const int32_t sharedLastRow = SharedLastRow(runs);
-    for (const ReportRun &run : runs) {
-        const ResultsSection &section = run.section;
-        const ResultsTable &table = section.table;
-        char seconds[64];
-        std::snprintf(seconds, sizeof seconds, "%.3f s", section.testSeconds);
-        std::string line = CleanText(RunName(run)) + "  " + CleanText(section.startText) + "  " +
-                           seconds + "  " + std::to_string(table.rowsMeasured) +
-                           (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
-                           SectionStatusName(section.status);
-        if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, sharedLastRow);
-        line += "  " + CleanText(CpuText(run)) + "\n";
-        std::fputs(line.c_str(), out);
-        if (section.hasLatency) WriteLatencyListing(out, run);
-        for (const ResultsSection &threads : run.threadSections) WriteThreadLine(out, run, threads);
-    }
+void StartListingSurvey() {
+    listingRows = SharedRows{-1, -1};
+}
+
+void SurveyListingRun(const ReportRun &run) {
+    AddToSharedRows(&listingRows, run);
+}
+
+void WriteListingRun(FILE *out, const ReportRun &run) {
+    const ResultsSection &section = run.section;
+    const ResultsTable &table = section.table;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f s", section.testSeconds);
+    std::string line = CleanText(RunName(run)) + "  " + CleanText(section.startText) + "  " +
+                       seconds + "  " + std::to_string(table.rowsMeasured) +
+                       (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(section.status);
+    if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, SharedLastRowOf(listingRows));
+    line += "  " + CleanText(CpuText(run)) + "\n";
+    std::fputs(line.c_str(), out);
+    if (section.hasLatency) WriteLatencyListing(out, run);
+    for (const ResultsSection &threads : run.threadSections) WriteThreadLine(out, run, threads);
 }

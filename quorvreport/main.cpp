@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -91,15 +92,47 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
     return -1;
 }
 
-// Reads every file, telling on standard error what each could not give.
-std::vector<ReportRun> ReadFiles(const Options &options) {
+// The output under way: the runs go to it as they are read, one at a time.
+struct Streaming {
+    const OutputFormat *format;
+    FILE *out;
+    int32_t surveying;            // 1 while the runs only go to the format's survey
+    int32_t holding;              // 1 when the runs are held for a survey that cannot reread
+    std::vector<ReportRun> held;  // those runs
+    int64_t runs;                 // runs given to the output so far
+    int32_t writeError;  // the errno of the first write that failed; then nothing more is written
+};
+
+Streaming streaming;
+
+void WriteRun(const ReportRun &run) {
+    if (streaming.writeError) return;
+    errno = 0;
+    if (streaming.runs++ == 0) streaming.format->start(streaming.out);
+    streaming.format->run(streaming.out, run);
+    // The errno of the write that failed, before anything else can change it.
+    if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
+}
+
+void TakeRun(const ReportRun &run, void *) {
+    if (streaming.surveying) {
+        streaming.format->survey(run);
+        if (streaming.holding) streaming.held.push_back(run);
+        return;
+    }
+    WriteRun(run);
+}
+
+// Reads every file into the output, telling on standard error (when `tell` is 1) what each
+// could not give.
+void ReadFiles(const Options &options, int32_t tell) {
     Selection selection;
     selection.lastOnly = options.last ? 1 : 0;
     selection.sections = options.sections;
     selection.median = options.median ? 1 : 0;
-    std::vector<ReportRun> runs;
     for (const std::string &file : options.files) {
-        const FileOutcome outcome = SelectFromFile(file, selection, &runs);
+        const FileOutcome outcome = SelectFromFile(file, selection, TakeRun, nullptr);
+        if (!tell) continue;
         if (outcome.readError) {
             std::fprintf(stderr, "%s: cannot read %s: %s\n", programName, file.c_str(),
                          std::strerror(outcome.readError));
@@ -115,7 +148,39 @@ std::vector<ReportRun> ReadFiles(const Options &options) {
                                  file.c_str(), n, outcome.sectionsFound);
         }
     }
-    return runs;
+}
+
+// A survey reads the files twice; a pipe or a terminal cannot be read again, so then the
+// runs are held from the first reading (memory grows with them).
+bool AllRereadable(const Options &options) {
+    for (const std::string &file : options.files)
+        if (!IdentityOfPath(file).known) return false;
+    return true;
+}
+
+// The runs into the output: a survey first when the format has one, then every run.
+void StreamRuns(const Options &options) {
+    const OutputFormat &format = *streaming.format;
+    if (!format.survey) {
+        ReadFiles(options, 1);
+    } else {
+        format.startSurvey();
+        streaming.surveying = 1;
+        streaming.holding = AllRereadable(options) ? 0 : 1;
+        ReadFiles(options, 1);
+        streaming.surveying = 0;
+        if (streaming.holding) {
+            for (const ReportRun &run : streaming.held) WriteRun(run);
+            streaming.held.clear();
+        } else {
+            ReadFiles(options, 0);
+        }
+    }
+    if (streaming.runs > 0 && !streaming.writeError) {
+        errno = 0;
+        format.end(streaming.out);
+        if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
+    }
 }
 
 // Names the first input that the output (the -o file, or standard output) is; a report
@@ -138,29 +203,14 @@ int RefuseOutputOntoInput(const Options &options) {
     return 0;
 }
 
-void WriteOutput(FILE *out, const Options &options, const std::vector<ReportRun> &runs) {
-    for (int i = 0; i < outputFormatCount; ++i) {
-        if (options.chosen[i]) {
-            outputFormats[i].write(out, runs);
-            return;
-        }
-    }
-    WriteListing(out, runs);
+const OutputFormat &ChosenFormat(const Options &options) {
+    for (int i = 0; i < outputFormatCount; ++i)
+        if (options.chosen[i]) return outputFormats[i];
+    return listingFormat;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    UseBinaryMode(stdout);
-    Options options;
-    const int status = ParseCommandLine(argc, argv, &options);
-    if (status >= 0) return status;
-    const int refused = RefuseOutputOntoInput(options);
-    if (refused) return refused;
-
-    const std::vector<ReportRun> runs = ReadFiles(options);
-    if (runs.empty()) return 1;
-
+// Reads the files into the output and finishes it. Returns the exit status.
+int Report(const Options &options) {
     const bool toFile = !options.output.empty();
     const char *name = toFile ? options.output.c_str() : "standard output";
     OutputFile file{name, std::string(), stdout};
@@ -172,12 +222,19 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
-    // The errno of the write that failed, before anything else can change it.
-    errno = 0;
-    WriteOutput(file.stream, options, runs);
-    int32_t error = std::ferror(file.stream) ? (errno ? errno : EIO) : 0;
+    streaming.format = &ChosenFormat(options);
+    streaming.out = file.stream;
+    try {
+        StreamRuns(options);
+    } catch (const std::bad_alloc &) {
+        if (toFile) DiscardOutputFile(&file);
+        std::fprintf(stderr, "%s: out of memory after %lld runs; nothing more written\n",
+                     programName, static_cast<long long>(streaming.runs));
+        return 1;
+    }
+    int32_t error = streaming.writeError;
     if (toFile) {
-        if (error)
+        if (error || streaming.runs == 0)
             DiscardOutputFile(&file);
         else
             error = CommitOutputFile(&file);
@@ -188,5 +245,22 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", programName, name, std::strerror(error));
         return 1;
     }
-    return 0;
+    return streaming.runs > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    UseBinaryMode(stdout);
+    try {
+        Options options;
+        const int status = ParseCommandLine(argc, argv, &options);
+        if (status >= 0) return status;
+        const int refused = RefuseOutputOntoInput(options);
+        if (refused) return refused;
+        return Report(options);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "%s: out of memory\n", programName);
+        return 1;
+    }
 }

@@ -1,53 +1,121 @@
-// The outputs of QuorvReport, each written whole to an open stream. Every output is made of
-// the runs alone, so the same runs give the same bytes in every build.
+// The outputs of QuorvReport, written to an open stream as the runs are read. Every output
+// is made of the runs alone, so the same runs give the same bytes in every build.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "quorvreport/page_runs.h"
 #include "quorvreport/report_runs.h"
 
+// Each output takes the runs one at a time, in the order they are read: `start` before the
+// first, `run` for each, `end` after the last (none of them when no run comes). It holds no
+// more runs than it needs: the listing and the exports none, a page only those it draws, a
+// view of groups only its groups. An output whose lines compare every run with all the
+// others has a `survey`, given every run before `start` (the files are read twice for it).
+struct OutputFormat {
+    const char *flag;  // "--csv"; nullptr for the listing, which needs none
+    const char *help;  // its line in --help
+    void (*start)(FILE *out);
+    void (*run)(FILE *out, const ReportRun &run);
+    void (*end)(FILE *out);
+    void (*startSurvey)();                 // before the survey's first run
+    void (*survey)(const ReportRun &run);  // nullptr when no line depends on other runs
+};
+
 // One line per run: file, number, start, seconds per test, rows, status, the double copy
-// speed at the smallest size and at the largest size all runs reached, and the CPU line.
-void WriteListing(FILE *out, const std::vector<ReportRun> &runs);
+// speed at the smallest size and at the largest size all runs reached (from the survey), and
+// the CPU line.
+void StartListingSurvey();
+void SurveyListingRun(const ReportRun &run);
+void WriteListingRun(FILE *out, const ReportRun &run);
 
 // Tidy rows: the run, its machine, size and cache level, kernel, MB/s and MB/s moved
 // (csv_export.cpp names the columns).
-void WriteCsv(FILE *out, const std::vector<ReportRun> &runs);
+// The survey finds whether any run has thread sections, whose lines add a spread column.
+void StartCsvSurvey();
+void SurveyCsvRun(const ReportRun &run);
+void WriteCsvStart(FILE *out);
+void WriteCsvRun(FILE *out, const ReportRun &run);
 
 // Every run with its settings, rows (figures and rates moved), summaries, machine lines and
 // their fields, status and cache levels.
-void WriteJson(FILE *out, const std::vector<ReportRun> &runs);
+void WriteJsonStart(FILE *out);
+void WriteJsonRun(FILE *out, const ReportRun &run);
+void WriteJsonEnd(FILE *out);
 
-// One self-contained page: a line per run, the three charts, then each run's tables.
-void WriteHtml(FILE *out, const std::vector<ReportRun> &runs);
-
+// A page holds the runs it draws (page_runs.h) and is written at their end: one
+// self-contained page, a line per run, the three charts, then each run's tables.
+void WriteHtmlEnd(FILE *out);
 // The three charts alone, as one SVG document.
-void WriteSvg(FILE *out, const std::vector<ReportRun> &runs);
+void WriteSvgEnd(FILE *out);
 
-// An output chosen by a flag of its own; without one, the listing.
-struct OutputFormat {
-    const char *flag;  // "--csv"
-    const char *help;  // its line in --help
-    void (*write)(FILE *out, const std::vector<ReportRun> &runs);
-};
+// Nothing to do at a start or an end.
+inline void WriteNothing(FILE *) {}
+
+inline constexpr OutputFormat listingFormat = {nullptr,         nullptr,      WriteNothing,
+                                               WriteListingRun, WriteNothing, StartListingSurvey,
+                                               SurveyListingRun};
+inline constexpr OutputFormat csvFormat = {
+    "--csv",
+    "tidy rows: run, seconds per test, threads, CPU, MHz, RAM, size, cache level, operation, "
+    "type, MB/s and MB/s of the bytes moved",
+    WriteCsvStart,
+    WriteCsvRun,
+    WriteNothing,
+    StartCsvSurvey,
+    SurveyCsvRun};
+inline constexpr OutputFormat jsonFormat = {
+    "--json",
+    "every run with its settings, rows, rates of bytes moved, summaries and machine lines",
+    WriteJsonStart,
+    WriteJsonRun,
+    WriteJsonEnd,
+    nullptr,
+    nullptr};
+inline constexpr OutputFormat htmlFormat = {
+    "--html",
+    "one self-contained page: charts with the cache levels shaded, then the tables of each run",
+    StartPage,
+    HoldPageRun,
+    WriteHtmlEnd,
+    nullptr,
+    nullptr};
+inline constexpr OutputFormat svgFormat = {
+    "--svg", "the charts alone, as SVG", StartPage, HoldPageRun, WriteSvgEnd, nullptr, nullptr};
 
 // Every output with a flag, in the order of --help and the usage line; at most one is chosen.
-inline const OutputFormat outputFormats[] = {
-    {"--csv",
-     "tidy rows: run, seconds per test, threads, CPU, MHz, RAM, size, cache level, operation, "
-     "type, MB/s and MB/s of the bytes moved",
-     WriteCsv},
-    {"--json",
-     "every run with its settings, rows, rates of bytes moved, summaries and machine lines",
-     WriteJson},
-    {"--html",
-     "one self-contained page: charts with the cache levels shaded, then the tables of each run",
-     WriteHtml},
-    {"--svg", "the charts alone, as SVG", WriteSvg},
-};
+inline constexpr OutputFormat outputFormats[] = {csvFormat, jsonFormat, htmlFormat, svgFormat};
 const int outputFormatCount = static_cast<int>(sizeof outputFormats / sizeof outputFormats[0]);
+
+// An output of the runs given all at once: the survey, then start, each run, end (nothing
+// when there are none).
+inline void WriteRuns(const OutputFormat &format, FILE *out, const std::vector<ReportRun> &runs) {
+    if (runs.empty()) return;
+    if (format.survey) {
+        format.startSurvey();
+        for (const ReportRun &run : runs) format.survey(run);
+    }
+    format.start(out);
+    for (const ReportRun &run : runs) format.run(out, run);
+    format.end(out);
+}
+inline void WriteListing(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(listingFormat, out, runs);
+}
+inline void WriteCsv(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(csvFormat, out, runs);
+}
+inline void WriteJson(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(jsonFormat, out, runs);
+}
+inline void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(htmlFormat, out, runs);
+}
+inline void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
+    WriteRuns(svgFormat, out, runs);
+}
 
 // The chart of one operation (0 dot, 1 add, 2 copy) as an <svg> element placed at `top`
 // within an enclosing drawing (0 on its own), with its legend when `legend` is 1 (the page

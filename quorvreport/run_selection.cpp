@@ -13,13 +13,24 @@ namespace {
 struct Selecting {
     const std::string *path;
     const Selection *selection;
-    std::vector<ReportRun> *runs;
+    RunVisitor take;
+    void *context;
+    // The latest run kept alone: given once the thread sections after it have come, that is
+    // when the next run's section begins or the file ends.
+    ReportRun pending;
+    int32_t hasPending;
     FileOutcome outcome;
     ResultsSection last;                      // the latest completed section, for --last
     std::vector<ResultsSection> lastThreads;  // its thread sections
     MedianGroups groups;                      // with --median
     int32_t keptIndex;  // the number of the latest section kept alone from this file, 0 if none
 };
+
+void GivePending(Selecting *selecting) {
+    if (!selecting->hasPending) return;
+    selecting->hasPending = 0;
+    selecting->take(selecting->pending, selecting->context);
+}
 
 void Keep(Selecting *selecting, const ResultsSection &section,
           const std::vector<ResultsSection> &threads) {
@@ -28,8 +39,9 @@ void Keep(Selecting *selecting, const ResultsSection &section,
         AddToGroups(&selecting->groups, section);
         return;
     }
-    selecting->runs->push_back(ReportRun());
-    ReportRun &run = selecting->runs->back();
+    GivePending(selecting);
+    ReportRun &run = selecting->pending;
+    selecting->hasPending = 1;
     run.file = *selecting->path;
     run.section = section;
     run.threadSections = threads;
@@ -40,8 +52,9 @@ void Keep(Selecting *selecting, const ResultsSection &section,
 // A median groups whole runs' own sections; their thread sections are not part of it.
 void VisitThreads(Selecting *selecting, const ResultsSection &section) {
     if (section.index == 0) return;
-    if (!selecting->selection->median && selecting->keptIndex == section.index)
-        selecting->runs->back().threadSections.push_back(section);
+    if (!selecting->selection->median && selecting->hasPending &&
+        selecting->keptIndex == section.index)
+        selecting->pending.threadSections.push_back(section);
     if (selecting->selection->lastOnly && selecting->last.index == section.index)
         selecting->lastThreads.push_back(section);
 }
@@ -53,6 +66,7 @@ void Visit(const ResultsSection &section, void *context) {
         return;
     }
     ++selecting->outcome.sectionsFound;
+    GivePending(selecting);
     const Selection &selection = *selecting->selection;
     bool wanted = !selection.lastOnly && selection.sections.empty();
     for (int32_t n : selection.sections) wanted = wanted || n == section.index;
@@ -68,10 +82,11 @@ void Visit(const ResultsSection &section, void *context) {
 
 }  // namespace
 
-FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
-                           std::vector<ReportRun> *runs) {
-    Selecting selecting{&path, &selection,     runs, FileOutcome(), ResultsSection(),
-                        {},    MedianGroups(), 0};
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
+                           void *context) {
+    Selecting selecting{
+        &path, &selection,     take, context, ReportRun(), 0, FileOutcome(), ResultsSection(),
+        {},    MedianGroups(), 0};
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         selecting.outcome.readError = errno ? errno : EIO;
@@ -81,13 +96,19 @@ FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
     if (ReadResultsFile(file, Visit, &selecting) != 0)
         selecting.outcome.readError = errno ? errno : EIO;
     std::fclose(file);
+    GivePending(&selecting);
     if (selecting.outcome.readError) return selecting.outcome;
     // The last completed section, unless --section has already kept it.
     if (selection.lastOnly && selecting.outcome.completedFound > 0) {
         bool kept = false;
         for (int32_t n : selection.sections) kept = kept || n == selecting.last.index;
         if (!kept) Keep(&selecting, selecting.last, selecting.lastThreads);
+        GivePending(&selecting);
     }
-    if (selection.median) FinishGroups(&selecting.groups, path, runs);
+    if (selection.median) {
+        std::vector<ReportRun> groups;
+        FinishGroups(&selecting.groups, path, &groups);
+        for (const ReportRun &run : groups) take(run, context);
+    }
     return selecting.outcome;
 }

@@ -23,8 +23,12 @@ struct FileOutcome {
     int32_t selected;        // of them shown (in median groups or alone)
 };
 
-// Reads `path` to its end and appends the selected sections to `runs`, in file order (with
-// `median`, one run per group). Only the selected sections are kept, so memory follows
-// them, not the file.
-FileOutcome SelectFromFile(const std::string &path, const Selection &selection,
-                           std::vector<ReportRun> *runs);
+// Receives a selected run; `run` lives only during the call.
+typedef void (*RunVisitor)(const ReportRun &run, void *context);
+
+// Reads `path` to its end and gives each selected section to `take` as a run, in file order:
+// as soon as it is read; the last completed one, for --last, once the file has ended; with
+// `median`, one run per group once the file has ended. One section at a time is held (and
+// with `median` the groups), so memory stays the same whatever the file's size.
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
+                           void *context);

@@ -311,7 +311,8 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     return svg + "</svg>\n";
 }
 
-void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
+void WriteSvgEnd(FILE *out) {
+    const std::vector<ReportRun> &runs = pageRuns.runs;
     std::string charts;
     int top = 0;
     for (int operation = 0; operation < resultOperations; ++operation) {
@@ -323,6 +324,12 @@ void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
         int height = 0;
         charts += LatencyChartSvg(runs, top, &height);
         top += height;
+    }
+    const std::string leftOut = LeftOutText();
+    if (!leftOut.empty()) {
+        charts += "<text x=\"12\" y=\"" + std::to_string(top + 18) +
+                  "\" font-size=\"13\" fill=\"#333\">" + HtmlText(leftOut) + "</text>\n";
+        top += 28;
     }
     const std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "

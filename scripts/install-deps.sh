@@ -8,13 +8,14 @@ set -euo pipefail
 
 # The Linux programs: compiler and build, curses, and QuorvReport's two header-only libraries.
 run_packages=(cmake make g++ libncurses-dev nlohmann-json3-dev libcli11-dev)
-# Tests, the Win32 cross-build under Wine, the browser and package checks, the benchmarks.
+# Tests, the Win32 cross-build under Wine, the browser and package checks, the benchmarks
+# (GNU time for their peak memory).
 test_packages=(clang clang-format googletest libgtest-dev libbenchmark-dev
                g++-mingw-w64-i686 binutils-mingw-w64-i686
                wine wine32:i386 xvfb xdotool x11-apps imagemagick fonts-wine tmux python3
                libclang-rt-14-dev
                chromium fonts-dejavu-core
-               groff-base mandoc dpkg-dev file lintian zip unzip)
+               groff-base mandoc dpkg-dev file lintian zip unzip time)
 
 list_only=0
 if [ "${1:-}" = --list ]; then

@@ -14,7 +14,7 @@ cd "$here"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-inputs=(fixtures/machine-run-1.txt fixtures/machine-run-2.txt fixtures/machine-run-3.txt
+inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
 # Runs with latency sections beside one without: expected/latency.*.
 latencyInputs=(fixtures/latency-run-1.txt fixtures/machine-run-1.txt fixtures/latency-run-2.txt)
@@ -167,8 +167,8 @@ grep -q "^QuorvReport: cannot write standard output: Bad file descriptor" "$scra
 same=$scratch/same
 rm -rf "$same"
 mkdir -p "$same"
-cp fixtures/machine-run-1.txt "$same/Z.txt"
-cp fixtures/machine-run-1.txt "$same/Z.orig"
+cp fixtures/short-run-1.txt "$same/Z.txt"
+cp fixtures/short-run-1.txt "$same/Z.orig"
 ln -s Z.txt "$same/L"
 for case in "--html|-o|$same/Z.txt|$same/Z.txt" "--csv|--output=$same/./Z.txt|$same/Z.txt" \
             "--json|-o|$same/L|$same/Z.txt" "--svg|-o|$same/Z.txt|$same/../same/L" \
@@ -180,8 +180,8 @@ for case in "--html|-o|$same/Z.txt|$same/Z.txt" "--csv|--output=$same/./Z.txt|$s
   [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "${args[*]}: not one line of error: $(cat "$scratch/err")"
   grep -q "output .* is the same file as input .*; nothing written" "$scratch/err" ||
     fail "${args[*]}: $(cat "$scratch/err")"
-  cmp -s "$same/Z.txt" fixtures/machine-run-1.txt || fail "${args[*]}: the input changed"
-  cmp -s "$same/Z.orig" fixtures/machine-run-1.txt || fail "${args[*]}: the input changed"
+  cmp -s "$same/Z.txt" fixtures/short-run-1.txt || fail "${args[*]}: the input changed"
+  cmp -s "$same/Z.orig" fixtures/short-run-1.txt || fail "${args[*]}: the input changed"
   [ -s "$scratch/out" ] && fail "${args[*]}: wrote to standard output"
 done
 grep -q "output $same/L is the same file as input $same/Z.txt" <(
@@ -201,7 +201,7 @@ if [ "${program[0]}" != wine ]; then
   [ $status -eq 2 ] || fail ">> input: status $status, not 2"
   grep -q "standard output is the same file as input $same/Z.txt; nothing written" "$scratch/err" ||
     fail ">> input: $(cat "$scratch/err")"
-  cmp -s "$same/Z.txt" fixtures/machine-run-1.txt || fail ">> input: the input changed"
+  cmp -s "$same/Z.txt" fixtures/short-run-1.txt || fail ">> input: the input changed"
   # Nothing is left beside the output, a link keeps leading to it, the mode is a plain one.
   leftover=$(ls -A "$same" | grep -v -x -e Z.txt -e Z.orig -e L -e out.html -e good.html)
   [ -z "$leftover" ] || fail "left beside the output: $leftover"
@@ -213,6 +213,81 @@ if [ "${program[0]}" != wine ]; then
   (umask 027; touch "$same/touched"; "${program[@]}" --csv -o "$same/new.csv" "$same/Z.txt")
   [ "$(stat -c %a "$same/new.csv")" = "$(stat -c %a "$same/touched")" ] ||
     fail "-o new file: mode $(stat -c %a "$same/new.csv"), a plain open gives $(stat -c %a "$same/touched")"
+fi
+
+# A file of a million minimal sections, each output under a limit of 100 MB of address space:
+# every output completes, holding one section at a time (or the runs a page draws). Under
+# Wine, half a million without a limit: the 2 GB of a 32-bit process are the limit there. A
+# sanitized build needs terabytes of address space, so it is left out.
+if ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
+  if [ "${program[0]}" = wine ]; then
+    thousands=500 limit=unlimited
+  else
+    thousands=1000 limit=100000
+  fi
+  section=$'\r\n      Memory Reading Speed Test Version 3.12 by Orvek Stellamere\r\n\r\n'
+  section+=$'      0.100 seconds per test, Start Tue Dec 22 14:17:50 2026\r\n\r\n'
+  chunk=""
+  for _ in $(seq 1000); do chunk+=$section; done
+  printf '%s' "$chunk" >"$scratch/chunk"
+  for _ in $(seq $thousands); do cat "$scratch/chunk"; done >"$scratch/many.txt"
+  rm -f "$scratch/chunk"
+  count=$((thousands * 1000))
+  for format in listing csv json html svg; do
+    option=(); [ "$format" != listing ] && option=(--$format)
+    (ulimit -v $limit; exec "${program[@]}" "${option[@]}" "$scratch/many.txt") \
+      >"$scratch/many.out" 2>"$scratch/err"
+    status=$?
+    [ $status -eq 0 ] ||
+      fail "$count sections, $format, address space $limit KB: status $status: $(head -c 300 "$scratch/err")"
+    case $format in
+      listing) [ "$(grep -c ' cut short ' "$scratch/many.out")" -eq $count ] ||
+                 fail "$count sections: not as many lines listed" ;;
+      json) [ "$(grep -c '"section": ' "$scratch/many.out")" -eq $count ] ||
+              fail "$count sections: not as many in the JSON" ;;
+      html|svg) grep -q "Drawn: the first 100 of $count runs; $((count - 100)) left out" "$scratch/many.out" ||
+                  fail "$count sections, $format: no word of the runs left out" ;;
+    esac
+  done
+  rm -f "$scratch/many.txt" "$scratch/many.out"
+fi
+
+# The listing compares every run with the others (the largest size all of them reached), so
+# it reads its files twice; an input that cannot be read twice (standard input, a pipe) has
+# its runs held instead. Both give the same lines. (A Windows program has no /dev/stdin.)
+if [ "${program[0]}" != wine ]; then
+  "${program[@]}" fixtures/machine-run-1.txt $mixed >"$scratch/twice.txt" 2>/dev/null
+  "${program[@]}" fixtures/machine-run-1.txt /dev/stdin <$mixed 2>/dev/null |
+    sed "s|^/dev/stdin #|$mixed #|" >"$scratch/held.txt"
+  [ -s "$scratch/twice.txt" ] && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
+    fail "the listing of a file read twice differs from the runs held: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
+  grep -q "KB not reached\|MB/s at [0-9]* KB  " "$scratch/twice.txt" ||
+    fail "the listing names no shared size: $(head -3 "$scratch/twice.txt")"
+fi
+
+# An allocation that fails is one line and exit 1, never an uncaught exception: under a
+# falling limit of address space the program either cannot start (127, or 134 when the C++
+# runtime has no room left even for an exception), completes (0) or says it ran out of
+# memory (1), and at some limit it is the last.
+if [ "${program[0]}" != wine ] && ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
+  for _ in $(seq 40); do cat fixtures/machine-run-1.txt; done >"$scratch/forty.txt"
+  told=0
+  for limit in $(seq 4000 500 40000); do
+    ( (ulimit -v $limit; exec "${program[@]}" --html "$scratch/forty.txt") >/dev/null 2>"$scratch/err"
+      exit $?) 2>/dev/null
+    status=$?
+    case $status in
+      0|127) ;;
+      134) grep -qx "terminate called without an active exception" "$scratch/err" ||
+             fail "address space $limit KB: status 134: $(head -c 300 "$scratch/err")" ;;
+      1) grep -qx "QuorvReport: out of memory\( after [0-9]* runs; nothing more written\)\?" "$scratch/err" &&
+           [ "$(wc -l <"$scratch/err")" -eq 1 ] && told=1 ||
+           fail "out of memory at $limit KB: $(head -c 300 "$scratch/err")" ;;
+      *) fail "address space $limit KB: status $status: $(head -c 300 "$scratch/err")" ;;
+    esac
+  done
+  [ $told -eq 1 ] || fail "no limit of address space made the program say it ran out of memory"
+  rm -f "$scratch/forty.txt"
 fi
 
 if [ $failures -ne 0 ]; then

@@ -77,6 +77,36 @@ TEST(QuorvReportOutputs, PageAndChartsShowTheFilesTextAsTextOnly) {
     }
 }
 
+// A page of more runs than it draws holds and draws the first maxPageRuns, and says how many
+// it left out and how to choose; the JSON of as many runs has them all, each once.
+TEST(QuorvReportOutputs, APageOfManyRunsDrawsSomeAndSaysHowManyItLeftOut) {
+    std::vector<ReportRun> runs;
+    for (int i = 0; i < 150; ++i) {
+        runs.push_back(CompletedRun("many.txt", 2, " CPU x"));
+        runs.back().section.index = i + 1;
+    }
+    const char note[] =
+        "Drawn: the first 100 of 150 runs; 50 left out. Choose the runs to draw with --last or "
+        "--section N.";
+    const std::string html = Output(WriteHtml, runs);
+    EXPECT_EQ(Count(html, "<section class=\"run\">"), 100u);
+    EXPECT_EQ(Count(html, note), 1u);
+    EXPECT_NE(html.find("many.txt #100<"), std::string::npos);
+    EXPECT_EQ(html.find("many.txt #101<"), std::string::npos);
+    const std::string svg = Output(WriteSvg, runs);
+    EXPECT_EQ(Count(svg, note), 1u);
+    EXPECT_EQ(svg.find("many.txt #101"), std::string::npos);
+    EXPECT_EQ(pageRuns.runs.size(), maxPageRuns);
+    EXPECT_EQ(pageRuns.leftOut, 50);
+    // Exactly as many as it draws: no note.
+    runs.resize(maxPageRuns);
+    EXPECT_EQ(Count(Output(WriteHtml, runs), "left out"), 0u);
+    EXPECT_EQ(Count(Output(WriteSvg, runs), "left out"), 0u);
+    const nlohmann::json json = nlohmann::json::parse(Output(WriteJson, runs));
+    ASSERT_EQ(json["sections"].size(), maxPageRuns);
+    EXPECT_EQ(json["sections"][99]["section"], 100);
+}
+
 TEST(QuorvReportOutputs, JsonIsValidUtf8WithTheFiguresAndLevels) {
     const std::vector<ReportRun> runs = {CompletedRun("m.txt", 19, hostileCpu)};
     const nlohmann::json json = nlohmann::json::parse(Output(WriteJson, runs));

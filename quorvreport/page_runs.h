@@ -1,0 +1,28 @@
+// The runs a page (HTML or SVG) holds until it is written: as many as it draws, and a count
+// of those it leaves out, so that its memory does not grow with the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "quorvreport/report_runs.h"
+
+// A page draws at most this many runs; of more, it says how many it left out.
+const size_t maxPageRuns = 100;
+
+struct PageRuns {
+    std::vector<ReportRun> runs;  // the first maxPageRuns runs given, in their order
+    int64_t leftOut;              // runs given beyond them
+};
+
+extern PageRuns pageRuns;
+
+// Empties pageRuns for a new page; `out` is not written yet.
+void StartPage(FILE *out);
+// Holds `run` for the page, or counts it as left out.
+void HoldPageRun(FILE *out, const ReportRun &run);
+// What a page says of the runs it left out: "" when it left out none.
+std::string LeftOutText();
