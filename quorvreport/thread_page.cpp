@@ -406,7 +406,9 @@ std::string ThreadTablesHtml(const ReportRun &run) {
                      : std::string()) +
                 "</h3>\n";
         if (threads.rowsMeasured == 0) continue;
-        html += "<table class=\"thread-rows\" data-threads=\"" +
+        // In a box of its own that scrolls, as the other tables, so that a narrow window
+        // keeps its width.
+        html += "<div class=\"scroll\"><table class=\"thread-rows\" data-threads=\"" +
                 std::to_string(threads.threadCount) + "\"><thead><tr><th>KBytes, all threads</th>";
         for (int op = 0; op < resultOperations; ++op)
             for (const char *unit : units)
@@ -419,7 +421,7 @@ std::string ThreadTablesHtml(const ReportRun &run) {
                     html += "<td>" + WholeNumber(threads.speeds[r][ColumnOf(op, type)]) + "</td>";
             html += "<td>" + SpreadText(threads.rowSpread[r]) + "</td></tr>\n";
         }
-        html += "</tbody></table>\n";
+        html += "</tbody></table></div>\n";
     }
     return html;
 }

@@ -114,6 +114,13 @@ void StartBatchConsole() {
 void ConsoleRefreshRunningLog() {
     BuildRunningLog(&console.panel, pendingBlank);
     const int count = console.panel.results.count;
+    // A run's log only grows, so a shorter one is the next run of a series (--repeat): its
+    // log goes out whole below the last one, after a blank line.
+    if (count < console.linesPrinted) {
+        ClearPartial();
+        std::fputc('\n', stdout);
+        console.linesPrinted = 0;
+    }
     const int finished = console.panel.finishedLines;
     PrintNotes();
     PrintFinished(finished);

@@ -13,7 +13,7 @@ out=$2/quorvreport-browser
 screens=$2/screens
 mkdir -p "$out" "$screens"
 cd "$here"
-three=(fixtures/machine-run-1.txt fixtures/machine-run-2.txt fixtures/machine-run-3.txt)
+three=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt)
 # Twelve runs: the three of this machine four times over, as one file.
 cat "${three[@]}" "${three[@]}" "${three[@]}" "${three[@]}" >"$out/twelve.txt"
 
@@ -79,16 +79,17 @@ render() {  # render NAME WIDTH HEIGHT FILE...: the page, its JSON, its measured
   convert "$out/shot.png" -crop "${width}x${height}+0+0" +repage "$screens/quorvreport-$name-$width.png"
 }
 
-render one 1400 1600 fixtures/machine-run-1.txt
-render one 400 1600 fixtures/machine-run-1.txt
+render one 1400 1600 fixtures/default-run.txt
+render one 400 1600 fixtures/default-run.txt
 render three 1400 2400 "${three[@]}"
 render three 400 2400 "${three[@]}"
 # Named as a user would name it, from the folder it is in.
 (cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
 render latency 1400 2800 fixtures/latency-run-1.txt
 render latency 400 2800 fixtures/latency-run-1.txt
-# The picture the README shows.
-timeout 120 "$browser" "${flags[@]}" --window-size=1000,1250 \
+# The picture the README shows: the three runs of this machine down to the end of the latency
+# chart and its legend.
+timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
   --screenshot="$screens/quorvreport.png" "file://$out/three.html" >>"$out/chromium.log" 2>&1
 
 python3 - "$out" "$screens" <<'PY'
@@ -102,26 +103,33 @@ class Page(HTMLParser):
         super().__init__()
         self.body, self.charts, self.text_of, self.texts = {}, [], None, {}
         self.in_series = False
+        # Tooltips after a chart's end (the thread charts') are none of its own.
+        self.in_chart = False
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         classes = (a.get("class") or "").split()
         if tag == "body":
             self.body = a
         elif tag == "svg" and "chart" in classes:
-            self.charts.append({"operation": a.get("data-operation"), "series": [], "cache": [], "strips": [], "titles": 0, "points": 0})
+            self.in_chart = True
+            self.charts.append({"operation": a.get("data-operation"), "latency": "latency-chart" in classes,
+                                "series": [], "cache": [], "strips": [], "titles": 0, "points": 0})
         if tag == "g":
             self.in_series = "series" in classes
         if self.charts and tag == "g" and "series" in classes:
-            self.charts[-1]["series"].append((a.get("data-run"), a.get("data-type"), a.get("stroke"), a.get("data-marker")))
-        elif self.charts and tag == "path" and self.in_series:
+            self.charts[-1]["series"].append((a.get("data-run"), a.get("data-type") or a.get("data-chain"),
+                                              a.get("stroke"), a.get("data-marker")))
+        elif self.charts and self.in_series and (tag == "path" or (tag == "circle" and self.charts[-1]["latency"])):
             self.charts[-1]["points"] += 1
-        elif self.charts and tag == "title":
+        elif self.charts and tag == "title" and self.in_chart:
             self.charts[-1]["titles"] += 1
         for c in ("cache-label", "strip-run", "level-source", "machine-caches"):
             if c in classes:
                 self.text_of = c
                 self.texts.setdefault(c, []).append("")
     def handle_endtag(self, tag):
+        if tag == "svg":
+            self.in_chart = False
         if tag == "g":
             self.in_series = False
         if tag in ("text", "p"):
@@ -140,6 +148,11 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
     if len(sections) != runs_expected:
         errors.append("%s: %d runs in the JSON" % (name, len(sections)))
     level_sets = {tuple(l["level"] for l in s["cacheLevels"]) for s in sections}
+    # Runs with their latency sections take their levels from the latency steps and get a
+    # fourth chart, ns per load, a line per chain and run.
+    with_latency = all("latency" in s for s in sections)
+    if any("latency" in s for s in sections) and not with_latency:
+        errors.append("%s: some runs with a latency section, some without" % name)
     for width in (1400, 400):
         where = "%s runs at %d px" % (name, width)
         wrapper = Page()
@@ -151,9 +164,22 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
             errors.append("%s: the window is %s px wide" % (where, b.get("data-width")))
         if b.get("data-scroll-width") != b.get("data-width") or b.get("data-overflow"):
             errors.append("%s: page %s px wide; %s" % (where, b.get("data-scroll-width"), b.get("data-overflow")))
-        if [c["operation"] for c in page.charts] != ["dot", "add", "copy"]:
+        latency_charts = [c for c in page.charts if c["latency"]]
+        bandwidth_charts = [c for c in page.charts if not c["latency"]]
+        if [c["operation"] for c in bandwidth_charts] != ["dot", "add", "copy"]:
             errors.append("%s: charts %r" % (where, [c["operation"] for c in page.charts]))
-        for chart in page.charts:
+        if len(latency_charts) != with_latency:
+            errors.append("%s: %d latency charts" % (where, len(latency_charts)))
+        for chart in latency_charts:
+            chains = [(r, t) for r, t, _, _ in chart["series"]]
+            if len(chains) != 2 * len(sections) or len(set(chains)) != len(chains):
+                errors.append("%s, latency: %d series" % (where, len(chains)))
+            if chart["cache"] and (len(level_sets) != 1 or tuple(chart["cache"]) not in level_sets):
+                errors.append("%s, latency: shaded %r, the runs found %r" % (where, chart["cache"], level_sets))
+            rows = sum(len(s["latency"]["rows"]) for s in sections)
+            if chart["points"] != 2 * rows:
+                errors.append("%s, latency: %d points for %d rows of two chains" % (where, chart["points"], rows))
+        for chart in bandwidth_charts:
             series = chart["series"]
             if len(series) != 3 * len(sections) or len({(r, t) for r, t, _, _ in series}) != len(series):
                 errors.append("%s, %s: %d series" % (where, chart["operation"], len(series)))
@@ -173,7 +199,8 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
             if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
                 errors.append("%s, %s: strips %r" % (where, chart["operation"], chart["strips"][:4]))
         source = " ".join(page.texts.get("level-source", []))
-        if "Cache levels: from the steps of the bandwidth curves" not in source:
+        wanted = "from the latency steps" if with_latency else "from the steps of the bandwidth curves"
+        if "Cache levels: " + wanted not in source:
             errors.append("%s: no source of the levels: %r" % (where, source[:120]))
         if not any("What the machine reports" in t for t in page.texts.get("machine-caches", [])):
             errors.append("%s: nothing on what the machine reports" % where)
@@ -185,8 +212,8 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
     if not all(c["cache"] for c in page.charts):
         errors.append("%s: the runs' levels agree but nothing is shaded" % name)
 head = open(os.path.join(screens, "quorvreport.png"), "rb").read(24)
-if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 1250):
-    errors.append("screenshot quorvreport.png is no 1000 x 1250 PNG")
+if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 2300):
+    errors.append("screenshot quorvreport.png is no 1000 x 2300 PNG")
 for e in errors:
     print("FAIL:", e)
 if errors:

@@ -14,7 +14,7 @@ cd "$here"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-inputs=(fixtures/machine-run-1.txt fixtures/machine-run-2.txt fixtures/machine-run-3.txt
+inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
 # Runs with latency sections beside one without: expected/latency.*.
 latencyInputs=(fixtures/latency-run-1.txt fixtures/machine-run-1.txt fixtures/latency-run-2.txt)
@@ -167,8 +167,8 @@ grep -q "^QuorvReport: cannot write standard output: Bad file descriptor" "$scra
 same=$scratch/same
 rm -rf "$same"
 mkdir -p "$same"
-cp fixtures/machine-run-1.txt "$same/Z.txt"
-cp fixtures/machine-run-1.txt "$same/Z.orig"
+cp fixtures/short-run-1.txt "$same/Z.txt"
+cp fixtures/short-run-1.txt "$same/Z.orig"
 ln -s Z.txt "$same/L"
 for case in "--html|-o|$same/Z.txt|$same/Z.txt" "--csv|--output=$same/./Z.txt|$same/Z.txt" \
             "--json|-o|$same/L|$same/Z.txt" "--svg|-o|$same/Z.txt|$same/../same/L" \
@@ -180,8 +180,8 @@ for case in "--html|-o|$same/Z.txt|$same/Z.txt" "--csv|--output=$same/./Z.txt|$s
   [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "${args[*]}: not one line of error: $(cat "$scratch/err")"
   grep -q "output .* is the same file as input .*; nothing written" "$scratch/err" ||
     fail "${args[*]}: $(cat "$scratch/err")"
-  cmp -s "$same/Z.txt" fixtures/machine-run-1.txt || fail "${args[*]}: the input changed"
-  cmp -s "$same/Z.orig" fixtures/machine-run-1.txt || fail "${args[*]}: the input changed"
+  cmp -s "$same/Z.txt" fixtures/short-run-1.txt || fail "${args[*]}: the input changed"
+  cmp -s "$same/Z.orig" fixtures/short-run-1.txt || fail "${args[*]}: the input changed"
   [ -s "$scratch/out" ] && fail "${args[*]}: wrote to standard output"
 done
 grep -q "output $same/L is the same file as input $same/Z.txt" <(
@@ -201,7 +201,7 @@ if [ "${program[0]}" != wine ]; then
   [ $status -eq 2 ] || fail ">> input: status $status, not 2"
   grep -q "standard output is the same file as input $same/Z.txt; nothing written" "$scratch/err" ||
     fail ">> input: $(cat "$scratch/err")"
-  cmp -s "$same/Z.txt" fixtures/machine-run-1.txt || fail ">> input: the input changed"
+  cmp -s "$same/Z.txt" fixtures/short-run-1.txt || fail ">> input: the input changed"
   # Nothing is left beside the output, a link keeps leading to it, the mode is a plain one.
   leftover=$(ls -A "$same" | grep -v -x -e Z.txt -e Z.orig -e L -e out.html -e good.html)
   [ -z "$leftover" ] || fail "left beside the output: $leftover"

@@ -183,7 +183,8 @@ TEST_P(LatencyLevelsOfThisMachine, FindsL1L2L3AndRam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LatencyLevelsOfThisMachine,
-                         ::testing::Values("latency-run-1.txt", "latency-run-2.txt"),
+                         ::testing::Values("latency-run-1.txt", "latency-run-2.txt",
+                                           "short-run-1.txt", "short-run-2.txt"),
                          [](const ::testing::TestParamInfo<const char *> &param) {
                              return "run_" + std::to_string(param.index + 1);
                          });

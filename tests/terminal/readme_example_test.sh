@@ -44,7 +44,8 @@ while IFS= read -r row; do
 done <<<"$rows"
 
 cd "$work" || exit 1
-timeout 120 "$program" Auto KB 16 msecs 1 </dev/null 2>err | cat > out
+# With the option `make run` adds, as the example was made with it.
+timeout 120 "$program" Auto KB 16 msecs 1 --latency </dev/null 2>err | cat > out
 status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || fail "the short run: exit status $status ($(cat err))"
 [ -s out ] || fail "the short run printed nothing"

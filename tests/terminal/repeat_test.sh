@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# --repeat N through the real program: N whole runs, a section each, exit status 0; and a
-# SIGINT in the second run of a long series ends the whole series there (exit status 2, the
-# first section whole, the second cancelled, no third).
+# --repeat N through the real program: N whole runs, a section each, every run's rows on
+# the console, exit status 0; and a SIGINT in the second run of a long series ends the whole
+# series there (exit status 2, the first section whole, the second cancelled, no third).
 # Usage: repeat_test.sh <QuorvRun binary>
 set -u
 program=$(realpath "$1")
@@ -22,6 +22,11 @@ status=$?
 [ "$status" -eq 0 ] || fail "--repeat 3: exit status $status: $(cat err)"
 [ "$(count 'Memory Reading Speed Test')" = 3 ] || fail "--repeat 3: $(count 'Memory Reading Speed Test') sections, not 3"
 [ "$(count 'End of test')" = 3 ] || fail "--repeat 3: $(count 'End of test') completed, not 3"
+# The console shows every run of the series, not the first alone: its rows (size and nine
+# figures) are the file's, run after run.
+rows() { awk '{ sub(/\r$/, "") } NF == 10 && $1 ~ /^[0-9]+$/ { $1 = $1; print }' "$1"; }
+[ "$(rows out)" = "$(rows ZiraVEDO.txt)" ] && [ "$(rows out | wc -l)" = 6 ] ||
+    fail "--repeat 3: the console's rows are not the file's six: $(rows out | wc -l) rows shown"
 
 rm -f ZiraVEDO.txt
 "$program" Auto KB 512 msecs 20 --repeat 50 </dev/null >out 2>err &
