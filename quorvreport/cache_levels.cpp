@@ -4,34 +4,18 @@
 
 #include <cmath>
 
+#include "quorvreport/level_steps.h"
+
 namespace {
 
 // Add and copy of each data type, in storage columns.
 const int32_t stepColumns[6] = {1, 2, 4, 5, 7, 8};
 // A step is a fall of the median speed to 78 % or less (on the log scale of the curve).
 const double minimumStep = 0.248461359298499;  // ln(1 / 0.78)
-// Cache levels are at least four times apart in size: steps closer belong to one.
-const int32_t minimumRowsApart = 2;
-
-struct Step {
-    int32_t lastRow;  // the last row before the step
-    double drop;      // fall of the median, log scale
-};
-
 struct StepList {
-    Step steps[resultRows];
+    LevelStep steps[resultRows];  // size: the fall of the median, log scale
     int32_t count;
 };
-
-double Median(const double *values, int32_t count) {
-    double sorted[resultRows];
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t j = i;
-        for (; j > 0 && sorted[j - 1] > values[i]; --j) sorted[j] = sorted[j - 1];
-        sorted[j] = values[i];
-    }
-    return count % 2 ? sorted[count / 2] : (sorted[count / 2 - 1] + sorted[count / 2]) / 2;
-}
 
 double Mean(const double *values, int32_t count) {
     double sum = 0.0;
@@ -53,7 +37,7 @@ bool TypicalCurve(const ResultsTable &table, int32_t rows, double *curve) {
             if (usable) logs[r] = std::log(speed);
         }
         if (!usable) continue;
-        const double median = Median(logs, rows);
+        const double median = MedianOf(logs, rows);
         for (int32_t r = 0; r < rows; ++r) curve[r] += logs[r] - median;
         ++used;
     }
@@ -78,15 +62,15 @@ void SplitAtSteps(const double *curve, int32_t lo, int32_t hi, StepList *list) {
         }
     }
     if (best < 0) return;
-    const double before = Median(curve + lo, best - lo + 1);
-    const double after = Median(curve + best + 1, hi - best);
+    const double before = MedianOf(curve + lo, best - lo + 1);
+    const double after = MedianOf(curve + best + 1, hi - best);
     const double drop = before - after;
     if (drop < minimumStep) return;
     // It stays down: the two sizes after the step lie at least half a step below the level
     // before it (one slow size is no step; more steps may follow within the part after).
     for (int32_t r = best + 1; r <= best + 2 && r <= hi; ++r)
         if (curve[r] > before - minimumStep / 2) return;
-    list->steps[list->count++] = Step{best, drop};
+    list->steps[list->count++] = LevelStep{best, drop};
     SplitAtSteps(curve, lo, best, list);
     SplitAtSteps(curve, best + 1, hi, list);
 }
@@ -102,41 +86,14 @@ void FindCacheLevels(const ResultsTable &table, CacheLevels *levels) {
     found.count = 0;
     SplitAtSteps(curve, 0, rows - 1, &found);
 
-    // The largest steps first; a smaller one too close to a kept one is part of it.
-    int32_t kept[maxCacheSteps];
-    int32_t keptCount = 0;
-    for (int32_t n = 0; n < found.count && keptCount < maxCacheSteps; ++n) {
-        int32_t largest = -1;
-        for (int32_t i = 0; i < found.count; ++i) {
-            if (found.steps[i].drop < 0.0) continue;
-            if (largest < 0 || found.steps[i].drop > found.steps[largest].drop) largest = i;
-        }
-        const int32_t row = found.steps[largest].lastRow;
-        found.steps[largest].drop = -1.0;
-        bool apart = true;
-        for (int32_t k = 0; k < keptCount; ++k)
-            apart =
-                apart && (row - kept[k] >= minimumRowsApart || kept[k] - row >= minimumRowsApart);
-        if (apart) kept[keptCount++] = row;
-    }
+    const int32_t keptCount = SplitAtLargestSteps(found.steps, found.count, rows, levels);
     if (keptCount == 0) return;
-    for (int32_t i = 1; i < keptCount; ++i)
-        for (int32_t j = i; j > 0 && kept[j - 1] > kept[j]; --j) {
-            const int32_t t = kept[j];
-            kept[j] = kept[j - 1];
-            kept[j - 1] = t;
-        }
 
     // Named from RAM downwards: the curves of scalar code often show no step between the
     // first caches, and those merge into the lowest region.
     static const char *const names[maxCacheSteps][maxCacheSteps + 1] = {
         {"L1-L3", "RAM", "", ""}, {"L1-L2", "L3", "RAM", ""}, {"L1", "L2", "L3", "RAM"}};
-    levels->regionCount = keptCount + 1;
-    for (int32_t i = 0; i <= keptCount; ++i) {
-        levels->firstRow[i] = i == 0 ? 0 : kept[i - 1] + 1;
-        levels->lastRow[i] = i == keptCount ? rows - 1 : kept[i];
-        levels->label[i] = names[keptCount - 1][i];
-    }
+    for (int32_t i = 0; i <= keptCount; ++i) levels->label[i] = names[keptCount - 1][i];
 }
 
 const char *LevelOfRow(const CacheLevels &levels, int32_t row) {
