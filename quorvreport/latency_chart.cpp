@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "quorvreport/chart_axis.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/run_colours.h"
@@ -19,28 +20,14 @@ const double plotRight = 940;
 const double plotTop = 44;
 const double plotHeight = 300;
 const double plotBottom = plotTop + plotHeight;
-const int axisRows = 19;
 const int legendLine = 20;
-const char *const sizeLabels[axisRows] = {"4K",   "8K",   "16K",  "32K",  "64K", "128K", "256K",
-                                          "512K", "1M",   "2M",   "4M",   "8M",  "16M",  "32M",
-                                          "64M",  "128M", "256M", "512M", "1G"};
 const char *const chainNames[2] = {"random", "page"};
 const char *const chainLabels[2] = {"Random: every line of the buffer in random order",
                                     "Page: a page's lines in random order, pages in random order"};
 const char *const chainDashes[2] = {"", "6 4"};
 
-std::string Number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
-
 double RowX(double row) {
-    return plotLeft + (plotRight - plotLeft) * row / (axisRows - 1);
-}
-
-bool Plotted(double ns) {
-    return std::isfinite(ns) && ns > 0.0;
+    return plotLeft + (plotRight - plotLeft) * row / (sizeAxisRows - 1);
 }
 
 // The decades of the time axis: from the power of ten at or below the fastest load to the one
@@ -61,13 +48,13 @@ std::string Shading(const ReportRun &run) {
         const int32_t first = run.levels.firstRow[i];
         const int32_t last = run.levels.lastRow[i];
         const double left = first == 0 ? plotLeft : RowX(first - 0.5);
-        const double right = last >= axisRows - 1 ? plotRight : RowX(last + 0.5);
+        const double right = last >= sizeAxisRows - 1 ? plotRight : RowX(last + 0.5);
         const bool ram = std::string(run.levels.label[i]) == "RAM";
         const char *fill = ram ? "#f8e9dc" : (i % 2 ? "#eaf1f8" : "#d9e6f3");
-        svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(plotTop) + "\" width=\"" +
-               Number(right - left) + "\" height=\"" + Number(plotHeight) + "\" fill=\"" + fill +
-               "\"/>\n<text class=\"cache-label\" x=\"" + Number((left + right) / 2) + "\" y=\"" +
-               Number(plotTop + 18) +
+        svg += "<rect x=\"" + Coordinate(left) + "\" y=\"" + Coordinate(plotTop) + "\" width=\"" +
+               Coordinate(right - left) + "\" height=\"" + Coordinate(plotHeight) + "\" fill=\"" +
+               fill + "\"/>\n<text class=\"cache-label\" x=\"" + Coordinate((left + right) / 2) +
+               "\" y=\"" + Coordinate(plotTop + 18) +
                "\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\" fill=\"#4a5a6a\">" +
                run.levels.label[i] + "</text>\n";
     }
@@ -81,31 +68,32 @@ std::string Axes(const TimeAxis &axis) {
             const double ns = factor * std::pow(10.0, decade);
             if (decade == axis.highDecade && factor > 1) break;
             const double y = TimeY(axis, ns);
-            svg += "<line x1=\"" + Number(plotLeft) + "\" y1=\"" + Number(y) + "\" x2=\"" +
-                   Number(plotRight) + "\" y2=\"" + Number(y) + "\" stroke=\"#c8c8c8\"" +
+            svg += "<line x1=\"" + Coordinate(plotLeft) + "\" y1=\"" + Coordinate(y) + "\" x2=\"" +
+                   Coordinate(plotRight) + "\" y2=\"" + Coordinate(y) + "\" stroke=\"#c8c8c8\"" +
                    (factor == 1 ? "" : " stroke-dasharray=\"2 3\"") + "/>\n";
             char text[32];
             std::snprintf(text, sizeof text, ns >= 1 ? "%.0f" : "%.2g", ns);
-            svg += "<text x=\"" + Number(plotLeft - 6) + "\" y=\"" + Number(y + 4) +
+            svg += "<text x=\"" + Coordinate(plotLeft - 6) + "\" y=\"" + Coordinate(y + 4) +
                    "\" text-anchor=\"end\">" + text + "</text>\n";
         }
     }
-    for (int r = 0; r < axisRows; ++r) {
+    for (int r = 0; r < sizeAxisRows; ++r) {
         const double x = RowX(r);
-        svg += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(plotBottom) + "\" x2=\"" +
-               Number(x) + "\" y2=\"" + Number(plotBottom + 5) +
-               "\" stroke=\"#666\"/>\n<text x=\"" + Number(x) + "\" y=\"" +
-               Number(plotBottom + 18) + "\" text-anchor=\"middle\">" + sizeLabels[r] + "</text>\n";
+        svg += "<line x1=\"" + Coordinate(x) + "\" y1=\"" + Coordinate(plotBottom) + "\" x2=\"" +
+               Coordinate(x) + "\" y2=\"" + Coordinate(plotBottom + 5) +
+               "\" stroke=\"#666\"/>\n<text x=\"" + Coordinate(x) + "\" y=\"" +
+               Coordinate(plotBottom + 18) + "\" text-anchor=\"middle\">" + sizeAxisLabels[r] +
+               "</text>\n";
     }
-    svg += "<rect x=\"" + Number(plotLeft) + "\" y=\"" + Number(plotTop) + "\" width=\"" +
-           Number(plotRight - plotLeft) + "\" height=\"" + Number(plotHeight) +
-           "\" fill=\"none\" stroke=\"#666\"/>\n<text x=\"" + Number((plotLeft + plotRight) / 2) +
-           "\" y=\"" + Number(plotBottom + 36) +
+    svg += "<rect x=\"" + Coordinate(plotLeft) + "\" y=\"" + Coordinate(plotTop) + "\" width=\"" +
+           Coordinate(plotRight - plotLeft) + "\" height=\"" + Coordinate(plotHeight) +
+           "\" fill=\"none\" stroke=\"#666\"/>\n<text x=\"" +
+           Coordinate((plotLeft + plotRight) / 2) + "\" y=\"" + Coordinate(plotBottom + 36) +
            "\" text-anchor=\"middle\">size of the chased buffer (KB of 1000 bytes), log 2 "
            "scale</text>\n<text x=\"18\" y=\"" +
-           Number(plotTop + plotHeight / 2) +
+           Coordinate(plotTop + plotHeight / 2) +
            "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " +
-           Number(plotTop + plotHeight / 2) + ")\">ns per load, log scale</text>\n";
+           Coordinate(plotTop + plotHeight / 2) + ")\">ns per load, log scale</text>\n";
     return svg + "</g>\n";
 }
 
@@ -115,11 +103,11 @@ std::string Series(const ReportRun &run, size_t index, const TimeAxis &axis) {
     for (int32_t chain = randomChainColumn; chain <= pageChainColumn; ++chain) {
         std::string points;
         std::string marks;
-        for (int32_t r = 0; r < table.rowsMeasured && r < axisRows; ++r) {
+        for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r) {
             const double ns = table.nanoseconds[r][chain];
             if (!Plotted(ns)) continue;
-            const std::string x = Number(RowX(r));
-            const std::string y = Number(TimeY(axis, ns));
+            const std::string x = Coordinate(RowX(r));
+            const std::string y = Coordinate(TimeY(axis, ns));
             points += (points.empty() ? "" : " ") + x + "," + y;
             marks += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"2.5\"/>";
         }
@@ -154,7 +142,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
         const LatencyTable &table = run.section.latency.table;
         if (table.rowsMeasured > 0) ++shown;
         if (!shading && run.levels.regionCount > 0) shading = &run;
-        for (int32_t r = 0; r < table.rowsMeasured && r < axisRows; ++r)
+        for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r)
             for (int c = 0; c < 2; ++c) {
                 const double ns = table.nanoseconds[r][c];
                 if (!Plotted(ns)) continue;
@@ -178,7 +166,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
         "\" viewBox=\"0 0 " + std::to_string(chartWidth) + " " + h +
         "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n<rect width=\"" +
         std::to_string(chartWidth) + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n" + "<text x=\"" +
-        Number(plotLeft) +
+        Coordinate(plotLeft) +
         "\" y=\"26\" font-size=\"17\" font-weight=\"bold\" fill=\"#222\">Latency: "
         "time of one dependent load</text>\n";
     if (shading) svg += Shading(*shading);
@@ -190,11 +178,12 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
             continue;
         svg += Series(runs[i], i, axis);
         const LatencyResults &latency = runs[i].section.latency;
-        entries += "<g class=\"legend-entry\"><line x1=\"" + Number(plotLeft) + "\" y1=\"" +
-                   Number(y - 4) + "\" x2=\"" + Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
-                   "\" stroke=\"" + RunColour(i) + "\" stroke-width=\"3\"/><text x=\"" +
-                   Number(plotLeft + 36) + "\" y=\"" + Number(y) + "\">" +
-                   HtmlText(RunName(runs[i])) + " \u00b7 " + HtmlText(latency.startText) +
+        entries += "<g class=\"legend-entry\"><line x1=\"" + Coordinate(plotLeft) + "\" y1=\"" +
+                   Coordinate(y - 4) + "\" x2=\"" + Coordinate(plotLeft + 28) + "\" y2=\"" +
+                   Coordinate(y - 4) + "\" stroke=\"" + RunColour(i) +
+                   "\" stroke-width=\"3\"/><text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" +
+                   Coordinate(y) + "\">" + HtmlText(RunName(runs[i])) + " \u00b7 " +
+                   HtmlText(latency.startText) +
                    " \u00b7 caches reported: " + HtmlText(latency.table.cachesText) +
                    "</text></g>\n";
         y += legendLine;
@@ -202,19 +191,19 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
     svg += "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n" + entries;
     for (int chain = 0; chain < 2; ++chain) {
         svg +=
-            "<line x1=\"" + Number(plotLeft) + "\" y1=\"" + Number(y - 4) + "\" x2=\"" +
-            Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
+            "<line x1=\"" + Coordinate(plotLeft) + "\" y1=\"" + Coordinate(y - 4) + "\" x2=\"" +
+            Coordinate(plotLeft + 28) + "\" y2=\"" + Coordinate(y - 4) +
             "\" stroke=\"#444\" stroke-width=\"2\"" +
             (chainDashes[chain][0] ? std::string(" stroke-dasharray=\"") + chainDashes[chain] + "\""
                                    : std::string()) +
-            "/><text x=\"" + Number(plotLeft + 36) + "\" y=\"" + Number(y) + "\">" +
+            "/><text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" + Coordinate(y) + "\">" +
             chainLabels[chain] + "</text>\n";
         y += legendLine;
     }
     const std::string note =
         shading ? "shaded: cache levels found in the latency steps of " + RunName(*shading)
                 : std::string("no latency step found");
-    svg += "<text x=\"" + Number(plotLeft) + "\" y=\"" + Number(y) + "\" fill=\"#555\">" +
+    svg += "<text x=\"" + Coordinate(plotLeft) + "\" y=\"" + Coordinate(y) + "\" fill=\"#555\">" +
            HtmlText(note) + "</text>\n</g>\n";
     return svg + "</svg>\n";
 }

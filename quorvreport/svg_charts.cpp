@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "quorvreport/chart_axis.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/run_colours.h"
@@ -20,7 +21,6 @@ const double plotRight = 940;
 const double plotTop = 44;
 const double plotHeight = 300;
 const double plotBottom = plotTop + plotHeight;
-const int axisRows = 19;  // 4 KB to 1048576 KB
 const int stripHeight = 16;
 const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
@@ -32,18 +32,9 @@ const char *const chartTitles[resultOperations] = {
 const char *const dotChartNote[2] = {
     "The dot product is bound by its chain of additions, not by memory: it runs at about one",
     "speed from every level, and Sngl and Int at about half of Dble for the same reason."};
-const char *const sizeLabels[axisRows] = {"4K",   "8K",   "16K",  "32K",  "64K", "128K", "256K",
-                                          "512K", "1M",   "2M",   "4M",   "8M",  "16M",  "32M",
-                                          "64M",  "128M", "256M", "512M", "1G"};
-
-std::string Number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
 
 double RowX(double row) {
-    return plotLeft + (plotRight - plotLeft) * row / (axisRows - 1);
+    return plotLeft + (plotRight - plotLeft) * row / (sizeAxisRows - 1);
 }
 
 // Left and right edge of the rows first..last, halfway to the neighbouring sizes.
@@ -51,11 +42,7 @@ double RegionLeft(int32_t first) {
     return first == 0 ? plotLeft : RowX(first - 0.5);
 }
 double RegionRight(int32_t last) {
-    return last >= axisRows - 1 ? plotRight : RowX(last + 0.5);
-}
-
-bool Plotted(double speed) {
-    return std::isfinite(speed) && speed > 0.0;
+    return last >= sizeAxisRows - 1 ? plotRight : RowX(last + 0.5);
 }
 
 // A tick step of 1, 2 or 5 times a power of ten giving at most six steps up to `top`.
@@ -83,11 +70,11 @@ std::string Shading(const CacheLevels &levels) {
         const double right = RegionRight(levels.lastRow[i]);
         const bool ram = std::string(levels.label[i]) == "RAM";
         const char *fill = ram ? "#f8e9dc" : (i % 2 ? "#eaf1f8" : "#d9e6f3");
-        svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(plotTop) + "\" width=\"" +
-               Number(right - left) + "\" height=\"" + Number(plotHeight) + "\" fill=\"" + fill +
-               "\"/>\n";
-        svg += "<text class=\"cache-label\" x=\"" + Number((left + right) / 2) + "\" y=\"" +
-               Number(plotTop + 18) +
+        svg += "<rect x=\"" + Coordinate(left) + "\" y=\"" + Coordinate(plotTop) + "\" width=\"" +
+               Coordinate(right - left) + "\" height=\"" + Coordinate(plotHeight) + "\" fill=\"" +
+               fill + "\"/>\n";
+        svg += "<text class=\"cache-label\" x=\"" + Coordinate((left + right) / 2) + "\" y=\"" +
+               Coordinate(plotTop + 18) +
                "\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\" fill=\"#4a5a6a\">" +
                levels.label[i] + "</text>\n";
     }
@@ -98,28 +85,29 @@ std::string Axes(double top, double step) {
     std::string svg = "<g class=\"axes\" font-size=\"12\" fill=\"#333\">\n";
     for (int k = 0; k <= 20 && k * step <= top * (1 + 1e-9); ++k) {
         const double y = plotBottom - plotHeight * (k * step) / top;
-        svg += "<line x1=\"" + Number(plotLeft) + "\" y1=\"" + Number(y) + "\" x2=\"" +
-               Number(plotRight) + "\" y2=\"" + Number(y) + "\" stroke=\"#c8c8c8\"" +
+        svg += "<line x1=\"" + Coordinate(plotLeft) + "\" y1=\"" + Coordinate(y) + "\" x2=\"" +
+               Coordinate(plotRight) + "\" y2=\"" + Coordinate(y) + "\" stroke=\"#c8c8c8\"" +
                (k == 0 ? "" : " stroke-dasharray=\"2 3\"") + "/>\n";
-        svg += "<text x=\"" + Number(plotLeft - 6) + "\" y=\"" + Number(y + 4) +
+        svg += "<text x=\"" + Coordinate(plotLeft - 6) + "\" y=\"" + Coordinate(y + 4) +
                "\" text-anchor=\"end\">" + TickText(k * step) + "</text>\n";
     }
-    for (int r = 0; r < axisRows; ++r) {
+    for (int r = 0; r < sizeAxisRows; ++r) {
         const double x = RowX(r);
-        svg += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(plotBottom) + "\" x2=\"" +
-               Number(x) + "\" y2=\"" + Number(plotBottom + 5) + "\" stroke=\"#666\"/>\n";
-        svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(plotBottom + 18) +
-               "\" text-anchor=\"middle\">" + sizeLabels[r] + "</text>\n";
+        svg += "<line x1=\"" + Coordinate(x) + "\" y1=\"" + Coordinate(plotBottom) + "\" x2=\"" +
+               Coordinate(x) + "\" y2=\"" + Coordinate(plotBottom + 5) + "\" stroke=\"#666\"/>\n";
+        svg += "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(plotBottom + 18) +
+               "\" text-anchor=\"middle\">" + sizeAxisLabels[r] + "</text>\n";
     }
-    svg += "<rect x=\"" + Number(plotLeft) + "\" y=\"" + Number(plotTop) + "\" width=\"" +
-           Number(plotRight - plotLeft) + "\" height=\"" + Number(plotHeight) +
+    svg += "<rect x=\"" + Coordinate(plotLeft) + "\" y=\"" + Coordinate(plotTop) + "\" width=\"" +
+           Coordinate(plotRight - plotLeft) + "\" height=\"" + Coordinate(plotHeight) +
            "\" fill=\"none\" stroke=\"#666\"/>\n";
-    svg += "<text x=\"" + Number((plotLeft + plotRight) / 2) + "\" y=\"" + Number(plotBottom + 36) +
+    svg += "<text x=\"" + Coordinate((plotLeft + plotRight) / 2) + "\" y=\"" +
+           Coordinate(plotBottom + 36) +
            "\" text-anchor=\"middle\">size of x and y together (KB of 1000 bytes), log 2 "
            "scale</text>\n";
-    svg += "<text x=\"18\" y=\"" + Number(plotTop + plotHeight / 2) +
+    svg += "<text x=\"18\" y=\"" + Coordinate(plotTop + plotHeight / 2) +
            "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " +
-           Number(plotTop + plotHeight / 2) + ")\">MB/s</text>\n";
+           Coordinate(plotTop + plotHeight / 2) + ")\">MB/s</text>\n";
     return svg + "</g>\n";
 }
 
@@ -131,14 +119,14 @@ std::string Band(const ReportRun &run, size_t index, int32_t column, double top)
     std::string high;
     bool repeated = false;
     const int32_t rows = run.section.table.rowsMeasured;
-    for (int32_t r = 0; r < rows && r < axisRows; ++r) {
+    for (int32_t r = 0; r < rows && r < sizeAxisRows; ++r) {
         repeated = repeated || run.spread->count[r][column] > 1;
         const double lowest = run.spread->low[r][column];
         const double highest = run.spread->high[r][column];
         if (!Plotted(lowest) || !Plotted(highest)) return "";
-        const std::string x = Number(RowX(r));
-        low += x + "," + Number(plotBottom - plotHeight * lowest / top) + " ";
-        high = x + "," + Number(plotBottom - plotHeight * highest / top) + " " + high;
+        const std::string x = Coordinate(RowX(r));
+        low += x + "," + Coordinate(plotBottom - plotHeight * lowest / top) + " ";
+        high = x + "," + Coordinate(plotBottom - plotHeight * highest / top) + " " + high;
     }
     if (!repeated) return "";
     return std::string("<polygon class=\"band\" points=\"") + low +
@@ -167,11 +155,11 @@ std::string Series(const ReportRun &run, size_t index, int operation, double top
         svg += Band(run, index, ColumnOf(operation, type), top);
         std::string points;
         std::string marks;
-        for (int32_t r = 0; r < table.rowsMeasured && r < axisRows; ++r) {
+        for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r) {
             const double speed = table.speeds[r][ColumnOf(operation, type)];
             if (!Plotted(speed)) continue;
-            const std::string x = Number(RowX(r));
-            const std::string y = Number(plotBottom - plotHeight * speed / top);
+            const std::string x = Coordinate(RowX(r));
+            const std::string y = Coordinate(plotBottom - plotHeight * speed / top);
             points += (points.empty() ? "" : " ") + x + "," + y;
             marks += MarkerSvg(RunMarker(index), x, y,
                                "<title>" + PointTitle(run, index, r, operation, type) + "</title>");
@@ -195,14 +183,14 @@ std::string Strips(const std::vector<ReportRun> &runs, double y0) {
     for (size_t i = 0; i < runs.size(); ++i) {
         const double y = y0 + static_cast<double>(i) * stripHeight;
         const CacheLevels &levels = runs[i].levels;
-        svg += "<rect x=\"" + Number(plotLeft) + "\" y=\"" + Number(y) + "\" width=\"" +
-               Number(plotRight - plotLeft) + "\" height=\"" + Number(stripHeight - 3) +
+        svg += "<rect x=\"" + Coordinate(plotLeft) + "\" y=\"" + Coordinate(y) + "\" width=\"" +
+               Coordinate(plotRight - plotLeft) + "\" height=\"" + Coordinate(stripHeight - 3) +
                "\" fill=\"" + RunColour(i) + "\" fill-opacity=\"0.12\"/>\n";
-        svg += "<text class=\"strip-run\" x=\"" + Number(plotLeft - 6) + "\" y=\"" +
-               Number(y + 10) + "\" text-anchor=\"end\" fill=\"" + RunColour(i) + "\">run " +
+        svg += "<text class=\"strip-run\" x=\"" + Coordinate(plotLeft - 6) + "\" y=\"" +
+               Coordinate(y + 10) + "\" text-anchor=\"end\" fill=\"" + RunColour(i) + "\">run " +
                std::to_string(i + 1) + "</text>\n";
         if (levels.regionCount == 0) {
-            svg += "<text x=\"" + Number(plotLeft + 4) + "\" y=\"" + Number(y + 10) +
+            svg += "<text x=\"" + Coordinate(plotLeft + 4) + "\" y=\"" + Coordinate(y + 10) +
                    "\" fill=\"#333\">" +
                    (runs[i].section.table.rowsMeasured < 4 ? "too few sizes for levels"
                                                            : "no step in the curves") +
@@ -212,11 +200,11 @@ std::string Strips(const std::vector<ReportRun> &runs, double y0) {
             const double left = RegionLeft(levels.firstRow[k]);
             const double right = RegionRight(levels.lastRow[k]);
             if (k > 0)
-                svg += "<line x1=\"" + Number(left) + "\" y1=\"" + Number(y) + "\" x2=\"" +
-                       Number(left) + "\" y2=\"" + Number(y + stripHeight - 3) + "\" stroke=\"" +
-                       RunColour(i) + "\" stroke-width=\"2\"/>\n";
-            svg += "<text class=\"strip-label\" x=\"" + Number((left + right) / 2) + "\" y=\"" +
-                   Number(y + 10) + "\" text-anchor=\"middle\" fill=\"" + RunColour(i) + "\">" +
+                svg += "<line x1=\"" + Coordinate(left) + "\" y1=\"" + Coordinate(y) + "\" x2=\"" +
+                       Coordinate(left) + "\" y2=\"" + Coordinate(y + stripHeight - 3) +
+                       "\" stroke=\"" + RunColour(i) + "\" stroke-width=\"2\"/>\n";
+            svg += "<text class=\"strip-label\" x=\"" + Coordinate((left + right) / 2) + "\" y=\"" +
+                   Coordinate(y + 10) + "\" text-anchor=\"middle\" fill=\"" + RunColour(i) + "\">" +
                    levels.label[k] + "</text>\n";
         }
     }
@@ -228,27 +216,27 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
     for (size_t i = 0; i < runs.size(); ++i) {
         const double y = y0 + static_cast<double>(i) * legendLine;
         svg += "<g class=\"legend-entry\" stroke=\"" + std::string(RunColour(i)) + "\" fill=\"" +
-               RunColour(i) + "\"><line x1=\"" + Number(plotLeft) + "\" y1=\"" + Number(y - 4) +
-               "\" x2=\"" + Number(plotLeft + 28) + "\" y2=\"" + Number(y - 4) +
-               "\" stroke-width=\"3\"/>" +
-               MarkerSvg(RunMarker(i), Number(plotLeft + 14), Number(y - 4), "") + "<text x=\"" +
-               Number(plotLeft + 36) + "\" y=\"" + Number(y) +
+               RunColour(i) + "\"><line x1=\"" + Coordinate(plotLeft) + "\" y1=\"" +
+               Coordinate(y - 4) + "\" x2=\"" + Coordinate(plotLeft + 28) + "\" y2=\"" +
+               Coordinate(y - 4) + "\" stroke-width=\"3\"/>" +
+               MarkerSvg(RunMarker(i), Coordinate(plotLeft + 14), Coordinate(y - 4), "") +
+               "<text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" + Coordinate(y) +
                "\" stroke=\"none\" fill=\"#222\">run " + std::to_string(i + 1) + ": " +
                HtmlText(RunName(runs[i])) + " \u00b7 " + HtmlText(runs[i].section.startText) +
-               "</text><text x=\"" + Number(plotLeft + 36) + "\" y=\"" + Number(y + 14) +
+               "</text><text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" + Coordinate(y + 14) +
                "\" font-size=\"11\" stroke=\"none\" fill=\"#555\">" + HtmlText(CpuText(runs[i])) +
                "</text></g>\n";
     }
     const double y = y0 + static_cast<double>(runs.size()) * legendLine;
     double x = plotLeft;
     for (int type = 0; type < resultTypes; ++type) {
-        svg += "<line x1=\"" + Number(x) + "\" y1=\"" + Number(y - 4) + "\" x2=\"" +
-               Number(x + 28) + "\" y2=\"" + Number(y - 4) +
+        svg += "<line x1=\"" + Coordinate(x) + "\" y1=\"" + Coordinate(y - 4) + "\" x2=\"" +
+               Coordinate(x + 28) + "\" y2=\"" + Coordinate(y - 4) +
                "\" stroke=\"#444\" stroke-width=\"2\"" +
                (typeDashes[type][0] ? std::string(" stroke-dasharray=\"") + typeDashes[type] + "\""
                                     : std::string()) +
-               "/><text x=\"" + Number(x + 34) + "\" y=\"" + Number(y) + "\">" + typeLabels[type] +
-               "</text>\n";
+               "/><text x=\"" + Coordinate(x + 34) + "\" y=\"" + Coordinate(y) + "\">" +
+               typeLabels[type] + "</text>\n";
         x += 90;
     }
     // The source of the levels, a sentence to a line.
@@ -257,7 +245,7 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
     svg += "<text class=\"level-source\" font-size=\"11\" fill=\"#555\">";
     for (size_t at = 0; at != std::string::npos;) {
         const size_t end = source.find("; ", at);
-        svg += "<tspan x=\"" + Number(plotLeft) + "\" y=\"" + Number(line) + "\">" +
+        svg += "<tspan x=\"" + Coordinate(plotLeft) + "\" y=\"" + Coordinate(line) + "\">" +
                HtmlText(source.substr(at, end == std::string::npos ? end : end + 1 - at)) +
                "</tspan>";
         line += 14;
@@ -272,7 +260,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
                      int *height) {
     double highest = 0.0;
     for (const ReportRun &run : runs)
-        for (int32_t r = 0; r < run.section.table.rowsMeasured && r < axisRows; ++r)
+        for (int32_t r = 0; r < run.section.table.rowsMeasured && r < sizeAxisRows; ++r)
             for (int32_t type = 0; type < resultTypes; ++type) {
                 const double speed = run.section.table.speeds[r][ColumnOf(operation, type)];
                 if (Plotted(speed) && speed > highest) highest = speed;
@@ -295,7 +283,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
                       h + "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";
     svg += "<rect width=\"" + std::to_string(chartWidth) + "\" height=\"" + h +
            "\" fill=\"#ffffff\"/>\n";
-    svg += std::string("<text x=\"") + Number(plotLeft) +
+    svg += std::string("<text x=\"") + Coordinate(plotLeft) +
            "\" y=\"26\" font-size=\"17\" font-weight=\"bold\" fill=\"#222\">" +
            HtmlText(chartTitles[operation]) + "</text>\n";
     if (shared.agree) svg += Shading(shared.levels);
@@ -303,9 +291,9 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     for (size_t i = 0; i < runs.size(); ++i) svg += Series(runs[i], i, operation, axisTop);
     if (operation == dotOperation)
         svg += "<text class=\"chart-note\" font-size=\"12\" fill=\"#444\"><tspan x=\"" +
-               Number(plotLeft) + "\" y=\"" + Number(plotBottom + 56) + "\">" + dotChartNote[0] +
-               "</tspan><tspan x=\"" + Number(plotLeft) + "\" y=\"" + Number(plotBottom + 71) +
-               "\">" + dotChartNote[1] + "</tspan></text>\n";
+               Coordinate(plotLeft) + "\" y=\"" + Coordinate(plotBottom + 56) + "\">" +
+               dotChartNote[0] + "</tspan><tspan x=\"" + Coordinate(plotLeft) + "\" y=\"" +
+               Coordinate(plotBottom + 71) + "\">" + dotChartNote[1] + "</tspan></text>\n";
     if (runs.size() > 1) svg += Strips(runs, strips);
     if (legend) svg += Legend(runs, shared, legendTop);
     return svg + "</svg>\n";

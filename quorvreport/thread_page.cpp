@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/settings.h"
+#include "quorvreport/chart_axis.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/text_clean.h"
 
@@ -19,25 +20,11 @@ const double right = 940;
 const double top = 44;
 const double plotHeight = 300;
 const double bottom = top + plotHeight;
-const int sizeAxisRows = 19;  // 4 KB to 1048576 KB
-const char *const sizeLabels[sizeAxisRows] = {"4K",   "8K",   "16K",  "32K",  "64K", "128K", "256K",
-                                              "512K", "1M",   "2M",   "4M",   "8M",  "16M",  "32M",
-                                              "64M",  "128M", "256M", "512M", "1G"};
 const char *const curveTitles[resultOperations] = {
     "Dot product on all threads, Dble  s=s+x[m]*y[m]", "Add on all threads, Dble  x[m]=x[m]+y[m]",
     "Copy on all threads, Dble  x[m]=y[m]"};
 const char *const operationColours[resultOperations] = {"#1f77b4", "#d62728", "#2ca02c"};
 const char singleColour[] = "#222222";
-
-std::string Number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
-
-bool Plotted(double speed) {
-    return std::isfinite(speed) && speed > 0.0;
-}
 
 // The size axis place of a row's bytes: 4000 bytes is 0, each doubling one more; -1 for a
 // size that is not one of the run's.
@@ -69,13 +56,13 @@ std::string SvgOpen(const char *kind, const std::string &extra, int height) {
 
 std::string Text(double x, double y, const std::string &text, const char *anchor = "start",
                  const char *more = "") {
-    return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor + "\"" +
-           more + ">" + text + "</text>\n";
+    return "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" + anchor +
+           "\"" + more + ">" + text + "</text>\n";
 }
 
 std::string Line(double x1, double y1, double x2, double y2, const std::string &style) {
-    return "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
-           "\" y2=\"" + Number(y2) + "\" " + style + "/>\n";
+    return "<line x1=\"" + Coordinate(x1) + "\" y1=\"" + Coordinate(y1) + "\" x2=\"" +
+           Coordinate(x2) + "\" y2=\"" + Coordinate(y2) + "\" " + style + "/>\n";
 }
 
 std::string Dash(const char *dash) {
@@ -112,7 +99,7 @@ std::string Curve(const Rows &rows, int32_t count, int operation, const LogAxis 
         const double speed = rows.speeds[r][ColumnOf(operation, doubleType)];
         const int32_t index = SizeIndex(rows.usedBytes[r]);
         if (!Plotted(speed) || index < 0) continue;
-        const std::string x = Number(SizeX(index)), y = Number(axis.Y(speed));
+        const std::string x = Coordinate(SizeX(index)), y = Coordinate(axis.Y(speed));
         points += (points.empty() ? "" : " ") + x + "," + y;
         marks += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"2.5\"><title>" + label + ", " +
                  std::to_string(rows.usedBytes[r] / 1000) + " KB: " + WholeNumber(speed) +
@@ -186,15 +173,15 @@ std::string CurveChart(const std::vector<Shown> &shown, bool severalRuns, int op
     }
     for (int32_t r = 0; r < sizeAxisRows; ++r) {
         svg += Line(SizeX(r), bottom, SizeX(r), bottom + 5, "stroke=\"#666\"");
-        svg += Text(SizeX(r), bottom + 18, sizeLabels[r], "middle");
+        svg += Text(SizeX(r), bottom + 18, sizeAxisLabels[r], "middle");
     }
-    svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
-           Number(right - left) + "\" height=\"" + Number(plotHeight) +
+    svg += "<rect x=\"" + Coordinate(left) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
+           Coordinate(right - left) + "\" height=\"" + Coordinate(plotHeight) +
            "\" fill=\"none\" stroke=\"#666\"/>\n";
     svg += Text((left + right) / 2, bottom + 36,
                 "x and y of all threads together (KB of 1000 bytes), log 2 scale", "middle");
     svg += Text(18, top + plotHeight / 2, "MB/s of all threads, log 10 scale", "middle",
-                (" transform=\"rotate(-90 18 " + Number(top + plotHeight / 2) + ")\"").c_str());
+                (" transform=\"rotate(-90 18 " + Coordinate(top + plotHeight / 2) + ")\"").c_str());
     svg += "</g>\n";
     std::string legend = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -290,8 +277,9 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
         svg += Line(X(n), bottom, X(n), bottom + 5, "stroke=\"#666\"");
         svg += Text(X(n), bottom + 18, std::to_string(n), "middle");
     }
-    svg += "<rect x=\"" + Number(x0) + "\" y=\"" + Number(top) + "\" width=\"" + Number(x1 - x0) +
-           "\" height=\"" + Number(plotHeight) + "\" fill=\"none\" stroke=\"#666\"/>\n";
+    svg += "<rect x=\"" + Coordinate(x0) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
+           Coordinate(x1 - x0) + "\" height=\"" + Coordinate(plotHeight) +
+           "\" fill=\"none\" stroke=\"#666\"/>\n";
     svg += Text((x0 + x1) / 2, bottom + 36, "threads", "middle");
     for (int op = 0; op < resultOperations; ++op) {
         const int32_t column = ColumnOf(op, doubleType);
@@ -310,7 +298,7 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
                 if (section.threads.threadCount != n) continue;
                 const double figure = ThreadFigure(section.threads, usedBytes, column);
                 if (!Plotted(figure)) continue;
-                const std::string x = Number(X(n)), y = Number(Y(figure));
+                const std::string x = Coordinate(X(n)), y = Coordinate(Y(figure));
                 points += (points.empty() ? "" : " ") + x + "," + y;
                 marks += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"3\"><title>" +
                          std::string(operationNames[op]) + " Dble, " + CountLabel(n) + ": " +
