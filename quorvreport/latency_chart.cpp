@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "quorvreport/chart_axis.h"
+#include "quorvreport/chart_frame.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/run_colours.h"
+#include "quorvreport/svg_text.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
 
-const int chartWidth = 960;
 const double plotLeft = 78;
 const double plotRight = 940;
 const double plotTop = 44;

@@ -8,13 +8,13 @@
 #include <cstdio>
 
 #include "core/settings.h"
-#include "quorvreport/chart_axis.h"
+#include "quorvreport/chart_frame.h"
 #include "quorvreport/number_text.h"
+#include "quorvreport/svg_text.h"
 #include "quorvreport/text_clean.h"
 
 namespace {
 
-const int chartWidth = 960;
 const double left = 86;
 const double right = 940;
 const double top = 44;
@@ -63,10 +63,6 @@ std::string Text(double x, double y, const std::string &text, const char *anchor
 std::string Line(double x1, double y1, double x2, double y2, const std::string &style) {
     return "<line x1=\"" + Coordinate(x1) + "\" y1=\"" + Coordinate(y1) + "\" x2=\"" +
            Coordinate(x2) + "\" y2=\"" + Coordinate(y2) + "\" " + style + "/>\n";
-}
-
-std::string Dash(const char *dash) {
-    return dash[0] ? std::string(" stroke-dasharray=\"") + dash + "\"" : std::string();
 }
 
 // A log 10 axis over [low, high] in whole decades.
