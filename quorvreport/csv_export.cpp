@@ -10,7 +10,6 @@
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/text_clean.h"
-#include "quorvreport/thread_page.h"
 
 namespace {
 

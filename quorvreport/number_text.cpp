@@ -31,3 +31,9 @@ std::string Hundredths(double value) {
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
+
+std::string SpreadText(double spread) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", spread);
+    return text;
+}

@@ -10,3 +10,5 @@ std::string WholeNumber(double value);
 std::string DerivedNumber(double value);
 // A figure to two decimals as the latency rows print it ("%.2f"), inf and nan as above.
 std::string Hundredths(double value);
+// A spread of the threads' times as the file prints it ("%.2f").
+std::string SpreadText(double spread);

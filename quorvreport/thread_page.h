@@ -7,11 +7,8 @@
 
 #include "quorvreport/report_runs.h"
 
-// A spread as the file prints it ("%.2f").
-std::string SpreadText(double spread);
-
-// True when a run has a thread section to show.
-bool HasThreadSections(const std::vector<ReportRun> &runs);
+// "1 thread", "4 threads".
+std::string CountLabel(int32_t threads);
 
 // The aggregate charts (one per operation: MB/s against size on a log 2 axis, a log 10 MB/s
 // axis) and the scaling chart (aggregate MB/s against thread count at a cache size and at

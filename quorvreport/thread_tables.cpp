@@ -1,0 +1,38 @@
+// Each thread section of a run in its part of the page: its count, status and largest
+// spread, and its rows.
+#include <string>
+
+#include "quorvreport/number_text.h"
+#include "quorvreport/thread_page.h"
+
+std::string ThreadTablesHtml(const ReportRun &run) {
+    static const char *const units[resultTypes] = {"Dble", "Sngl", "Int"};
+    std::string html;
+    for (const ResultsSection &section : run.threadSections) {
+        const ThreadSection &threads = section.threads;
+        html += "<h3>" + CountLabel(threads.threadCount) +
+                " at once: " + SectionStatusName(section.status) +
+                (threads.ended
+                     ? ", largest spread of the threads' times " + SpreadText(threads.worstSpread)
+                     : std::string()) +
+                "</h3>\n";
+        if (threads.rowsMeasured == 0) continue;
+        // In a box of its own that scrolls, as the other tables, so that a narrow window
+        // keeps its width.
+        html += "<div class=\"scroll\"><table class=\"thread-rows\" data-threads=\"" +
+                std::to_string(threads.threadCount) + "\"><thead><tr><th>KBytes, all threads</th>";
+        for (int op = 0; op < resultOperations; ++op)
+            for (const char *unit : units)
+                html += std::string("<th>") + operationNames[op] + " " + unit + "</th>";
+        html += "<th>spread</th></tr></thead><tbody>\n";
+        for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
+            html += "<tr><td>" + std::to_string(threads.usedBytes[r] / 1000) + "</td>";
+            for (int32_t op = 0; op < resultOperations; ++op)
+                for (int32_t type = 0; type < resultTypes; ++type)
+                    html += "<td>" + WholeNumber(threads.speeds[r][ColumnOf(op, type)]) + "</td>";
+            html += "<td>" + SpreadText(threads.rowSpread[r]) + "</td></tr>\n";
+        }
+        html += "</tbody></table></div>\n";
+    }
+    return html;
+}
