@@ -1,12 +1,11 @@
 // The bandwidth charts: MB/s against size, one line per run and data type, the cache levels
 // shaded behind, a legend below; one chart per operation.
-#include <cmath>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "quorvreport/chart_frame.h"
 #include "quorvreport/number_text.h"
-#include "quorvreport/outputs.h"
+#include "quorvreport/page_parts.h"
 #include "quorvreport/run_colours.h"
 #include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
@@ -175,6 +174,23 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
            "</g>\n";
 }
 
+// On the page, one legend for the three charts above them: each run with its line and marker,
+// then the data types.
+std::string LegendHtml(const std::vector<ReportRun> &runs) {
+    std::string html = "<ul class=\"legend\">\n";
+    for (size_t i = 0; i < runs.size(); ++i)
+        html += "<li class=\"legend-entry\">" + RunSwatch(i) + " run " + std::to_string(i + 1) +
+                ": " + HtmlText(RunName(runs[i])) + " \u00b7 " +
+                HtmlText(runs[i].section.startText) + "<br><small>" + HtmlText(CpuText(runs[i])) +
+                "</small></li>\n";
+    for (int32_t type = 0; type < resultTypes; ++type)
+        html +=
+            "<li><svg width=\"30\" height=\"12\" viewBox=\"0 0 30 12\"><line x1=\"1\" "
+            "y1=\"6\" x2=\"29\" y2=\"6\" stroke=\"#444\" stroke-width=\"2\"" +
+            Dash(typeDashes[type]) + "/></svg> " + typeLabels[type] + "</li>\n";
+    return html + "</ul>\n";
+}
+
 }  // namespace
 
 std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
@@ -211,4 +227,14 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     if (runs.size() > 1) svg += Strips(runs, strips);
     if (legend) svg += Legend(runs, shared, legendTop);
     return svg + "</svg>\n";
+}
+
+std::string BandwidthCharts(const std::vector<ReportRun> &runs, ChartColumn *column) {
+    std::string charts = column->stacked ? std::string() : LegendHtml(runs);
+    for (int operation = 0; operation < resultOperations; ++operation) {
+        int height = 0;
+        charts += ChartSvg(runs, operation, column->top, column->stacked, &height);
+        if (column->stacked) column->top += height;
+    }
+    return charts;
 }

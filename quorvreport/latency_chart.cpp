@@ -6,7 +6,7 @@
 #include <string>
 
 #include "quorvreport/chart_frame.h"
-#include "quorvreport/outputs.h"
+#include "quorvreport/page_parts.h"
 #include "quorvreport/run_colours.h"
 #include "quorvreport/svg_text.h"
 #include "quorvreport/text_clean.h"
@@ -59,14 +59,15 @@ std::string Series(const ReportRun &run, size_t index, const LogAxis &axis) {
     return svg;
 }
 
-}  // namespace
-
+// 1 when a run among `runs` has latency rows.
 bool HasLatency(const std::vector<ReportRun> &runs) {
     for (const ReportRun &run : runs)
         if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) return true;
     return false;
 }
 
+// The chart of the runs that have latency rows, as an <svg> element placed at `top`; its
+// height in *height.
 std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *height) {
     double fastest = 0.0;
     double slowest = 0.0;
@@ -122,4 +123,14 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
                 : std::string("no latency step found");
     svg += SvgText(frame.left, y, " fill=\"#555\"", HtmlText(note)) + "\n</g>\n";
     return svg + "</svg>\n";
+}
+
+}  // namespace
+
+std::string LatencyCharts(const std::vector<ReportRun> &runs, ChartColumn *column) {
+    if (!HasLatency(runs)) return "";
+    int height = 0;
+    const std::string svg = LatencyChartSvg(runs, column->top, &height);
+    if (column->stacked) column->top += height;
+    return svg;
 }

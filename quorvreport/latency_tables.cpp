@@ -4,10 +4,11 @@
 #include <string>
 
 #include "quorvreport/number_text.h"
-#include "quorvreport/outputs.h"
+#include "quorvreport/page_parts.h"
 #include "quorvreport/text_clean.h"
 
-std::string LatencyTableHtml(const ReportRun &run) {
+std::string LatencyTablesHtml(const ReportRun &run) {
+    if (!run.section.hasLatency) return "";
     const LatencyResults &latency = run.section.latency;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f seconds per test", latency.testSeconds);

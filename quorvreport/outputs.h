@@ -116,20 +116,3 @@ inline void WriteHtml(FILE *out, const std::vector<ReportRun> &runs) {
 inline void WriteSvg(FILE *out, const std::vector<ReportRun> &runs) {
     WriteRuns(svgFormat, out, runs);
 }
-
-// The chart of one operation (0 dot, 1 add, 2 copy) as an <svg> element placed at `top`
-// within an enclosing drawing (0 on its own), with its legend when `legend` is 1 (the page
-// draws one of its own); its height in *height.
-std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
-                     int *height);
-
-// 1 when a run among `runs` has latency rows.
-bool HasLatency(const std::vector<ReportRun> &runs);
-
-// The latency chart of the runs that have latency rows, as an <svg> element placed at `top`;
-// its height in *height.
-std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *height);
-
-// A run's latency part for the page: its settings, status and caches line, and its rows with
-// the level of each.
-std::string LatencyTableHtml(const ReportRun &run);

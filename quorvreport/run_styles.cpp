@@ -1,5 +1,7 @@
-// Markers drawn as small paths around their centre.
+// Markers drawn as small paths around their centre, and a run's swatch of line and marker.
 #include "quorvreport/run_styles.h"
+
+#include "quorvreport/run_colours.h"
 
 namespace {
 
@@ -30,4 +32,13 @@ std::string MarkerSvg(int32_t marker, const std::string &x, const std::string &y
                       const std::string &inside) {
     return "<path d=\"M" + x + "," + y + markerPaths[marker] + "\" stroke-width=\"1\">" + inside +
            "</path>";
+}
+
+std::string RunSwatch(size_t run) {
+    return std::string(
+               "<svg class=\"swatch\" width=\"30\" height=\"12\" viewBox=\"0 0 30 12\" "
+               "stroke=\"") +
+           RunColour(run) + "\" fill=\"" + RunColour(run) +
+           "\"><line x1=\"1\" y1=\"6\" x2=\"29\" y2=\"6\" stroke-width=\"2\"/>" +
+           MarkerSvg(RunMarker(run), "15", "6", "") + "</svg>";
 }

@@ -20,3 +20,7 @@ const char *MarkerName(int32_t marker);
 // (a <title>, or nothing); it takes its colour from the enclosing group.
 std::string MarkerSvg(int32_t marker, const std::string &x, const std::string &y,
                       const std::string &inside);
+
+// A run's line and marker in its colour, as the charts draw them, as an <svg> 30 by 12
+// pixels to stand in a line of text.
+std::string RunSwatch(size_t run);

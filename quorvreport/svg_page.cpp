@@ -4,22 +4,16 @@
 
 #include "quorvreport/chart_frame.h"
 #include "quorvreport/outputs.h"
+#include "quorvreport/page_parts.h"
 #include "quorvreport/text_clean.h"
 
 void WriteSvgEnd(FILE *out) {
     const std::vector<ReportRun> &runs = pageRuns.runs;
     std::string charts;
-    int top = 0;
-    for (int operation = 0; operation < resultOperations; ++operation) {
-        int height = 0;
-        charts += ChartSvg(runs, operation, top, 1, &height);
-        top += height;
-    }
-    if (HasLatency(runs)) {
-        int height = 0;
-        charts += LatencyChartSvg(runs, top, &height);
-        top += height;
-    }
+    ChartColumn column = {1, 0};
+    for (const PagePart &part : pageParts)
+        if (part.charts) charts += part.charts(runs, &column);
+    int top = column.top;
     const std::string leftOut = LeftOutText();
     if (!leftOut.empty()) {
         charts += "<text x=\"12\" y=\"" + std::to_string(top + 18) +

@@ -8,10 +8,10 @@
 #include "core/settings.h"
 #include "quorvreport/chart_frame.h"
 #include "quorvreport/number_text.h"
+#include "quorvreport/page_parts.h"
 #include "quorvreport/run_colours.h"
 #include "quorvreport/svg_text.h"
 #include "quorvreport/text_clean.h"
-#include "quorvreport/thread_page.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "quorvreport/number_text.h"
-#include "quorvreport/thread_page.h"
+#include "quorvreport/page_parts.h"
 
 std::string ThreadTablesHtml(const ReportRun &run) {
     static const char *const units[resultTypes] = {"Dble", "Sngl", "Int"};
