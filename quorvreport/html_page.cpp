@@ -7,8 +7,8 @@
 #include <string>
 
 #include "quorvreport/headline.h"
-#include "quorvreport/outputs.h"
 #include "quorvreport/page_parts.h"
+#include "quorvreport/page_runs.h"
 #include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"

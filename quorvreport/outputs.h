@@ -45,11 +45,7 @@ void WriteJsonStart(FILE *out);
 void WriteJsonRun(FILE *out, const ReportRun &run);
 void WriteJsonEnd(FILE *out);
 
-// A page holds the runs it draws (page_runs.h) and is written at their end: one
-// self-contained page, a line per run, the three charts, then each run's tables.
-void WriteHtmlEnd(FILE *out);
-// The three charts alone, as one SVG document.
-void WriteSvgEnd(FILE *out);
+// A page (page_runs.h) holds the runs it draws and is written at their end.
 
 // Nothing to do at a start or an end.
 inline void WriteNothing(FILE *) {}

@@ -1,5 +1,6 @@
-// The runs a page (HTML or SVG) holds until it is written: as many as it draws, and a count
-// of those it leaves out, so that its memory does not grow with the file.
+// The two pages, HTML and SVG: the runs a page holds until it is written (as many as it draws,
+// and a count of those it leaves out, so that its memory does not grow with the file), and
+// their writers.
 #pragma once
 
 #include <cstddef>
@@ -26,3 +27,9 @@ void StartPage(FILE *out);
 void HoldPageRun(FILE *out, const ReportRun &run);
 // What a page says of the runs it left out: "" when it left out none.
 std::string LeftOutText();
+
+// One self-contained page of the held runs: a line per run, the charts of each kind of
+// section, then each run's tables.
+void WriteHtmlEnd(FILE *out);
+// The charts on the size axis alone, as one SVG document.
+void WriteSvgEnd(FILE *out);

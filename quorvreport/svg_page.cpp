@@ -3,8 +3,8 @@
 #include <string>
 
 #include "quorvreport/chart_frame.h"
-#include "quorvreport/outputs.h"
 #include "quorvreport/page_parts.h"
+#include "quorvreport/page_runs.h"
 #include "quorvreport/text_clean.h"
 
 void WriteSvgEnd(FILE *out) {
