@@ -393,3 +393,51 @@ int32_t KindOfPath(const char *path) {
     if (S_ISSOCK(status.st_mode)) return pathIsSocket;
     return pathKeeps;
 }
+
+int64_t RegularFileSize(FILE *file) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    return static_cast<int64_t>(status.st_size);
+}
+
+namespace {
+
+// Just after the last line feed of the file open as `descriptor`, `keepBytes` when there is
+// none beyond it; -1 when it cannot be read.
+int64_t EndOfLastLine(int descriptor, int64_t size, int64_t keepBytes) {
+    char block[4096];
+    for (int64_t end = size; end > keepBytes;) {
+        const int64_t start = end - static_cast<int64_t>(sizeof block) > keepBytes
+                                  ? end - static_cast<int64_t>(sizeof block)
+                                  : keepBytes;
+        const ssize_t got =
+            pread(descriptor, block, static_cast<size_t>(end - start), static_cast<off_t>(start));
+        if (got != static_cast<ssize_t>(end - start)) return -1;
+        for (int64_t i = end - start; i > 0; --i)
+            if (block[i - 1] == '\n') return start + i;
+        end = start;
+    }
+    return keepBytes;
+}
+
+}  // namespace
+
+int32_t CloseCuttingTornLine(FILE *file, int32_t cut, int64_t keepBytes) {
+    const bool failed = cut != 0;
+    // A second descriptor keeps the file (and its lock, which belongs to the open) past the close.
+    const int kept = dup(fileno(file));
+    int32_t error = fclose(file) == 0 ? 0 : errno;
+    if (kept < 0) return error;
+    if (!failed && error == 0) {
+        close(kept);
+        return 0;
+    }
+    struct stat status;
+    if (fstat(kept, &status) == 0 && S_ISREG(status.st_mode)) {
+        const int64_t end = EndOfLastLine(kept, static_cast<int64_t>(status.st_size), keepBytes);
+        if (end < 0 || (end < status.st_size && ftruncate(kept, static_cast<off_t>(end)) != 0))
+            if (error == 0) error = errno;
+    }
+    close(kept);
+    return error;
+}

@@ -1,6 +1,7 @@
 // The platform operations on Win32: performance counter, VirtualAlloc, GetVersionExA,
 // GetSystemInfo, GlobalMemoryStatusEx, and the x86 CPUID and time-stamp counter.
 #include <cpuid.h>
+#include <errno.h>
 #include <io.h>
 #include <string.h>
 #include <windows.h>
@@ -255,4 +256,62 @@ int32_t LockForOneWriter(FILE *file) {
 
 int32_t KindOfPath(const char *) {
     return pathKeeps;
+}
+
+int64_t RegularFileSize(FILE *file) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) return -1;
+    return size.QuadPart;
+}
+
+namespace {
+
+bool ReadAt(HANDLE handle, int64_t offset, char *bytes, DWORD count) {
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    DWORD got = 0;
+    return SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) &&
+           ReadFile(handle, bytes, count, &got, nullptr) && got == count;
+}
+
+// Just after the last line feed of the file, `keepBytes` when there is none beyond it; -1
+// when it cannot be read.
+int64_t EndOfLastLine(HANDLE handle, int64_t size, int64_t keepBytes) {
+    char block[4096];
+    for (int64_t end = size; end > keepBytes;) {
+        const int64_t start = end - static_cast<int64_t>(sizeof block) > keepBytes
+                                  ? end - static_cast<int64_t>(sizeof block)
+                                  : keepBytes;
+        if (!ReadAt(handle, start, block, static_cast<DWORD>(end - start))) return -1;
+        for (int64_t i = end - start; i > 0; --i)
+            if (block[i - 1] == '\n') return start + i;
+        end = start;
+    }
+    return keepBytes;
+}
+
+}  // namespace
+
+int32_t CloseCuttingTornLine(FILE *file, int32_t cut, int64_t keepBytes) {
+    const bool failed = cut != 0;
+    // A second descriptor keeps the file open past the close, lock and all.
+    const int kept = _dup(_fileno(file));
+    int32_t error = fclose(file) == 0 ? 0 : errno;
+    if (kept < 0) return error;
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(kept));
+    LARGE_INTEGER size;
+    if ((failed || error != 0) && GetFileType(handle) == FILE_TYPE_DISK &&
+        GetFileSizeEx(handle, &size)) {
+        const int64_t end = EndOfLastLine(handle, size.QuadPart, keepBytes);
+        LARGE_INTEGER at;
+        at.QuadPart = end;
+        const bool done =
+            end >= 0 &&
+            (end >= size.QuadPart ||
+             (SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) && SetEndOfFile(handle)));
+        if (!done && error == 0) error = EIO;
+    }
+    _close(kept);
+    return error;
 }

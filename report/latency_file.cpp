@@ -13,14 +13,14 @@ void WriteLatencyHeading(FILE *file) {
     WriteResults(file, "\n\n");
     WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteLatencyColumns(FILE *file) {
     WriteTextLine(file, latencyHeadingLine);
     WriteTextLine(file, latencyUnitsLine);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteLatencyRow(FILE *file, int row) {
@@ -28,7 +28,7 @@ void WriteLatencyRow(FILE *file, int row) {
     WriteResults(file, latencyRowFormat, latencyTable.usedBytes[row] / 1000, ns[randomChainColumn],
                  ns[pageChainColumn]);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteLatencyEnd(FILE *file) {

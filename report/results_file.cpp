@@ -2,6 +2,7 @@
 // the order and with the flushes of a run.
 #include "report/results_file.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "sysinfo/system_description.h"
 
 char timestampText[26];
+int32_t resultsWriteError;
 
 namespace {
 
@@ -24,16 +26,25 @@ const char *NameOf(const char *const *names, int count, int index) {
     return index >= 0 && index < count ? names[index] : "???";
 }
 
+// The errno of the call that failed, read before anything else can change it.
+void NoteWriteError() {
+    if (resultsWriteError == 0) resultsWriteError = errno ? errno : EIO;
+}
+
+void WriteBytes(FILE *file, const char *bytes, size_t count) {
+    if (std::fwrite(bytes, 1, count, file) != count) NoteWriteError();
+}
+
 void WriteWithCrLf(FILE *file, const char *text, size_t length) {
     if (std::ferror(file)) return;
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
         if (text[i] != '\n') continue;
-        std::fwrite(text + start, 1, i - start, file);
-        std::fwrite("\r\n", 1, 2, file);
+        WriteBytes(file, text + start, i - start);
+        WriteBytes(file, "\r\n", 2);
         start = i + 1;
     }
-    std::fwrite(text + start, 1, length - start, file);
+    WriteBytes(file, text + start, length - start);
 }
 
 }  // namespace
@@ -59,12 +70,26 @@ void FormatTimestamp() {
 }
 
 FILE *OpenResultsFile(const char *name) {
+    resultsWriteError = 0;
     // "a+" in binary, so that only WriteResults decides the line ends.
     return std::fopen(name, "ab+");
 }
 
+void StartOnWholeLine(FILE *file) {
+    const int last = std::fseek(file, -1, SEEK_END) == 0 ? std::fgetc(file) : '\n';
+    // Between reading and writing an update stream is positioned; appends go to the end anyway.
+    std::fseek(file, 0, SEEK_END);
+    if (last == '\n' || last == EOF) return;
+    WriteResults(file, "\n");
+    FlushResults(file);
+}
+
 int32_t ResultsWriteFailed(FILE *file) {
     return std::ferror(file) ? 1 : 0;
+}
+
+void FlushResults(FILE *file) {
+    if (std::fflush(file) != 0) NoteWriteError();
 }
 
 int32_t CloseResultsFile(FILE *file) {
@@ -104,18 +129,18 @@ void WriteSectionHeading(FILE *file) {
     WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
     WriteResults(file, "\n");
     WriteTextLine(file, kernelHeadingLine);
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteColumnHeading(FILE *file) {
     WriteTextLine(file, columnHeadingLine);
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteUnitsLine(FILE *file) {
     WriteTextLine(file, unitsLine);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteRowLine(FILE *file, int row) {
@@ -127,7 +152,7 @@ void WriteRowLine(FILE *file, int row) {
         WriteResults(file, rowGroupFormat, speed[group[0]], speed[group[1]], speed[group[2]]);
     }
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteEndLine(FILE *file) {
@@ -188,13 +213,13 @@ void WriteSystemLines(FILE *file) {
     WriteResults(file, memoryLineFormat, systemDescription.startMemoryLine,
                  static_cast<unsigned long long>(systemDescription.availPhysBytes >> 10));
     WriteResults(file, "\n\n\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteAllocationFailure(FILE *file) {
     WriteTextLine(file, allocationFailureLine);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteCancelMark(FILE *file) {

@@ -13,14 +13,14 @@ void WriteThreadHeading(FILE *file, int32_t threadCount) {
     WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
     WriteResults(file, "\n");
     WriteTextLine(file, threadKernelHeadingLine);
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteThreadColumnHeading(FILE *file) {
     WriteTextLine(file, threadColumnHeadingLine);
     WriteTextLine(file, threadUnitsLine);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteThreadRowLine(FILE *file, const ThreadSection &section, int row) {
@@ -32,7 +32,7 @@ void WriteThreadRowLine(FILE *file, const ThreadSection &section, int row) {
                      speed[order[3 * group + 1]], speed[order[3 * group + 2]]);
     WriteResults(file, threadRowSpreadFormat, section.rowSpread[row]);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteThreadEnd(FILE *file, const ThreadSection &section) {
