@@ -121,36 +121,57 @@ void WriteTextLine(FILE *file, const char *text) {
     WriteResults(file, "%s\n", text);
 }
 
-void WriteSectionHeading(FILE *file) {
+void WriteOpening(FILE *file, const SectionLayout &layout, int32_t threadCount) {
     WriteResults(file, "\n");
-    WriteResults(file, titleLineFormat, versionText);
+    if (threadCount > 0) {
+        WriteResults(file, layout.titleFormat, versionText, threadCount);
+    } else {
+        WriteResults(file, layout.titleFormat, versionText);
+    }
     WriteResults(file, "\n\n");
     // The stamp ends in its own line feed; an empty line follows.
     WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
     WriteResults(file, "\n");
-    WriteTextLine(file, kernelHeadingLine);
+    if (layout.kernelLine) WriteTextLine(file, layout.kernelLine);
     FlushResults(file);
 }
 
+void WriteColumnLines(FILE *file, const SectionLayout &layout) {
+    WriteTextLine(file, layout.typesLine);
+    WriteTextLine(file, layout.unitsLine);
+    WriteResults(file, "\n");
+    FlushResults(file);
+}
+
+void WriteSpeedRow(FILE *file, const SectionLayout &layout, int32_t usedBytes,
+                   const double *speeds) {
+    WriteResults(file, layout.rowSizeFormat, usedBytes / 1000);
+    for (int32_t operation = 0; operation < resultOperations; ++operation) {
+        const int32_t *group = reportColumnOrder + operation * resultTypes;
+        WriteResults(file, layout.rowGroupFormat, speeds[group[0]], speeds[group[1]],
+                     speeds[group[2]]);
+    }
+}
+
+void WriteSectionHeading(FILE *file) {
+    WriteOpening(file, bandwidthLayout, 0);
+}
+
+// The bandwidth section's column lines go out one at a time, the units line once the
+// Running Log is up.
 void WriteColumnHeading(FILE *file) {
-    WriteTextLine(file, columnHeadingLine);
+    WriteTextLine(file, bandwidthLayout.typesLine);
     FlushResults(file);
 }
 
 void WriteUnitsLine(FILE *file) {
-    WriteTextLine(file, unitsLine);
+    WriteTextLine(file, bandwidthLayout.unitsLine);
     WriteResults(file, "\n");
     FlushResults(file);
 }
 
 void WriteRowLine(FILE *file, int row) {
-    const double *speed = resultsTable.speeds[row];
-    const int32_t *order = reportColumnOrder;
-    WriteResults(file, rowSizeFormat, resultsTable.usedBytes[row] / 1000);
-    for (int32_t operation = 0; operation < resultOperations; ++operation) {
-        const int32_t *group = order + operation * resultTypes;
-        WriteResults(file, rowGroupFormat, speed[group[0]], speed[group[1]], speed[group[2]]);
-    }
+    WriteSpeedRow(file, bandwidthLayout, resultsTable.usedBytes[row], resultsTable.speeds[row]);
     WriteResults(file, "\n");
     FlushResults(file);
 }

@@ -51,6 +51,18 @@ void WriteResults(FILE *file, const char *format, ...)
 // `text` and a line feed.
 void WriteTextLine(FILE *file, const char *text);
 
+struct SectionLayout;
+
+// The opening lines of a section of the kind `layout` describes (results_layout.h), from its
+// leading empty line to its kernel line; the thread count in the title when above 0. Flush.
+void WriteOpening(FILE *file, const SectionLayout &layout, int32_t threadCount);
+// The two column lines of `layout` and an empty line; flush.
+void WriteColumnLines(FILE *file, const SectionLayout &layout);
+// The size (`usedBytes` / 1000) and the nine `speeds` (by column) in report order, in the
+// formats of `layout`; no line end.
+void WriteSpeedRow(FILE *file, const SectionLayout &layout, int32_t usedBytes,
+                   const double *speeds);
+
 // The section's lines, each group followed by the flush the file's layout asks for. They
 // read the records and change none; the summaries are computed before the tail.
 void WriteSectionHeading(FILE *file);     // title, seconds per test with start time, kernels

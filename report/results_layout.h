@@ -83,3 +83,25 @@ constexpr char threadRowSpreadFormat[] = "%11.2f";
 // After the rows and an empty line: the largest spread of the section, then the end line.
 constexpr char threadSpreadLineFormat[] =
     " Largest spread of the threads' times, slowest / fastest: %7.2f";
+
+// What the writer walks for each kind of section. Every section opens alike: an empty line,
+// the title, an empty line, the start line (whose stamp brings the line feed) and an empty
+// line, then the kernel line where the kind has one. After its allocation come the column
+// lines, data types (or chain kinds) and units, and an empty line; the rows of a kind that
+// measures the nine kernels are the size and three groups of three figures.
+struct SectionLayout {
+    const char *titleFormat;     // the version text, then a thread section's thread count
+    const char *kernelLine;      // nullptr: none
+    const char *typesLine;       // the first column line
+    const char *unitsLine;       // the second
+    const char *rowSizeFormat;   // the size in KB
+    const char *rowGroupFormat;  // one operation's three figures; nullptr: not a speed grid
+};
+
+constexpr SectionLayout bandwidthLayout = {titleLineFormat, kernelHeadingLine, columnHeadingLine,
+                                           unitsLine,       rowSizeFormat,     rowGroupFormat};
+constexpr SectionLayout latencyLayout = {latencyTitleLineFormat, nullptr, latencyHeadingLine,
+                                         latencyUnitsLine,       nullptr, nullptr};
+constexpr SectionLayout threadLayout = {threadTitleLineFormat,   threadKernelHeadingLine,
+                                        threadColumnHeadingLine, threadUnitsLine,
+                                        threadRowSizeFormat,     threadRowGroupFormat};
