@@ -3,6 +3,8 @@
 // Each is one line without its line feed; the writer adds the line feeds.
 #pragma once
 
+#include "core/kernel_facts.h"
+
 // Title, with the version text.
 constexpr char titleLineFormat[] = "      Memory Reading Speed Test %s by Orvek Stellamere";
 // Seconds per test, and the start stamp (which brings its own line feed).
@@ -105,3 +107,29 @@ constexpr SectionLayout latencyLayout = {latencyTitleLineFormat, nullptr, latenc
 constexpr SectionLayout threadLayout = {threadTitleLineFormat,   threadKernelHeadingLine,
                                         threadColumnHeadingLine, threadUnitsLine,
                                         threadRowSizeFormat,     threadRowGroupFormat};
+
+// 1 when `part` stands in `text`.
+constexpr bool Contains(const char *text, const char *part) {
+    for (int i = 0; text[i]; ++i) {
+        int j = 0;
+        while (part[j] && text[i + j] == part[j]) ++j;
+        if (!part[j]) return true;
+    }
+    return false;
+}
+
+// The kernel headings print the formulas and labels of core/kernel_facts.h.
+static_assert(Contains(kernelHeadingLine, operationFacts[dotOperation].formula) &&
+                  Contains(kernelHeadingLine, operationFacts[addOperation].formula) &&
+                  Contains(kernelHeadingLine, operationFacts[copyOperation].formula) &&
+                  Contains(threadKernelHeadingLine, operationFacts[dotOperation].formula) &&
+                  Contains(threadKernelHeadingLine, operationFacts[addOperation].formula) &&
+                  Contains(threadKernelHeadingLine, operationFacts[copyOperation].formula),
+              "the formulas of the kernel headings");
+static_assert(Contains(columnHeadingLine, typeFacts[doubleType].label) &&
+                  Contains(columnHeadingLine, typeFacts[singleType].label) &&
+                  Contains(columnHeadingLine, typeFacts[integerType].label) &&
+                  Contains(threadColumnHeadingLine, typeFacts[doubleType].label) &&
+                  Contains(threadColumnHeadingLine, typeFacts[singleType].label) &&
+                  Contains(threadColumnHeadingLine, typeFacts[integerType].label),
+              "the labels of the column headings");
