@@ -20,6 +20,7 @@
 #include <new>
 
 #include "platform/block_placement.h"
+#include "platform/line_end.h"
 #include "platform/platform.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -402,22 +403,10 @@ int64_t RegularFileSize(FILE *file) {
 
 namespace {
 
-// Just after the last line feed of the file open as `descriptor`, `keepBytes` when there is
-// none beyond it; -1 when it cannot be read.
-int64_t EndOfLastLine(int descriptor, int64_t size, int64_t keepBytes) {
-    char block[4096];
-    for (int64_t end = size; end > keepBytes;) {
-        const int64_t start = end - static_cast<int64_t>(sizeof block) > keepBytes
-                                  ? end - static_cast<int64_t>(sizeof block)
-                                  : keepBytes;
-        const ssize_t got =
-            pread(descriptor, block, static_cast<size_t>(end - start), static_cast<off_t>(start));
-        if (got != static_cast<ssize_t>(end - start)) return -1;
-        for (int64_t i = end - start; i > 0; --i)
-            if (block[i - 1] == '\n') return start + i;
-        end = start;
-    }
-    return keepBytes;
+bool ReadAt(void *file, int64_t offset, char *bytes, size_t count) {
+    const int descriptor = *static_cast<int *>(file);
+    return pread(descriptor, bytes, count, static_cast<off_t>(offset)) ==
+           static_cast<ssize_t>(count);
 }
 
 }  // namespace
@@ -434,7 +423,9 @@ int32_t CloseCuttingTornLine(FILE *file, int32_t cut, int64_t keepBytes) {
     }
     struct stat status;
     if (fstat(kept, &status) == 0 && S_ISREG(status.st_mode)) {
-        const int64_t end = EndOfLastLine(kept, static_cast<int64_t>(status.st_size), keepBytes);
+        int descriptor = kept;
+        const int64_t end =
+            EndOfLastLine(&descriptor, ReadAt, static_cast<int64_t>(status.st_size), keepBytes);
         if (end < 0 || (end < status.st_size && ftruncate(kept, static_cast<off_t>(end)) != 0))
             if (error == 0) error = errno;
     }

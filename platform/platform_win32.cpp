@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/block_placement.h"
+#include "platform/line_end.h"
 #include "platform/platform.h"
 
 namespace {
@@ -267,28 +268,12 @@ int64_t RegularFileSize(FILE *file) {
 
 namespace {
 
-bool ReadAt(HANDLE handle, int64_t offset, char *bytes, DWORD count) {
+bool ReadAt(void *file, int64_t offset, char *bytes, size_t count) {
     LARGE_INTEGER at;
     at.QuadPart = offset;
     DWORD got = 0;
-    return SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) &&
-           ReadFile(handle, bytes, count, &got, nullptr) && got == count;
-}
-
-// Just after the last line feed of the file, `keepBytes` when there is none beyond it; -1
-// when it cannot be read.
-int64_t EndOfLastLine(HANDLE handle, int64_t size, int64_t keepBytes) {
-    char block[4096];
-    for (int64_t end = size; end > keepBytes;) {
-        const int64_t start = end - static_cast<int64_t>(sizeof block) > keepBytes
-                                  ? end - static_cast<int64_t>(sizeof block)
-                                  : keepBytes;
-        if (!ReadAt(handle, start, block, static_cast<DWORD>(end - start))) return -1;
-        for (int64_t i = end - start; i > 0; --i)
-            if (block[i - 1] == '\n') return start + i;
-        end = start;
-    }
-    return keepBytes;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+           ReadFile(file, bytes, static_cast<DWORD>(count), &got, nullptr) && got == count;
 }
 
 }  // namespace
@@ -303,7 +288,7 @@ int32_t CloseCuttingTornLine(FILE *file, int32_t cut, int64_t keepBytes) {
     LARGE_INTEGER size;
     if ((failed || error != 0) && GetFileType(handle) == FILE_TYPE_DISK &&
         GetFileSizeEx(handle, &size)) {
-        const int64_t end = EndOfLastLine(handle, size.QuadPart, keepBytes);
+        const int64_t end = EndOfLastLine(handle, ReadAt, size.QuadPart, keepBytes);
         LARGE_INTEGER at;
         at.QuadPart = end;
         const bool done =
