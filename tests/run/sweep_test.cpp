@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,10 +20,6 @@
 #include "support/run_fixture.h"
 #include "support/test_paths.h"
 #include "sysinfo/system_description.h"
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -248,18 +243,7 @@ TEST_F(SweepTest, ResultsFileThatRefusesWritesFailsTheRun) {
 // fails there, releases both buffers, and what was written stays as it was.
 class FileSizeLimitTest : public SweepTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        SweepTest::SetUp();
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    void TearDown() override {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-        SweepTest::TearDown();
-    }
-    rlimit saved;
-    void (*previous)(int);
+    FileSizeLimit fileSizeLimit;
 };
 
 TEST_P(FileSizeLimitTest, FailsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
@@ -271,12 +255,10 @@ TEST_P(FileSizeLimitTest, FailsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
     fakePlatform.releases = 0;
     const size_t limit = static_cast<size_t>(GetParam());
     ASSERT_LT(limit, whole.size());
-    rlimit small = saved;
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(fileSizeLimit.Set(limit));
 
     EXPECT_EQ(RunTests(), 0);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    fileSizeLimit.Lift();
 
     EXPECT_EQ(runOutcome, runFailed);
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot write results file"});

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -18,10 +17,6 @@
 #include "support/recording_frontend.h"
 #include "support/run_fixture.h"
 #include "support/test_paths.h"
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -109,16 +104,8 @@ protected:
         extraOptions.latency = 1;
         extraOptions.threadCounts[0] = 1;
         extraOptions.threadCountCount = 1;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
     }
-    void TearDown() override {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-        WriteFailureTest::TearDown();
-    }
-    rlimit saved;
-    void (*previous)(int);
+    FileSizeLimit fileSizeLimit;
 };
 
 // The run fails with the error of the write that failed, in every part; the file keeps its
@@ -133,12 +120,10 @@ TEST_P(PartSizeLimitTest, FailsWithTheWritesErrorAndLeavesNoTornLine) {
     const size_t cap = lineStart + limit.past;
     std::remove(resultsFileName);
     ResetRecordingFrontEnd();
-    rlimit small = saved;
-    small.rlim_cur = cap;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(fileSizeLimit.Set(cap));
 
     EXPECT_EQ(RunTests(), 0);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    fileSizeLimit.Lift();
 
     EXPECT_EQ(runOutcome, runFailed);
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot write results file"});

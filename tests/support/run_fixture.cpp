@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +11,10 @@
 #include "platform/platform.h"
 #include "sysinfo/system_description.h"
 #include "test_paths.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -79,3 +84,31 @@ void ConfigureRun(const char *commandLine) {
     std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine, "%s",
                   " From GlobalMemoryStatus: Size 1 KB, Free 1 KB");
 }
+
+#ifndef _WIN32
+struct FileSizeLimit::Saved {
+    rlimit limit;
+    void (*handler)(int);
+};
+
+FileSizeLimit::FileSizeLimit() : saved(new Saved) {
+    getrlimit(RLIMIT_FSIZE, &saved->limit);
+    saved->handler = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    Lift();
+    std::signal(SIGXFSZ, saved->handler);
+    delete saved;
+}
+
+bool FileSizeLimit::Set(size_t bytes) {
+    rlimit small = saved->limit;
+    small.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+void FileSizeLimit::Lift() {
+    setrlimit(RLIMIT_FSIZE, &saved->limit);
+}
+#endif

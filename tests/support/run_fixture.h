@@ -33,3 +33,21 @@ std::string EnterFreshFolder(const std::string &group);
 // A command line as the program gets it: the keyword rules and the settings of a 1 GB machine,
 // and a start-up memory line that tests can compare with.
 void ConfigureRun(const char *commandLine);
+
+#ifndef _WIN32
+// The process's limit on the size of a file it writes, for a test's time: SIGXFSZ ignored, so
+// that a write past the limit fails with EFBIG instead of ending the test. The limit and the
+// signal's handling are put back by Lift and at the end.
+class FileSizeLimit {
+public:
+    FileSizeLimit();
+    ~FileSizeLimit();
+    // Limits files to `bytes`; false when the system refuses.
+    bool Set(size_t bytes);
+    void Lift();
+
+private:
+    struct Saved;
+    Saved *saved;
+};
+#endif
