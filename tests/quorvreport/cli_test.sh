@@ -4,15 +4,14 @@
 # exit status and one-line errors that name the file.
 # Usage: cli_test.sh SCRATCH_DIR PROGRAM...   (e.g. PROGRAM = wine build/win32/QuorvReport.exe)
 # UPDATE=1 rewrites expected/ from this build's output instead of comparing.
-set -uo pipefail
+source "$(dirname "$0")/../support/test_preamble.sh"
+set -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$1
 shift
 program=("$@")
 mkdir -p "$scratch"
 cd "$here"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # run OUT ERR ARGS...: the program's status, standard output and standard error.
 run() {
@@ -278,8 +277,4 @@ if [ "${program[0]}" != wine ] && ! grep -qa __asan_init "${program[${#program[@
   rm -f "$scratch/forty.txt"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "QuorvReport command line: all checks passed"
+finish "QuorvReport command line: all checks passed"
