@@ -26,8 +26,9 @@ struct RunPart {
     RunOutcome (*measureRows)(FILE *file);
     // The lines between the rows and the machine lines, after the end stamp (timestampText).
     void (*writeTail)(FILE *file);
-    // 1 when what `acquire` took is held until the machine lines are written (so that their
-    // free memory counts it), 0 when it goes as soon as the rows are done.
+    // 1 when what `acquire` took is held until the machine lines are written (their free
+    // memory is then read with it still taken, as after the bandwidth sweep), 0 when it goes
+    // as soon as the rows are done.
     int32_t holdsThroughTail;
 };
 
