@@ -80,10 +80,8 @@ void *const *BuildPageOrderedChain(void *buffer, uint32_t lineCount, uint32_t *o
 }
 
 uint64_t AdjustHops(uint64_t hops, double elapsed, double target) {
-    if (elapsed >= target) return hops;
-    const double count = static_cast<double>(hops);
-    const double next =
-        elapsed < target * 0.125 ? count * 10.0 : target * 1.25 / elapsed * count + 1;
+    // Every count met here is a whole number a double holds exactly.
+    const double next = NextAttemptCount(static_cast<double>(hops), elapsed, target);
     // 2^63: a count no attempt can reach, yet far from wrapping.
     return next >= 9223372036854775808.0 ? uint64_t(1) << 63 : static_cast<uint64_t>(next);
 }

@@ -3,6 +3,8 @@
 // library-call idioms, and scripts/check-kernel-code.sh proves it on the object code.
 #include "engine/kernels.h"
 
+#include "core/kernel_facts.h"
+
 DotSums dotSums;
 
 namespace {
@@ -138,18 +140,50 @@ void CopyPasses(void *xArray, void *yArray, int32_t count, int32_t passes, DotSu
 
 }  // namespace
 
+namespace {
+
+// A kernel's entry from the facts of its operation and type.
+constexpr TestKernel KernelOf(const char *name, int32_t operation, int32_t type,
+                              void (*fill)(void *, void *, int32_t, DotSums *),
+                              void (*runPasses)(void *, void *, int32_t, int32_t, DotSums *)) {
+    return TestKernel{name,
+                      ColumnOf(operation, type),
+                      CountFactor(type),
+                      BytesCredited(operation, type),
+                      fill,
+                      runPasses};
+}
+
+// The element types the passes run on are the ones the table describes.
+static_assert(typeFacts[doubleType].elementBytes == sizeof(double), "double elements");
+static_assert(typeFacts[singleType].elementBytes == sizeof(float), "single elements");
+static_assert(typeFacts[integerType].elementBytes == sizeof(int32_t), "integer elements");
+static_assert(CountFactor(doubleType) == 1 && CountFactor(singleType) == 2 &&
+                  CountFactor(integerType) == 2,
+              "every kernel's arrays cover 8n bytes");
+// The bytes every figure has always been credited: 16 for double dot and add, 8 for double
+// copy and for single and integer dot and add, 4 for single and integer copy.
+static_assert(BytesCredited(dotOperation, doubleType) == 16 &&
+                  BytesCredited(addOperation, doubleType) == 16 &&
+                  BytesCredited(copyOperation, doubleType) == 8 &&
+                  BytesCredited(dotOperation, singleType) == 8 &&
+                  BytesCredited(copyOperation, integerType) == 4,
+              "bytes credited per element");
+
+}  // namespace
+
 const TestKernel testKernels[resultColumns] = {
-    {"double dot", doubleDotColumn, 1, 16, DotFill<double, &DotSums::doubleDot>,
-     DotPasses<double, &DotSums::doubleDot>},
-    {"single dot", singleDotColumn, 2, 8, DotFill<float, &DotSums::singleDot>,
-     DotPasses<float, &DotSums::singleDot>},
-    {"integer dot", integerDotColumn, 2, 8, IntDotFill, IntDotPasses},
-    {"double add", doubleAddColumn, 1, 16, AddFill<double>, AddPasses<double>},
-    {"single add", singleAddColumn, 2, 8, AddFill<float>, AddPasses<float>},
-    {"integer add", integerAddColumn, 2, 8, AddFill<int32_t>, AddPasses<uint32_t>},
-    {"double copy", doubleCopyColumn, 1, 8, CopyFill<double>, CopyPasses<double>},
-    {"single copy", singleCopyColumn, 2, 4, CopyFill<float>, CopyPasses<float>},
-    {"integer copy", integerCopyColumn, 2, 4, CopyFill<int32_t>, CopyPasses<int32_t>},
+    KernelOf("double dot", dotOperation, doubleType, DotFill<double, &DotSums::doubleDot>,
+             DotPasses<double, &DotSums::doubleDot>),
+    KernelOf("single dot", dotOperation, singleType, DotFill<float, &DotSums::singleDot>,
+             DotPasses<float, &DotSums::singleDot>),
+    KernelOf("integer dot", dotOperation, integerType, IntDotFill, IntDotPasses),
+    KernelOf("double add", addOperation, doubleType, AddFill<double>, AddPasses<double>),
+    KernelOf("single add", addOperation, singleType, AddFill<float>, AddPasses<float>),
+    KernelOf("integer add", addOperation, integerType, AddFill<int32_t>, AddPasses<uint32_t>),
+    KernelOf("double copy", copyOperation, doubleType, CopyFill<double>, CopyPasses<double>),
+    KernelOf("single copy", copyOperation, singleType, CopyFill<float>, CopyPasses<float>),
+    KernelOf("integer copy", copyOperation, integerType, CopyFill<int32_t>, CopyPasses<int32_t>),
 };
 
 double KernelSpeed(const TestKernel *kernel, int32_t n, int32_t passes, double seconds) {

@@ -201,6 +201,14 @@ double TeamSpread() {
     return slowest / fastest;
 }
 
+namespace {
+
+double TimeTeamAttempt(const void *kernel, int32_t passes) {
+    return TeamAttempt(static_cast<const TestKernel *>(kernel), passes);
+}
+
+}  // namespace
+
 double TeamTimedRun(const TestKernel *kernel, int32_t n, double *spread) {
     ThreadTeam &team = threadTeam;
     const int32_t count = kernel->countFactor * n;
@@ -208,17 +216,7 @@ double TeamTimedRun(const TestKernel *kernel, int32_t n, double *spread) {
         team.threads[t].share = ThreadShare(count, team.threadCount, t);
     // Each thread starts from the count a single thread starts from at its share.
     const int32_t perThread = n / team.threadCount;
-    passCount = InitialPasses(perThread > 0 ? perThread : 1);
-    for (;;) {
-        engineStopwatch.elapsedSeconds = TeamAttempt(kernel, passCount);
-        const int32_t timed = passCount;
-        AdjustPasses();
-        if (engineStopwatch.elapsedSeconds >= runSettings.testSeconds) break;
-        if (timed == INT32_MAX || attemptsStopRequested) {
-            passCount = timed;
-            break;
-        }
-    }
+    CalibratedAttempts(InitialPasses(perThread > 0 ? perThread : 1), TimeTeamAttempt, kernel);
     *spread = TeamSpread();
     return KernelSpeed(kernel, n, passCount, engineStopwatch.elapsedSeconds);
 }

@@ -72,9 +72,8 @@ double TeamAttempt(const TestKernel *kernel, int32_t passes);
 // Slowest over fastest of the threads' own times in the last attempt (1 for one thread).
 double TeamSpread();
 
-// Runs `kernel` on the team at n doubles per array in all, shared out by ThreadShare,
-// recalibrating by the timed-run rule on the wall time until an attempt lasts the test time
-// (or attemptsStopRequested was raised, or the count saturated). Leaves passCount and
+// Runs `kernel` on the team at n doubles per array in all, shared out by ThreadShare, by
+// CalibratedAttempts on the wall time of each TeamAttempt. Leaves passCount and
 // engineStopwatch.elapsedSeconds as the final attempt's and *spread as its spread; returns
 // the aggregate MB/s by KernelSpeed over the whole count.
 double TeamTimedRun(const TestKernel *kernel, int32_t n, double *spread);

@@ -27,26 +27,22 @@ int32_t InitialPasses(int32_t n) {
     return passes == 0 ? 1 : passes;
 }
 
-void AdjustPasses() {
-    double elapsed = engineStopwatch.elapsedSeconds;
-    double target = runSettings.testSeconds;
-    if (elapsed >= target) return;
-    if (elapsed < target * 0.125) {
-        // Exact in double, so the same as the integer product wherever that fits.
-        passCount = SaturatedPasses(passCount * 10.0);
-    } else {
-        passCount = SaturatedPasses(target * 1.25 / elapsed * passCount + 1);
-    }
+double NextAttemptCount(double count, double elapsed, double target) {
+    if (elapsed >= target) return count;
+    // Exact in double, so the same as the integer product wherever that fits.
+    if (elapsed < target * 0.125) return count * 10.0;
+    return target * 1.25 / elapsed * count + 1;
 }
 
-double TimedRun(const TestKernel *kernel, void *x, void *y, int32_t n) {
-    int32_t count = kernel->countFactor * n;
-    passCount = InitialPasses(n);
+void AdjustPasses() {
+    passCount = SaturatedPasses(
+        NextAttemptCount(passCount, engineStopwatch.elapsedSeconds, runSettings.testSeconds));
+}
+
+void CalibratedAttempts(int32_t initial, AttemptTimer timer, const void *context) {
+    passCount = initial;
     for (;;) {
-        kernel->fill(x, y, count, &dotSums);
-        Start(&engineStopwatch);
-        kernel->runPasses(x, y, count, passCount, &dotSums);
-        Elapsed(&engineStopwatch);
+        engineStopwatch.elapsedSeconds = timer(context, passCount);
         const int32_t timed = passCount;
         AdjustPasses();
         if (engineStopwatch.elapsedSeconds >= runSettings.testSeconds) break;
@@ -57,5 +53,30 @@ double TimedRun(const TestKernel *kernel, void *x, void *y, int32_t n) {
             break;
         }
     }
+}
+
+namespace {
+
+struct KernelAttempt {
+    const TestKernel *kernel;
+    void *x;
+    void *y;
+    int32_t count;  // c
+};
+
+// Only the passes lie between Start and Elapsed.
+double TimeKernelAttempt(const void *context, int32_t passes) {
+    const KernelAttempt &attempt = *static_cast<const KernelAttempt *>(context);
+    attempt.kernel->fill(attempt.x, attempt.y, attempt.count, &dotSums);
+    Start(&engineStopwatch);
+    attempt.kernel->runPasses(attempt.x, attempt.y, attempt.count, passes, &dotSums);
+    return Elapsed(&engineStopwatch);
+}
+
+}  // namespace
+
+double TimedRun(const TestKernel *kernel, void *x, void *y, int32_t n) {
+    const KernelAttempt attempt = {kernel, x, y, kernel->countFactor * n};
+    CalibratedAttempts(InitialPasses(n), TimeKernelAttempt, &attempt);
     return KernelSpeed(kernel, n, passCount, engineStopwatch.elapsedSeconds);
 }

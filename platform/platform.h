@@ -106,3 +106,14 @@ enum PathKind : int32_t {
 // The kind of `path`, links followed. Never blocks; Windows names neither pipes nor sockets
 // in its folders, so there it is always pathKeeps.
 int32_t KindOfPath(const char *path);
+
+// The size in bytes of the open `file` as the system holds it (not what its stream has yet to
+// write) when it is a regular file; -1 for anything else (a device, a pipe) or on failure.
+int64_t RegularFileSize(FILE *file);
+
+// Closes `file`; then, when `cut` is 1 (a write to it has failed) or the close fails, and it is
+// a regular file, cuts it back to just after its last line feed, never below `keepBytes` (what
+// the file held before the run, which is never touched). The cut follows the close, so that
+// nothing the stream still held can land behind it. Returns 0 when the close and any cut
+// succeeded, else the errno of the first call that failed.
+int32_t CloseCuttingTornLine(FILE *file, int32_t cut, int64_t keepBytes);

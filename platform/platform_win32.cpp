@@ -1,6 +1,7 @@
 // The platform operations on Win32: performance counter, VirtualAlloc, GetVersionExA,
 // GetSystemInfo, GlobalMemoryStatusEx, and the x86 CPUID and time-stamp counter.
 #include <cpuid.h>
+#include <errno.h>
 #include <io.h>
 #include <string.h>
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "platform/block_placement.h"
+#include "platform/line_end.h"
 #include "platform/platform.h"
 
 namespace {
@@ -255,4 +257,46 @@ int32_t LockForOneWriter(FILE *file) {
 
 int32_t KindOfPath(const char *) {
     return pathKeeps;
+}
+
+int64_t RegularFileSize(FILE *file) {
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) return -1;
+    return size.QuadPart;
+}
+
+namespace {
+
+bool ReadAt(void *file, int64_t offset, char *bytes, size_t count) {
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    DWORD got = 0;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+           ReadFile(file, bytes, static_cast<DWORD>(count), &got, nullptr) && got == count;
+}
+
+}  // namespace
+
+int32_t CloseCuttingTornLine(FILE *file, int32_t cut, int64_t keepBytes) {
+    const bool failed = cut != 0;
+    // A second descriptor keeps the file open past the close, lock and all.
+    const int kept = _dup(_fileno(file));
+    int32_t error = fclose(file) == 0 ? 0 : errno;
+    if (kept < 0) return error;
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(kept));
+    LARGE_INTEGER size;
+    if ((failed || error != 0) && GetFileType(handle) == FILE_TYPE_DISK &&
+        GetFileSizeEx(handle, &size)) {
+        const int64_t end = EndOfLastLine(handle, ReadAt, size.QuadPart, keepBytes);
+        LARGE_INTEGER at;
+        at.QuadPart = end;
+        const bool done =
+            end >= 0 &&
+            (end >= size.QuadPart ||
+             (SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) && SetEndOfFile(handle)));
+        if (!done && error == 0) error = EIO;
+    }
+    _close(kept);
+    return error;
 }

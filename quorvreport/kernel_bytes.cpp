@@ -2,21 +2,13 @@
 // copy reads y and writes x.
 #include "quorvreport/kernel_bytes.h"
 
-#include "core/results_grid.h"
-
-namespace {
-
-const int32_t elementBytes[resultTypes] = {8, 4, 4};         // double, single, integer
-const int32_t arraysCredited[resultOperations] = {2, 2, 1};  // dot, add, copy
-const int32_t arraysMoved[resultOperations] = {2, 3, 2};
-
-}  // namespace
+#include "core/kernel_facts.h"
 
 KernelBytes BytesPerElement(int32_t operation, int32_t type) {
-    return KernelBytes{arraysCredited[operation] * elementBytes[type],
-                       arraysMoved[operation] * elementBytes[type]};
+    return KernelBytes{BytesCredited(operation, type), BytesMoved(operation, type)};
 }
 
 double MovedRate(double figure, int32_t operation) {
-    return figure * arraysMoved[operation] / arraysCredited[operation];
+    const OperationFacts &facts = operationFacts[operation];
+    return figure * facts.arraysMoved / facts.arraysCredited;
 }

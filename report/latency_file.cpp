@@ -2,25 +2,16 @@
 // bandwidth section, with its own title, headings and rows (results_layout.h).
 #include "report/latency_file.h"
 
-#include "core/settings.h"
 #include "report/latency_table.h"
 #include "report/results_file.h"
 #include "report/results_layout.h"
 
 void WriteLatencyHeading(FILE *file) {
-    WriteResults(file, "\n");
-    WriteResults(file, latencyTitleLineFormat, versionText);
-    WriteResults(file, "\n\n");
-    WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
-    WriteResults(file, "\n");
-    std::fflush(file);
+    WriteOpening(file, latencyLayout, 0);
 }
 
 void WriteLatencyColumns(FILE *file) {
-    WriteTextLine(file, latencyHeadingLine);
-    WriteTextLine(file, latencyUnitsLine);
-    WriteResults(file, "\n");
-    std::fflush(file);
+    WriteColumnLines(file, latencyLayout);
 }
 
 void WriteLatencyRow(FILE *file, int row) {
@@ -28,7 +19,7 @@ void WriteLatencyRow(FILE *file, int row) {
     WriteResults(file, latencyRowFormat, latencyTable.usedBytes[row] / 1000, ns[randomChainColumn],
                  ns[pageChainColumn]);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteLatencyEnd(FILE *file) {

@@ -2,6 +2,7 @@
 // the order and with the flushes of a run.
 #include "report/results_file.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "sysinfo/system_description.h"
 
 char timestampText[26];
+int32_t resultsWriteError;
 
 namespace {
 
@@ -24,16 +26,25 @@ const char *NameOf(const char *const *names, int count, int index) {
     return index >= 0 && index < count ? names[index] : "???";
 }
 
+// The errno of the call that failed, read before anything else can change it.
+void NoteWriteError() {
+    if (resultsWriteError == 0) resultsWriteError = errno ? errno : EIO;
+}
+
+void WriteBytes(FILE *file, const char *bytes, size_t count) {
+    if (std::fwrite(bytes, 1, count, file) != count) NoteWriteError();
+}
+
 void WriteWithCrLf(FILE *file, const char *text, size_t length) {
     if (std::ferror(file)) return;
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
         if (text[i] != '\n') continue;
-        std::fwrite(text + start, 1, i - start, file);
-        std::fwrite("\r\n", 1, 2, file);
+        WriteBytes(file, text + start, i - start);
+        WriteBytes(file, "\r\n", 2);
         start = i + 1;
     }
-    std::fwrite(text + start, 1, length - start, file);
+    WriteBytes(file, text + start, length - start);
 }
 
 }  // namespace
@@ -59,12 +70,26 @@ void FormatTimestamp() {
 }
 
 FILE *OpenResultsFile(const char *name) {
+    resultsWriteError = 0;
     // "a+" in binary, so that only WriteResults decides the line ends.
     return std::fopen(name, "ab+");
 }
 
+void StartOnWholeLine(FILE *file) {
+    const int last = std::fseek(file, -1, SEEK_END) == 0 ? std::fgetc(file) : '\n';
+    // Between reading and writing an update stream is positioned; appends go to the end anyway.
+    std::fseek(file, 0, SEEK_END);
+    if (last == '\n' || last == EOF) return;
+    WriteResults(file, "\n");
+    FlushResults(file);
+}
+
 int32_t ResultsWriteFailed(FILE *file) {
     return std::ferror(file) ? 1 : 0;
+}
+
+void FlushResults(FILE *file) {
+    if (std::fflush(file) != 0) NoteWriteError();
 }
 
 int32_t CloseResultsFile(FILE *file) {
@@ -96,38 +121,59 @@ void WriteTextLine(FILE *file, const char *text) {
     WriteResults(file, "%s\n", text);
 }
 
-void WriteSectionHeading(FILE *file) {
+void WriteOpening(FILE *file, const SectionLayout &layout, int32_t threadCount) {
     WriteResults(file, "\n");
-    WriteResults(file, titleLineFormat, versionText);
+    if (threadCount > 0) {
+        WriteResults(file, layout.titleFormat, versionText, threadCount);
+    } else {
+        WriteResults(file, layout.titleFormat, versionText);
+    }
     WriteResults(file, "\n\n");
     // The stamp ends in its own line feed; an empty line follows.
     WriteResults(file, startLineFormat, runSettings.testSeconds, timestampText);
     WriteResults(file, "\n");
-    WriteTextLine(file, kernelHeadingLine);
-    std::fflush(file);
+    if (layout.kernelLine) WriteTextLine(file, layout.kernelLine);
+    FlushResults(file);
 }
 
+void WriteColumnLines(FILE *file, const SectionLayout &layout) {
+    WriteTextLine(file, layout.typesLine);
+    WriteTextLine(file, layout.unitsLine);
+    WriteResults(file, "\n");
+    FlushResults(file);
+}
+
+void WriteSpeedRow(FILE *file, const SectionLayout &layout, int32_t usedBytes,
+                   const double *speeds) {
+    WriteResults(file, layout.rowSizeFormat, usedBytes / 1000);
+    for (int32_t operation = 0; operation < resultOperations; ++operation) {
+        const int32_t *group = reportColumnOrder + operation * resultTypes;
+        WriteResults(file, layout.rowGroupFormat, speeds[group[0]], speeds[group[1]],
+                     speeds[group[2]]);
+    }
+}
+
+void WriteSectionHeading(FILE *file) {
+    WriteOpening(file, bandwidthLayout, 0);
+}
+
+// The bandwidth section's column lines go out one at a time, the units line once the
+// Running Log is up.
 void WriteColumnHeading(FILE *file) {
-    WriteTextLine(file, columnHeadingLine);
-    std::fflush(file);
+    WriteTextLine(file, bandwidthLayout.typesLine);
+    FlushResults(file);
 }
 
 void WriteUnitsLine(FILE *file) {
-    WriteTextLine(file, unitsLine);
+    WriteTextLine(file, bandwidthLayout.unitsLine);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteRowLine(FILE *file, int row) {
-    const double *speed = resultsTable.speeds[row];
-    const int32_t *order = reportColumnOrder;
-    WriteResults(file, rowSizeFormat, resultsTable.usedBytes[row] / 1000);
-    for (int32_t operation = 0; operation < resultOperations; ++operation) {
-        const int32_t *group = order + operation * resultTypes;
-        WriteResults(file, rowGroupFormat, speed[group[0]], speed[group[1]], speed[group[2]]);
-    }
+    WriteSpeedRow(file, bandwidthLayout, resultsTable.usedBytes[row], resultsTable.speeds[row]);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteEndLine(FILE *file) {
@@ -188,13 +234,13 @@ void WriteSystemLines(FILE *file) {
     WriteResults(file, memoryLineFormat, systemDescription.startMemoryLine,
                  static_cast<unsigned long long>(systemDescription.availPhysBytes >> 10));
     WriteResults(file, "\n\n\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteAllocationFailure(FILE *file) {
     WriteTextLine(file, allocationFailureLine);
     WriteResults(file, "\n");
-    std::fflush(file);
+    FlushResults(file);
 }
 
 void WriteCancelMark(FILE *file) {

@@ -19,11 +19,23 @@ void FormatTimestamp();
 // month outside its range prints as "???".
 void FormatTimeText(const std::tm &time, char *text, size_t size);
 
+// The errno of the first write or flush of the results file that failed since it was opened
+// (OpenResultsFile), 0 while none has.
+extern int32_t resultsWriteError;
+
 // Opens `name` for appending and reading without any translation; nullptr on failure.
 FILE *OpenResultsFile(const char *name);
 
+// When the non-empty `file` (a regular file, which may be read) does not end in a line feed,
+// as after a write that was cut short, writes a line end first, so that the next line starts
+// a line of its own; flushes.
+void StartOnWholeLine(FILE *file);
+
 // 1 once a write or flush of `file` has failed (the stream's error indicator), else 0.
 int32_t ResultsWriteFailed(FILE *file);
+
+// Flushes `file`, keeping the errno of a failure in resultsWriteError.
+void FlushResults(FILE *file);
 
 // Closes `file`; 1 when every write, flush and the close itself succeeded, else 0.
 int32_t CloseResultsFile(FILE *file);
@@ -38,6 +50,18 @@ void WriteResults(FILE *file, const char *format, ...)
 
 // `text` and a line feed.
 void WriteTextLine(FILE *file, const char *text);
+
+struct SectionLayout;
+
+// The opening lines of a section of the kind `layout` describes (results_layout.h), from its
+// leading empty line to its kernel line; the thread count in the title when above 0. Flush.
+void WriteOpening(FILE *file, const SectionLayout &layout, int32_t threadCount);
+// The two column lines of `layout` and an empty line; flush.
+void WriteColumnLines(FILE *file, const SectionLayout &layout);
+// The size (`usedBytes` / 1000) and the nine `speeds` (by column) in report order, in the
+// formats of `layout`; no line end.
+void WriteSpeedRow(FILE *file, const SectionLayout &layout, int32_t usedBytes,
+                   const double *speeds);
 
 // The section's lines, each group followed by the flush the file's layout asks for. They
 // read the records and change none; the summaries are computed before the tail.

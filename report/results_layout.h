@@ -3,6 +3,8 @@
 // Each is one line without its line feed; the writer adds the line feeds.
 #pragma once
 
+#include "core/kernel_facts.h"
+
 // Title, with the version text.
 constexpr char titleLineFormat[] = "      Memory Reading Speed Test %s by Orvek Stellamere";
 // Seconds per test, and the start stamp (which brings its own line feed).
@@ -83,3 +85,51 @@ constexpr char threadRowSpreadFormat[] = "%11.2f";
 // After the rows and an empty line: the largest spread of the section, then the end line.
 constexpr char threadSpreadLineFormat[] =
     " Largest spread of the threads' times, slowest / fastest: %7.2f";
+
+// What the writer walks for each kind of section. Every section opens alike: an empty line,
+// the title, an empty line, the start line (whose stamp brings the line feed) and an empty
+// line, then the kernel line where the kind has one. After its allocation come the column
+// lines, data types (or chain kinds) and units, and an empty line; the rows of a kind that
+// measures the nine kernels are the size and three groups of three figures.
+struct SectionLayout {
+    const char *titleFormat;     // the version text, then a thread section's thread count
+    const char *kernelLine;      // nullptr: none
+    const char *typesLine;       // the first column line
+    const char *unitsLine;       // the second
+    const char *rowSizeFormat;   // the size in KB
+    const char *rowGroupFormat;  // one operation's three figures; nullptr: not a speed grid
+};
+
+constexpr SectionLayout bandwidthLayout = {titleLineFormat, kernelHeadingLine, columnHeadingLine,
+                                           unitsLine,       rowSizeFormat,     rowGroupFormat};
+constexpr SectionLayout latencyLayout = {latencyTitleLineFormat, nullptr, latencyHeadingLine,
+                                         latencyUnitsLine,       nullptr, nullptr};
+constexpr SectionLayout threadLayout = {threadTitleLineFormat,   threadKernelHeadingLine,
+                                        threadColumnHeadingLine, threadUnitsLine,
+                                        threadRowSizeFormat,     threadRowGroupFormat};
+
+// 1 when `part` stands in `text`.
+constexpr bool Contains(const char *text, const char *part) {
+    for (int i = 0; text[i]; ++i) {
+        int j = 0;
+        while (part[j] && text[i + j] == part[j]) ++j;
+        if (!part[j]) return true;
+    }
+    return false;
+}
+
+// The kernel headings print the formulas and labels of core/kernel_facts.h.
+static_assert(Contains(kernelHeadingLine, operationFacts[dotOperation].formula) &&
+                  Contains(kernelHeadingLine, operationFacts[addOperation].formula) &&
+                  Contains(kernelHeadingLine, operationFacts[copyOperation].formula) &&
+                  Contains(threadKernelHeadingLine, operationFacts[dotOperation].formula) &&
+                  Contains(threadKernelHeadingLine, operationFacts[addOperation].formula) &&
+                  Contains(threadKernelHeadingLine, operationFacts[copyOperation].formula),
+              "the formulas of the kernel headings");
+static_assert(Contains(columnHeadingLine, typeFacts[doubleType].label) &&
+                  Contains(columnHeadingLine, typeFacts[singleType].label) &&
+                  Contains(columnHeadingLine, typeFacts[integerType].label) &&
+                  Contains(threadColumnHeadingLine, typeFacts[doubleType].label) &&
+                  Contains(threadColumnHeadingLine, typeFacts[singleType].label) &&
+                  Contains(threadColumnHeadingLine, typeFacts[integerType].label),
+              "the labels of the column headings");

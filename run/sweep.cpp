@@ -1,5 +1,5 @@
-// A whole run: the results file from heading to machine description, every size with its
-// nine timed kernels, the Running Log after every kernel, and the failure and cancel paths.
+// A whole run: the results file opened and closed, and its parts in order (the bandwidth
+// sweep, the latency sweep, the thread sections); the Running Log closed after the last.
 #include "run/sweep.h"
 
 #include <cerrno>
@@ -9,17 +9,16 @@
 #include "core/extra_options.h"
 #include "core/frontend.h"
 #include "core/settings.h"
-#include "engine/kernels.h"
-#include "engine/timed_run.h"
 #include "platform/platform.h"
 #include "report/latency_table.h"
 #include "report/results_file.h"
-#include "report/summaries.h"
+#include "report/results_table.h"
 #include "report/thread_results.h"
 #include "resources/program_text.h"
+#include "run/bandwidth_sweep.h"
 #include "run/latency_sweep.h"
+#include "run/run_part.h"
 #include "run/thread_sweep.h"
-#include "sysinfo/system_description.h"
 
 const char resultsFileName[] = QR_RESULTS_FILE_NAME;
 const char writeFailureText[] = "Cannot write results file";
@@ -27,71 +26,9 @@ RunOutcome runOutcome = runCompleted;
 
 namespace {
 
-// 1 when the escape state differs from runSettings.escBaseline (cancel), else 0.
-int32_t CheckEscape() {
-    return ReadEscapeState() != runSettings.escBaseline ? 1 : 0;
-}
-
-// A write or flush failed: nothing more is written, and the run fails.
-RunOutcome WriteFailed() {
-    shellState.resultsFileError = errno;
-    ReportRunFailure(writeFailureText);
-    return runFailed;
-}
-
-// Every size with its nine kernels, each row written once its last kernel is stored, then
-// the end of the section. Stops at the first write that fails (reported here) or at a cancel.
-RunOutcome MeasureRows(FILE *file, void *x, void *y) {
-    WriteColumnHeading(file);
-    if (ResultsWriteFailed(file)) return WriteFailed();
-    resultsTable.rowsMeasured = 0;
-    resultsTable.rowsFinished = 0;
-    resultsTable.resultsAvailable = 1;
-    DrawStatusText("                           Running Tests                    ");
-    FlushDrawing();
-    RefreshRunningLog();
-    WriteUnitsLine(file);
-    if (ResultsWriteFailed(file)) return WriteFailed();
-    resultsTable.maxDoubleDot = 0.0;
-    resultsTable.maxSingleDot = 0.0;
-
-    for (int32_t row = 0; row < runSettings.sizeCount; ++row) {
-        const int32_t n = sizeTable.elementCount[row];
-        resultsTable.usedBytes[row] = RowBytesOf(n);
-        for (const TestKernel &kernel : testKernels) {
-            StoreSpeed(row, kernel.column, TimedRun(&kernel, x, y, n));
-            RefreshRunningLog();
-            if (CheckEscape()) {
-                WriteCancelMark(file);
-                return runCancelled;
-            }
-        }
-        // Finished from the refresh that shows it whole, the point it is written from.
-        resultsTable.rowsFinished = row + 1;
-        RefreshRunningLog();
-        WriteRowLine(file, row);
-        if (ResultsWriteFailed(file)) return WriteFailed();
-    }
-
-    FormatTimestamp();
-    // With a latency sweep to follow, the log stays open for its rows.
-    if (runSettings.batchMode && !extraOptions.latency) CloseRunningLog();
-    ComputeSummaries();
-    WriteSectionTail(file);
-    DescribeSystem();
-    WriteSystemLines(file);
-    return runCompleted;
-}
-
-}  // namespace
-
-int32_t RunTests() {
-    std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
-    ResetLatencyTable();
-    ClearThreadResults();
-    const size_t bufferBytes = static_cast<size_t>(sizeTable.bufferBytes[runSettings.sizeCount]);
-    DrawStatusText("                          Allocating Memory  ");
-
+// The results file for this run, locked against a second run at the same time; nullptr after
+// the failure is reported (nothing written then). `keptBytes` is what it held before.
+FILE *OpenForTheRun(int64_t *keptBytes) {
     // A pipe takes the rows without blocking (the file is opened for reading too), and they
     // are gone unless someone reads them; a socket cannot be opened at all.
     shellState.resultsFileError = 0;
@@ -111,46 +48,49 @@ int32_t RunTests() {
     if (!file) {
         ReportRunFailure("Cannot open results file");
         shellState.failureDetail = nullptr;
+        return nullptr;
+    }
+    *keptBytes = RegularFileSize(file);
+    // A device is neither read back nor cut.
+    if (*keptBytes > 0) StartOnWholeLine(file);
+    return file;
+}
+
+// The parts in the order the file has them, up to the first that does not complete.
+RunOutcome MeasureParts(FILE *file) {
+    RunOutcome outcome = MeasurePart(bandwidthPart, file, 0);
+    if (outcome == runCompleted && extraOptions.latency)
+        outcome = MeasurePart(latencyPart, file, 0);
+    if (outcome == runCompleted)
+        outcome =
+            MeasureThreadSections(file, extraOptions.threadCounts, extraOptions.threadCountCount);
+    return outcome;
+}
+
+}  // namespace
+
+int32_t RunTests() {
+    std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
+    ResetLatencyTable();
+    ClearThreadResults();
+    DrawStatusText("                          Allocating Memory  ");
+    int64_t keptBytes = 0;
+    FILE *file = OpenForTheRun(&keptBytes);
+    if (!file) {
         shellState.quitRequested = 1;
         runOutcome = runFailed;
         return 0;
     }
-    FormatTimestamp();
-    WriteSectionHeading(file);
 
-    void *x = nullptr;
-    void *y = nullptr;
-    RunOutcome outcome = runFailed;
-    if (ResultsWriteFailed(file)) {
-        outcome = WriteFailed();
-    } else {
-        x = platform.allocateZeroed(bufferBytes);
-        y = x ? platform.allocateZeroed(bufferBytes) : nullptr;
-        if (y) {
-            outcome = MeasureRows(file, x, y);
-            if (outcome == runCompleted && extraOptions.latency) {
-                // The chase buffer gets the memory these held.
-                platform.release(x, bufferBytes);
-                platform.release(y, bufferBytes);
-                x = y = nullptr;
-                outcome = MeasureLatency(file);
-            }
-        } else {
-            ReportRunFailure("Cannot allocate memory");
-            WriteAllocationFailure(file);
-        }
-    }
-
-    // The single-thread buffers go before the thread sections, whose threads take their own.
-    if (x) platform.release(x, bufferBytes);
-    if (y) platform.release(y, bufferBytes);
-    if (outcome == runCompleted && extraOptions.threadCountCount > 0)
-        outcome =
-            MeasureThreadSections(file, extraOptions.threadCounts, extraOptions.threadCountCount);
-
+    RunOutcome outcome = MeasureParts(file);
+    if (outcome == runCompleted && runSettings.batchMode) CloseRunningLog();
     // The one way out for the file, however the run ended. A run that has not failed yet
-    // fails when its file cannot be closed whole.
-    if (!CloseResultsFile(file) && outcome != runFailed) outcome = WriteFailed();
+    // fails when its file cannot be closed whole; a failed one leaves no torn line behind.
+    const int32_t failedBefore = ResultsWriteFailed(file);
+    const int32_t closeError =
+        CloseCuttingTornLine(file, failedBefore, keptBytes < 0 ? 0 : keptBytes);
+    if ((failedBefore || closeError) && outcome != runFailed)
+        outcome = WriteFailure(failedBefore ? resultsWriteError : closeError);
 
     runOutcome = outcome;
     if (outcome != runCompleted) {

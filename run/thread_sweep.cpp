@@ -6,20 +6,17 @@
 #include "core/settings.h"
 #include "engine/thread_team.h"
 #include "platform/platform.h"
-#include "report/results_file.h"
 #include "report/thread_file.h"
 #include "report/thread_results.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
-int32_t CheckEscape() {
-    return ReadEscapeState() != runSettings.escBaseline ? 1 : 0;
-}
+ThreadSection *section;  // of the part under way
 
-RunOutcome WriteFailed() {
-    ReportRunFailure("Cannot write results file");
-    return runFailed;
+const char *Prepare(int32_t threads) {
+    section = BeginThreadSection(threads);
+    return section && threads >= 1 && threads <= maxTeamThreads ? nullptr
+                                                                : "Cannot start the threads";
 }
 
 // The first `threads` CPUs the process may use, thread t on cpus[t]. A system that will not
@@ -30,11 +27,19 @@ void ChooseCpus(int32_t threads, int32_t *cpus) {
     for (int32_t t = 0; t < threads; ++t) cpus[t] = t < count ? usable[t] : t;
 }
 
-// The rows of one section once its team runs. Ends the team on every way out.
-RunOutcome MeasureSection(FILE *file, ThreadSection *section) {
+const char *StartThreads(int32_t threads) {
+    int32_t cpus[maxTeamThreads];
+    ChooseCpus(threads, cpus);
+    const int32_t largest = sizeTable.elementCount[runSettings.sizeCount - 1];
+    if (StartTeam(threads, cpus, TeamBlockBytes(largest, threads))) return nullptr;
+    return threadTeam.threadCount < threads ? "Cannot start the threads" : "Cannot allocate memory";
+}
+
+RunOutcome MeasureRows(FILE *file) {
     const int32_t threads = section->threadCount;
     WriteThreadColumnHeading(file);
-    if (ResultsWriteFailed(file)) return WriteFailed();
+    RunOutcome outcome = WriteOutcome(file);
+    if (outcome != runCompleted) return outcome;
     RefreshRunningLog();
     int32_t row = 0;
     for (int32_t size = 0; size < runSettings.sizeCount; ++size) {
@@ -46,60 +51,34 @@ RunOutcome MeasureSection(FILE *file, ThreadSection *section) {
             const double speed = TeamTimedRun(&kernel, n, &spread);
             StoreThreadSpeed(section, row, kernel.column, speed, spread);
             RefreshRunningLog();
-            if (CheckEscape()) {
-                WriteCancelMark(file);
-                return runCancelled;
-            }
+            if (CancelRequested(file)) return runCancelled;
         }
         section->rowsFinished = row + 1;
         RefreshRunningLog();
         WriteThreadRowLine(file, *section, row);
-        if (ResultsWriteFailed(file)) return WriteFailed();
+        if ((outcome = WriteOutcome(file)) != runCompleted) return outcome;
         ++row;
     }
     return runCompleted;
 }
 
-RunOutcome ThreadSectionOf(FILE *file, int32_t threads) {
-    ThreadSection *section = BeginThreadSection(threads);
-    if (!section || threads < 1 || threads > maxTeamThreads) {
-        ReportRunFailure("Cannot start the threads");
-        return runFailed;
-    }
-    FormatTimestamp();
+void WriteHeading(FILE *file, int32_t threads) {
     WriteThreadHeading(file, threads);
-    if (ResultsWriteFailed(file)) return WriteFailed();
+}
 
-    int32_t cpus[maxTeamThreads];
-    ChooseCpus(threads, cpus);
-    const int32_t largest = sizeTable.elementCount[runSettings.sizeCount - 1];
-    RunOutcome outcome = runFailed;
-    if (StartTeam(threads, cpus, TeamBlockBytes(largest, threads))) {
-        outcome = MeasureSection(file, section);
-    } else {
-        ReportRunFailure(threadTeam.threadCount < threads ? "Cannot start the threads"
-                                                          : "Cannot allocate memory");
-        WriteAllocationFailure(file);
-    }
-    EndTeam();
-    if (outcome != runCompleted) return outcome;
-
+void WriteTail(FILE *file) {
     section->ended = 1;
-    FormatTimestamp();
     WriteThreadEnd(file, *section);
-    DescribeSystem();
-    WriteSystemLines(file);
-    if (ResultsWriteFailed(file)) return WriteFailed();
-    if (runSettings.batchMode) CloseRunningLog();
-    return runCompleted;
 }
 
 }  // namespace
 
+const RunPart threadPart = {Prepare, WriteHeading, StartThreads, EndTeam, MeasureRows, WriteTail,
+                            0};
+
 RunOutcome MeasureThreadSections(FILE *file, const int32_t *counts, int32_t countCount) {
-    for (int32_t i = 0; i < countCount; ++i) {
-        const RunOutcome outcome = ThreadSectionOf(file, counts[i]);
-        if (outcome != runCompleted) return outcome;
-    }
-    return runCompleted;
+    RunOutcome outcome = runCompleted;
+    for (int32_t i = 0; i < countCount && outcome == runCompleted; ++i)
+        outcome = MeasurePart(threadPart, file, counts[i]);
+    return outcome;
 }

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "run/sweep.h"
+#include "run/run_part.h"
 
-// Appends one thread section to `file` for each of the `countCount` counts in `counts`, in
-// that order, each count at most the CPUs the process may use. Rows are the run's sizes
-// that give every thread at least 4 KB; the Running Log is refreshed after every kernel.
-// Stops at a cancel (every thread joined, the cancel mark written), at a failure to start
-// the threads or allocate a thread's blocks, or at a write failure (each reported here).
-// No thread is left running and no block held, however it ends. Blocks for the whole time.
+// For MeasurePart with the thread count (at most the CPUs the process may use): one thread
+// section. Rows are the run's sizes that give every thread at least 4 KB; the Running Log is
+// refreshed after every kernel. No thread is left running and no block held, however it ends.
+extern const RunPart threadPart;
+
+// One thread section on `file` for each of the `countCount` counts in `counts`, in that
+// order, up to the first that does not complete. Blocks for the whole time.
 RunOutcome MeasureThreadSections(FILE *file, const int32_t *counts, int32_t countCount);

@@ -4,7 +4,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
+#include "core/kernel_facts.h"
 #include "report/latency_table.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
@@ -55,10 +57,16 @@ int RowsShown(int32_t count, int32_t limit) {
 }
 
 void AddColumnHeadings(PanelList *list) {
-    AddLine(list, "Memory%c  s=s+x[m]*y[m] Int+ %c  x[m]=x[m]+y[m]%c%c  x[m]=y[m]", tab, tab, tab,
-            tab);
-    AddLine(list, "KBytes%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int%c Dble%c Sngl%c  Int", tab, tab,
-            tab, tab, tab, tab, tab, tab, tab);
+    const OperationFacts *operation = operationFacts;
+    AddLine(list, "Memory%c  %s Int+ %c  %s%c%c  %s", tab, operation[dotOperation].formula, tab,
+            operation[addOperation].formula, tab, tab, operation[copyOperation].formula);
+    // Each data type's label right-aligned in its five places, for each operation.
+    char types[panelLineSize] = "KBytes";
+    size_t used = std::strlen(types);
+    for (int32_t i = 0; i < resultColumns && used < sizeof types; ++i)
+        used += static_cast<size_t>(std::snprintf(types + used, sizeof types - used, "%c%5s", tab,
+                                                  typeFacts[i % resultTypes].label));
+    AddLine(list, "%s", types);
     AddLine(list, "  Used%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S", tab, tab,
             tab, tab, tab, tab, tab, tab, tab);
 }

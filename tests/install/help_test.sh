@@ -3,17 +3,9 @@
 # answered on standard output with status 0, a write failure reported with status 1; any
 # other command line goes to the keyword rules as before.
 # Usage: help_test.sh <QuorvRun binary>
-set -u
 program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/test_preamble.sh"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # --- the usage and the version -----------------------------------------------------------
 for arguments in "--help" "-h" "--help Auto KB 8" "--version" "--version --help"; do
@@ -71,5 +63,4 @@ grep -q 'Usage' out && fail "'Auto --help KB 8' printed the usage"
 [ "$(grep -cE '^ +(4|8) ' out)" -eq 2 ] || fail "'Auto --help KB 8' did not measure 2 rows: $(cat out)"
 grep -q 'End of test' ZiraVEDO.txt || fail "'Auto --help KB 8' wrote no complete section"
 
-[ "$failures" -eq 0 ] && echo "help and version: all checks passed"
-exit $((failures > 0))
+finish "help and version: all checks passed"

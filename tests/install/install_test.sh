@@ -4,18 +4,10 @@
 # (docs/, as the README links them) and Debian's two documents under share/doc/quorvrun/;
 # the installed programs run from there, by either name.
 # Usage: install_test.sh <build dir> <source dir> <program name>...
-set -u
 build=$1 source=$2
 shift 2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/test_preamble.sh"
 prefix=$work/prefix
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 cmake --install "$build" --prefix "$prefix" >"$work/log" 2>&1 ||
     { cat "$work/log" >&2; echo "FAIL: cmake --install failed" >&2; exit 1; }
@@ -76,5 +68,4 @@ if printf '%s\n' "$@" | grep -qx QuorvReport; then
         fail "installed QuorvReport does not list the run: $(cat report)"
 fi
 
-[ "$failures" -eq 0 ] && echo "install into $prefix: all checks passed"
-exit $((failures > 0))
+finish "install into $prefix: all checks passed"

@@ -3,15 +3,9 @@
 # belongs to a shipped program, and each shipped program's --help names the options its page
 # lists.
 # Usage: man_test.sh <man folder> <options_match.py> [program binary]...
-set -u
 man=$1 matcher=$2
 shift 2
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/test_preamble.sh"
 
 pages=("$man"/*.1)
 [ -e "${pages[0]}" ] || { echo "FAIL: no manual pages in $man" >&2; exit 1; }
@@ -36,5 +30,4 @@ for program in "$@"; do
     python3 "$matcher" "$program" "$page" || fail "--help of $program and $page differ"
 done
 
-[ "$failures" -eq 0 ] && echo "manual pages: all checks passed"
-exit $((failures > 0))
+finish "manual pages: all checks passed"

@@ -1,6 +1,7 @@
 // The real platform operations of this build, natively and under Wine: counter, memory
 // blocks and where the second of two lands, the memory check, version and memory figures,
-// CPUID, time-stamp counter and the CPUs the process may use.
+// CPUID, time-stamp counter, the CPUs the process may use, and the results file cut back to
+// its last whole line after a failed write.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "support/test_paths.h"
 
 namespace {
 
@@ -227,6 +231,56 @@ TEST(Platform, UsableCpusFollowTheAffinityMask) {
     ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
 #endif
     EXPECT_EQ(realPlatform.countUsableCpus(), usable);
+}
+
+// A file written in the stream's append mode, with `tail` left in the stream's buffer.
+FILE *FileWith(const std::string &path, const std::string &written, const std::string &tail) {
+    FILE *file = std::fopen(path.c_str(), "wb");
+    std::fwrite(written.data(), 1, written.size(), file);
+    std::fclose(file);
+    file = std::fopen(path.c_str(), "ab+");
+    std::fwrite(tail.data(), 1, tail.size(), file);
+    return file;
+}
+
+// What the cut leaves: the bytes before the last line feed beyond the kept ones; nothing when
+// no write failed; never fewer than those kept.
+TEST(Platform, ClosingAfterAFailedWriteCutsBackToTheLastWholeLine) {
+    struct Case {
+        const char *before;
+        const char *written;  // still in the stream at the close
+        int32_t cut;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"old\r\n", "one\r\ntw", 1, "old\r\none\r\n"},
+        {"old\r\n", "one\r\ntw", 0, "old\r\none\r\ntw"},
+        {"old\r\n", "on", 1, "old\r\n"},
+        {"ol", "d", 1, "ol"},  // the kept bytes stay, line end or not
+        {"", "half", 1, ""},
+        {"old\r\n", "one\r\n", 1, "old\r\none\r\n"},
+    };
+    const std::string path = BuildPath("platform-cut.txt");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + "|" + c.written);
+        FILE *file = FileWith(path, c.before, c.written);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(RegularFileSize(file), static_cast<int64_t>(std::strlen(c.before)));
+        EXPECT_EQ(CloseCuttingTornLine(file, c.cut, static_cast<int64_t>(std::strlen(c.before))),
+                  0);
+        EXPECT_EQ(ReadFileBytes(path), c.after);
+    }
+    std::remove(path.c_str());
+}
+
+// A long torn line: the last line feed lies more than one read block back.
+TEST(Platform, TheCutFindsALineFeedFarBack) {
+    const std::string path = BuildPath("platform-cut-far.txt");
+    FILE *file = FileWith(path, "kept\r\n", "line\r\n" + std::string(10000, 'x'));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(CloseCuttingTornLine(file, 1, 6), 0);
+    EXPECT_EQ(ReadFileBytes(path), "kept\r\nline\r\n");
+    std::remove(path.c_str());
 }
 
 }  // namespace

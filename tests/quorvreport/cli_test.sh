@@ -4,20 +4,14 @@
 # exit status and one-line errors that name the file.
 # Usage: cli_test.sh SCRATCH_DIR PROGRAM...   (e.g. PROGRAM = wine build/win32/QuorvReport.exe)
 # UPDATE=1 rewrites expected/ from this build's output instead of comparing.
-set -uo pipefail
+source "$(dirname "$0")/../support/test_preamble.sh"
+set -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$1
 shift
 program=("$@")
 mkdir -p "$scratch"
 cd "$here"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
-        fixtures/mixed-lf.txt)
-# Runs with latency sections beside one without: expected/latency.*.
-latencyInputs=(fixtures/latency-run-1.txt fixtures/machine-run-1.txt fixtures/latency-run-2.txt)
 
 # run OUT ERR ARGS...: the program's status, standard output and standard error.
 run() {
@@ -26,52 +20,45 @@ run() {
   "${program[@]}" "$@" >"$out" 2>"$err"
 }
 
-for set in all latency; do
-for format in listing csv json html svg; do
+# Each set of fixtures, the outputs compared with expected/SET.EXT, whether -o and --output are
+# checked to write the same bytes, and its inputs: the runs of several machines (all), runs
+# with latency sections beside one without (latency), a run with thread sections (threads),
+# and one with all three kinds of section (all-kinds). The sets without latency or thread
+# sections keep their own files, so that their outputs stay as they were.
+inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
+        fixtures/mixed-lf.txt)
+cases=(
+  "all|listing csv json html svg|-o|${inputs[*]}"
+  "latency|listing csv json html svg|-o|fixtures/latency-run-1.txt fixtures/machine-run-1.txt fixtures/latency-run-2.txt"
+  "threads|listing csv json html|-|fixtures/threads-run.txt"
+  "all-kinds|listing csv json html|-|fixtures/all-kinds.txt"
+)
+for entry in "${cases[@]}"; do
+IFS='|' read -r set formats outputs files <<<"$entry"
+read -r -a setInputs <<<"$files"
+for format in $formats; do
   option=(); [ "$format" != listing ] && option=(--$format)
   extension=$format; [ "$format" = listing ] && extension=txt
   expected=expected/$set.$extension
-  if [ "$set" = all ]; then setInputs=("${inputs[@]}"); else setInputs=("${latencyInputs[@]}"); fi
-  run "$scratch/out.$extension" "$scratch/err" "${option[@]}" "${setInputs[@]}"
-  status=$?
-  [ $status -eq 0 ] || fail "$format: status $status"
-  [ -s "$scratch/err" ] && fail "$format: wrote to standard error: $(head -c 300 "$scratch/err")"
-  if [ "${UPDATE:-0}" = 1 ]; then
-    cp "$scratch/out.$extension" "$expected"
-  elif ! cmp -s "$scratch/out.$extension" "$expected"; then
-    fail "$format: output differs from $expected (see $scratch/out.$extension)"
-  fi
-  # -o and --output write the same bytes as standard output.
-  rm -f "$scratch/file.$extension"
-  run /dev/null "$scratch/err" "${option[@]}" -o "$scratch/file.$extension" "${setInputs[@]}" ||
-    fail "$format -o: status $?"
-  cmp -s "$scratch/file.$extension" "$scratch/out.$extension" || fail "$format: -o differs"
-  rm -f "$scratch/file.$extension"
-  run /dev/null "$scratch/err" "${option[@]}" --output "$scratch/file.$extension" "${setInputs[@]}"
-  cmp -s "$scratch/file.$extension" "$scratch/out.$extension" || fail "$format: --output differs"
-done
-done
-
-# A run with thread sections: each output against its own expected file (the files above keep
-# theirs, so outputs of files without thread sections are as before).
-threads=fixtures/threads-run.txt
-# And a run with all three kinds of section: its own, its latency section, two thread sections.
-for pair in threads:$threads all-kinds:fixtures/all-kinds.txt; do
-set=${pair%%:*}
-for format in listing csv json html; do
-  option=(); [ "$format" != listing ] && option=(--$format)
-  extension=$format; [ "$format" = listing ] && extension=txt
-  expected=expected/$set.$extension
-  run "$scratch/$set.$extension" "$scratch/err" "${option[@]}" "${pair#*:}" ||
-    fail "$set $format: status $?"
+  out=$scratch/$set.$extension
+  run "$out" "$scratch/err" "${option[@]}" "${setInputs[@]}" || fail "$set $format: status $?"
   [ -s "$scratch/err" ] && fail "$set $format: wrote to standard error: $(head -c 300 "$scratch/err")"
   if [ "${UPDATE:-0}" = 1 ]; then
-    cp "$scratch/$set.$extension" "$expected"
-  elif ! cmp -s "$scratch/$set.$extension" "$expected"; then
-    fail "$set $format: output differs from $expected (see $scratch/$set.$extension)"
+    cp "$out" "$expected"
+  elif ! cmp -s "$out" "$expected"; then
+    fail "$set $format: output differs from $expected (see $out)"
   fi
+  [ "$outputs" = -o ] || continue
+  # -o and --output write the same bytes as standard output.
+  for flag in -o --output; do
+    rm -f "$scratch/file.$extension"
+    run /dev/null "$scratch/err" "${option[@]}" $flag "$scratch/file.$extension" "${setInputs[@]}" ||
+      fail "$set $format $flag: status $?"
+    cmp -s "$scratch/file.$extension" "$out" || fail "$set $format: $flag differs"
+  done
 done
 done
+threads=fixtures/threads-run.txt
 
 # expect STATUS LINES PATTERN ARGS...: exit status, standard-output line count, and a pattern
 # that the one line of standard error must match ("" for an empty standard error).
@@ -290,8 +277,4 @@ if [ "${program[0]}" != wine ] && ! grep -qa __asan_init "${program[${#program[@
   rm -f "$scratch/forty.txt"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "QuorvReport command line: all checks passed"
+finish "QuorvReport command line: all checks passed"

@@ -18,40 +18,13 @@
 #include "run/sweep.h"
 #include "shell/panels.h"
 #include "support/recording_frontend.h"
+#include "support/run_fixture.h"
 #include "support/test_paths.h"
 #include "sysinfo/system_description.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> SplitCrLf(const std::string &bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
-
-size_t IndexOf(const std::vector<std::string> &lines, const std::string &prefix) {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].rfind(prefix, 0) == 0) return i;
-    return lines.size();
-}
-
-int allocationsLeft;
-int releases;
-
-void *FailingAllocate(size_t bytes) {
-    if (allocationsLeft-- <= 0) return nullptr;
-    return realPlatform.allocateZeroed(bytes);
-}
-
-void CountingRelease(void *block, size_t bytes) {
-    ++releases;
-    realPlatform.release(block, bytes);
-}
 
 std::vector<size_t> advisedBytes;
 void RecordingAdvice(void *block, size_t bytes) {
@@ -70,34 +43,19 @@ protected:
         ResetExtraOptions();
         extraOptions.latency = 1;
         resultsTable = ResultsTable();
-        platform = realPlatform;
-        releases = 0;
+        UseCountingPlatform();
         advisedBytes.clear();
-        platform.release = CountingRelease;
         platform.adviseSmallPages = RecordingAdvice;
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        work = fs::path(BuildPath("latency-work")) / info->name();
-        fs::remove_all(work);
-        fs::create_directories(work);
-        home = fs::current_path();
-        fs::current_path(work);
+        home = EnterFreshFolder("latency-work");
     }
     void TearDown() override {
         fs::current_path(home);
         platform = realPlatform;
         ResetExtraOptions();
     }
-    void Configure(const char *commandLine) {
-        char text[256];
-        std::snprintf(text, sizeof text, "%s", commandLine);
-        StoreCommandLine(text);
-        InitRunSettings(1ull << 30, 1ull << 30);
-        std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
-                      "%s", " From GlobalMemoryStatus: Size 1 KB, Free 1 KB");
-    }
     std::vector<std::string> FileLines() { return SplitCrLf(ReadFileBytes(resultsFileName)); }
 
-    fs::path work, home;
+    std::string home;
 };
 
 std::string LatencyRow(int row) {
@@ -108,7 +66,7 @@ std::string LatencyRow(int row) {
 }
 
 TEST_F(LatencySweepTest, CompletedRunAppendsTheLatencySectionAfterTheWholeBandwidthOne) {
-    Configure("AUTO KB 16 MSECS 1");
+    ConfigureRun("AUTO KB 16 MSECS 1");
     ASSERT_EQ(runSettings.sizeCount, 3);
 
     EXPECT_EQ(RunTests(), 1);
@@ -119,7 +77,7 @@ TEST_F(LatencySweepTest, CompletedRunAppendsTheLatencySectionAfterTheWholeBandwi
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 3 + 1 + 3 * 3);
     EXPECT_EQ(recordingFrontEnd.escapeReads, 9 * 3 + 2 * 3);
     EXPECT_EQ(recordingFrontEnd.closeRunningLogCalls, 1) << "once, after the latency rows";
-    EXPECT_EQ(releases, 4) << "both buffers, the chase buffer and the order";
+    EXPECT_EQ(fakePlatform.releases.load(), 4) << "both buffers, the chase buffer and the order";
     ASSERT_EQ(advisedBytes, std::vector<size_t>{16384}) << "16000 bytes in whole pages";
     EXPECT_EQ(latencyTable.rowsFinished, 3);
 
@@ -149,7 +107,7 @@ TEST_F(LatencySweepTest, CompletedRunAppendsTheLatencySectionAfterTheWholeBandwi
 // The Running Log shows the latency rows below the bandwidth rows as they come, and a
 // Test Panel after the run shows them below the summaries.
 TEST_F(LatencySweepTest, PanelsShowTheLatencyRowsBelowTheBandwidthResults) {
-    Configure("KB 8 MSECS 1");
+    ConfigureRun("KB 8 MSECS 1");
     std::vector<int> logLines;
     std::vector<int> finishedLines;
     recordingFrontEnd.onRefresh = [&] {
@@ -184,14 +142,14 @@ TEST_F(LatencySweepTest, PanelsShowTheLatencyRowsBelowTheBandwidthResults) {
 // ESC during the latency part: the cancel mark after the latency rows written, exit status 2,
 // and the bandwidth section complete before it.
 TEST_F(LatencySweepTest, EscapeDuringTheLatencyPartCancelsKeepingBothSections) {
-    Configure("AUTO KB 16 MSECS 1");
+    ConfigureRun("AUTO KB 16 MSECS 1");
     recordingFrontEnd.escapeFromRead = 9 * 3 + 3;  // after row 1's random chain
 
     EXPECT_EQ(RunTests(), 0);
 
     EXPECT_EQ(runOutcome, runCancelled);
     EXPECT_EQ(shellState.quitRequested, 1);
-    EXPECT_EQ(releases, 4);
+    EXPECT_EQ(fakePlatform.releases.load(), 4);
     EXPECT_EQ(latencyTable.rowsFinished, 1);
     const std::string bytes = ReadFileBytes(resultsFileName);
     const std::vector<std::string> lines = SplitCrLf(bytes);
@@ -207,15 +165,14 @@ TEST_F(LatencySweepTest, EscapeDuringTheLatencyPartCancelsKeepingBothSections) {
 class LatencyAllocationTest : public LatencySweepTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LatencyAllocationTest, FailsAfterTheBandwidthSectionWithTheMark) {
-    Configure("AUTO KB 8 MSECS 1");
-    allocationsLeft = 2 + GetParam();
-    platform.allocateZeroed = FailingAllocate;
+    ConfigureRun("AUTO KB 8 MSECS 1");
+    fakePlatform.allocationsLeft = 2 + GetParam();
 
     EXPECT_EQ(RunTests(), 0);
 
     EXPECT_EQ(runOutcome, runFailed);
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot allocate memory"});
-    EXPECT_EQ(releases, 2 + GetParam());
+    EXPECT_EQ(fakePlatform.releases.load(), 2 + GetParam());
     const std::string bytes = ReadFileBytes(resultsFileName);
     const std::vector<std::string> lines = SplitCrLf(bytes);
     const size_t title = IndexOf(lines, latencyTitle);
@@ -229,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(BufferOrOrder, LatencyAllocationTest, ::testing::Values
 // Without --latency nothing of it runs: no chase buffer, no section.
 TEST_F(LatencySweepTest, WithoutTheOptionNoLatencyPart) {
     extraOptions.latency = 0;
-    Configure("AUTO KB 8 MSECS 1");
+    ConfigureRun("AUTO KB 8 MSECS 1");
     EXPECT_EQ(RunTests(), 1);
-    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(fakePlatform.releases.load(), 2);
     EXPECT_TRUE(advisedBytes.empty());
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 2);
     EXPECT_EQ(IndexOf(FileLines(), latencyTitle), FileLines().size());

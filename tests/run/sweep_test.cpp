@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,25 +17,13 @@
 #include "report/results_table.h"
 #include "shell/panels.h"
 #include "support/recording_frontend.h"
+#include "support/run_fixture.h"
 #include "support/test_paths.h"
 #include "sysinfo/system_description.h"
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> SplitCrLf(const std::string &bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
 
 std::string RowLine(int row) {
     const double *s = resultsTable.speeds[row];
@@ -47,19 +34,6 @@ std::string RowLine(int row) {
     return line;
 }
 
-int allocationsLeft;  // allocations that succeed before the next one fails
-int releases;
-
-void *FailingAllocate(size_t bytes) {
-    if (allocationsLeft-- <= 0) return nullptr;
-    return realPlatform.allocateZeroed(bytes);
-}
-
-void CountingRelease(void *block, size_t bytes) {
-    ++releases;
-    realPlatform.release(block, bytes);
-}
-
 // Each test runs in a fresh working folder with settings from a command line.
 class SweepTest : public ::testing::Test {
 protected:
@@ -67,33 +41,17 @@ protected:
         ResetShellRecords();
         ResetRecordingFrontEnd();
         resultsTable = ResultsTable();
-        platform = realPlatform;
-        releases = 0;
-        platform.release = CountingRelease;
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        work = fs::path(BuildPath("sweep-work")) / info->name();
-        fs::remove_all(work);
-        fs::create_directories(work);
-        home = fs::current_path();
-        fs::current_path(work);
+        UseCountingPlatform();
+        home = EnterFreshFolder("sweep-work");
     }
     void TearDown() override {
         fs::current_path(home);
         platform = realPlatform;
     }
 
-    void Configure(const char *commandLine) {
-        char text[256];
-        std::snprintf(text, sizeof text, "%s", commandLine);
-        StoreCommandLine(text);
-        InitRunSettings(1ull << 30, 1ull << 30);
-        std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
-                      "%s", " From GlobalMemoryStatus: Size 1 KB, Free 1 KB");
-    }
-
     std::vector<std::string> FileLines() { return SplitCrLf(ReadFileBytes(resultsFileName)); }
 
-    fs::path work, home;
+    std::string home;
 };
 
 const char *const headingLines[] = {
@@ -103,7 +61,7 @@ const char *const headingLines[] = {
 };
 
 TEST_F(SweepTest, CompletedInteractiveRunWritesWholeSectionAndShowsPanel) {
-    Configure("KB 16 MSECS 1");
+    ConfigureRun("KB 16 MSECS 1");
     shellState.testsRunning = 1;
     ASSERT_EQ(runSettings.sizeCount, 3);
 
@@ -118,7 +76,7 @@ TEST_F(SweepTest, CompletedInteractiveRunWritesWholeSectionAndShowsPanel) {
     EXPECT_EQ(recordingFrontEnd.showTestPanelCalls, 1);
     EXPECT_EQ(recordingFrontEnd.closeRunningLogCalls, 0);
     EXPECT_EQ(recordingFrontEnd.rectangleCalls, 1);
-    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(fakePlatform.releases.load(), 2);
     EXPECT_TRUE(recordingFrontEnd.failures.empty());
     EXPECT_EQ(
         recordingFrontEnd.statusTexts,
@@ -151,7 +109,7 @@ TEST_F(SweepTest, CompletedInteractiveRunWritesWholeSectionAndShowsPanel) {
 }
 
 TEST_F(SweepTest, BatchRunClosesRunningLogAndOpensNoPanel) {
-    Configure("AUTO KB 8 MSECS 1");
+    ConfigureRun("AUTO KB 8 MSECS 1");
     ASSERT_EQ(runSettings.batchMode, 1);
 
     EXPECT_EQ(RunTests(), 1);
@@ -163,7 +121,7 @@ TEST_F(SweepTest, BatchRunClosesRunningLogAndOpensNoPanel) {
 }
 
 TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
-    Configure("KB 32 MSECS 1");
+    ConfigureRun("KB 32 MSECS 1");
     shellState.testsRunning = 1;
     recordingFrontEnd.escapeFromRead = 3 * 9 + 1;
 
@@ -179,7 +137,7 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 3 + 1);
     EXPECT_EQ(recordingFrontEnd.rectangleCalls, 0);
     EXPECT_EQ(recordingFrontEnd.showTestPanelCalls, 0);
-    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(fakePlatform.releases.load(), 2);
 
     const std::string bytes = ReadFileBytes(resultsFileName);
     std::vector<std::string> lines = SplitCrLf(bytes);
@@ -192,7 +150,7 @@ TEST_F(SweepTest, EscapeAfterFirstKernelOfRowThreeCancels) {
 // What the Running Log is told at each refresh: a row is finished from the refresh after its
 // ninth kernel, the one just before its line is written, and not before.
 TEST_F(SweepTest, RowCountsAsFinishedFromTheRefreshBeforeItsLineIsWritten) {
-    Configure("AUTO KB 16 MSECS 1");
+    ConfigureRun("AUTO KB 16 MSECS 1");
     ASSERT_EQ(runSettings.sizeCount, 3);
     std::vector<int> finished;
     std::vector<int> linesInFile;
@@ -218,7 +176,7 @@ TEST_F(SweepTest, RowCountsAsFinishedFromTheRefreshBeforeItsLineIsWritten) {
 }
 
 TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {
-    Configure("KB 8");
+    ConfigureRun("KB 8");
     fs::create_directory(resultsFileName);  // a folder in its place stops the open, even as root
 
     EXPECT_EQ(RunTests(), 0);
@@ -231,13 +189,13 @@ TEST_F(SweepTest, ResultsFileThatCannotBeOpenedFailsBeforeWriting) {
     EXPECT_NE(recordingFrontEnd.failureErrors[0], 0);
     EXPECT_EQ(recordingFrontEnd.statusTexts.size(), 1u);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
-    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(fakePlatform.releases.load(), 0);
     EXPECT_TRUE(fs::is_empty(resultsFileName));
 }
 
 // Another run holds the file: this one writes nothing and fails as an unopenable file.
 TEST_F(SweepTest, ResultsFileInUseByAnotherRunFailsBeforeWriting) {
-    Configure("KB 8 MSECS 1");
+    ConfigureRun("KB 8 MSECS 1");
     FILE *other = OpenResultsFile(resultsFileName);
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(LockForOneWriter(other), 1);
@@ -252,7 +210,7 @@ TEST_F(SweepTest, ResultsFileInUseByAnotherRunFailsBeforeWriting) {
     EXPECT_EQ(recordingFrontEnd.failureErrors, std::vector<int>{0});
     EXPECT_EQ(shellState.failureDetail, nullptr);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
-    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(fakePlatform.releases.load(), 0);
     std::fclose(other);
     EXPECT_TRUE(fs::is_empty(resultsFileName));
 
@@ -268,7 +226,7 @@ TEST_F(SweepTest, ResultsFileThatRefusesWritesFailsTheRun) {
     std::error_code error;
     fs::create_symlink("/dev/full", resultsFileName, error);
     if (error || !fs::exists("/dev/full")) GTEST_SKIP() << "no link to /dev/full here";
-    Configure("KB 8 MSECS 1");
+    ConfigureRun("KB 8 MSECS 1");
 
     EXPECT_EQ(RunTests(), 0);
 
@@ -277,7 +235,7 @@ TEST_F(SweepTest, ResultsFileThatRefusesWritesFailsTheRun) {
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot write results file"});
     EXPECT_EQ(recordingFrontEnd.failureErrors, std::vector<int>{ENOSPC});
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
-    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(fakePlatform.releases.load(), 0);
 }
 
 #ifndef _WIN32
@@ -285,39 +243,26 @@ TEST_F(SweepTest, ResultsFileThatRefusesWritesFailsTheRun) {
 // fails there, releases both buffers, and what was written stays as it was.
 class FileSizeLimitTest : public SweepTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        SweepTest::SetUp();
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    void TearDown() override {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-        SweepTest::TearDown();
-    }
-    rlimit saved;
-    void (*previous)(int);
+    FileSizeLimit fileSizeLimit;
 };
 
 TEST_P(FileSizeLimitTest, FailsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
-    Configure("KB 16 MSECS 1");
+    ConfigureRun("KB 16 MSECS 1");
     ASSERT_EQ(RunTests(), 1);
     const std::string whole = ReadFileBytes(resultsFileName);
     fs::remove(resultsFileName);
     ResetRecordingFrontEnd();
-    releases = 0;
+    fakePlatform.releases = 0;
     const size_t limit = static_cast<size_t>(GetParam());
     ASSERT_LT(limit, whole.size());
-    rlimit small = saved;
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(fileSizeLimit.Set(limit));
 
     EXPECT_EQ(RunTests(), 0);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    fileSizeLimit.Lift();
 
     EXPECT_EQ(runOutcome, runFailed);
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot write results file"});
-    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(fakePlatform.releases.load(), 2);
     EXPECT_EQ(recordingFrontEnd.rectangleCalls, 0);
     // The same lines as a whole run up to the limit (rows and stamps differ in their digits).
     const std::string cut = ReadFileBytes(resultsFileName);
@@ -337,9 +282,8 @@ INSTANTIATE_TEST_SUITE_P(WithinRowsOrClosing, FileSizeLimitTest, ::testing::Valu
 class AllocationFailureTest : public SweepTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AllocationFailureTest, WritesMarkAfterHeadingAndReleasesWhatItGot) {
-    Configure("KB 8");
-    allocationsLeft = GetParam();
-    platform.allocateZeroed = FailingAllocate;
+    ConfigureRun("KB 8");
+    fakePlatform.allocationsLeft = GetParam();
     resultsTable.resultsAvailable = 0;
 
     EXPECT_EQ(RunTests(), 0);
@@ -347,7 +291,7 @@ TEST_P(AllocationFailureTest, WritesMarkAfterHeadingAndReleasesWhatItGot) {
     EXPECT_EQ(runOutcome, runFailed);
     EXPECT_EQ(shellState.quitRequested, 1);
     EXPECT_EQ(recordingFrontEnd.failures, std::vector<std::string>{"Cannot allocate memory"});
-    EXPECT_EQ(releases, GetParam());
+    EXPECT_EQ(fakePlatform.releases.load(), GetParam());
     EXPECT_EQ(resultsTable.resultsAvailable, 0);
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 0);
     const std::string bytes = ReadFileBytes(resultsFileName);
@@ -361,7 +305,7 @@ TEST_P(AllocationFailureTest, WritesMarkAfterHeadingAndReleasesWhatItGot) {
 INSTANTIATE_TEST_SUITE_P(FirstOrSecondBuffer, AllocationFailureTest, ::testing::Values(0, 1));
 
 TEST_F(SweepTest, SecondRunStartsFromZeroedSpeedsAndMaxima) {
-    Configure("KB 8 MSECS 1");
+    ConfigureRun("KB 8 MSECS 1");
     ASSERT_EQ(RunTests(), 1);
     const std::string firstSection = ReadFileBytes(resultsFileName);
     resultsTable.maxSingleDot = 1e12;  // must not survive into the next run

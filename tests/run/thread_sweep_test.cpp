@@ -20,21 +20,13 @@
 #include "run/sweep.h"
 #include "shell/panels.h"
 #include "support/recording_frontend.h"
+#include "support/run_fixture.h"
 #include "support/test_paths.h"
 #include "sysinfo/system_description.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> SplitCrLf(const std::string &bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
 
 // The row as the section's figures give it, formatted here independently of the writer.
 std::string ThreadRow(const ThreadSection &section, int row) {
@@ -49,12 +41,10 @@ std::string ThreadRow(const ThreadSection &section, int row) {
 
 std::atomic<int32_t> started;
 std::atomic<int32_t> joined;
-std::atomic<int32_t> held;  // blocks allocated and not released
-int32_t allocationsLeft;    // -1: every allocation succeeds
-int32_t heldAtFirstStart;   // blocks held when the first thread was started; -1 before
+int32_t heldAtFirstStart;  // blocks held when the first thread was started; -1 before
 
 ThreadHandle CountingStart(void (*body)(void *), void *argument) {
-    if (heldAtFirstStart < 0) heldAtFirstStart = held.load();
+    if (heldAtFirstStart < 0) heldAtFirstStart = fakePlatform.held.load();
     ThreadHandle thread = realPlatform.startThread(body, argument);
     if (thread) ++started;
     return thread;
@@ -65,19 +55,6 @@ void CountingJoin(ThreadHandle thread) {
     ++joined;
 }
 
-void *CountingAllocate(size_t bytes) {
-    if (allocationsLeft == 0) return nullptr;
-    if (allocationsLeft > 0) --allocationsLeft;
-    void *block = realPlatform.allocateZeroed(bytes);
-    if (block) ++held;
-    return block;
-}
-
-void CountingRelease(void *block, size_t bytes) {
-    --held;
-    realPlatform.release(block, bytes);
-}
-
 class ThreadSweepTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,30 +62,17 @@ protected:
         ResetRecordingFrontEnd();
         resultsTable = ResultsTable();
         ClearThreadResults();
-        platform = realPlatform;
+        UseCountingPlatform();
         platform.startThread = CountingStart;
         platform.joinThread = CountingJoin;
-        platform.allocateZeroed = CountingAllocate;
-        platform.release = CountingRelease;
         started = 0;
         joined = 0;
-        held = 0;
-        allocationsLeft = -1;
         heldAtFirstStart = -1;
         ResetExtraOptions();
         int32_t cpus[maxUsableCpus];
         usable = realPlatform.listUsableCpus(cpus, maxUsableCpus);
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        work = fs::path(BuildPath("thread-sweep-work")) / info->name();
-        fs::remove_all(work);
-        fs::create_directories(work);
-        home = fs::current_path();
-        fs::current_path(work);
-        char text[] = "KB 16 MSECS 1";
-        StoreCommandLine(text);
-        InitRunSettings(1ull << 30, 1ull << 30);
-        std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
-                      "%s", " From GlobalMemoryStatus: Size 1 KB, Free 1 KB");
+        home = EnterFreshFolder("thread-sweep-work");
+        ConfigureRun("KB 16 MSECS 1");
     }
     void TearDown() override {
         fs::current_path(home);
@@ -134,13 +98,13 @@ protected:
 
     void ExpectNothingLeft() {
         EXPECT_EQ(joined.load(), started.load()) << "every thread joined";
-        EXPECT_EQ(held.load(), 0) << "every block released";
+        EXPECT_EQ(fakePlatform.held.load(), 0) << "every block released";
     }
 
     int32_t usable = 1;
     std::string bytes;
     std::vector<std::string> lines;
-    fs::path work, home;
+    std::string home;
 };
 
 TEST_F(ThreadSweepTest, EachCountWritesItsSectionWithTheRowsThatGiveEveryThread4KB) {
@@ -230,7 +194,7 @@ TEST_F(ThreadSweepTest, ACancelJoinsEveryThreadAndKeepsTheEarlierSections) {
 
 TEST_F(ThreadSweepTest, AnAllocationFailureInOneThreadFailsTheRun) {
     if (usable < 2) GTEST_SKIP() << "one CPU";
-    allocationsLeft = 3;  // the second thread gets no y
+    fakePlatform.allocationsLeft = 3;  // the second thread gets no y
 
     EXPECT_EQ(Measure({2}), runFailed);
 
@@ -296,7 +260,7 @@ TEST_F(ThreadSweepTest, ARunWithThreadsWritesItsOwnSectionFirstThenTheThreadSect
     EXPECT_EQ(resultsTable.rowsFinished, 3);
     ASSERT_EQ(threadResults.sectionCount, 1);
     EXPECT_EQ(threadResults.sections[0].rowsFinished, 2);
-    EXPECT_EQ(recordingFrontEnd.closeRunningLogCalls, 2) << "after each section in batch mode";
+    EXPECT_EQ(recordingFrontEnd.closeRunningLogCalls, 1) << "once, after the last part";
     bytes = ReadFileBytes("ZiraVEDO.txt");
     const size_t title = bytes.find("by Orvek Stellamere, 2 Threads at once\r\n");
     ASSERT_NE(title, std::string::npos) << bytes;

@@ -4,16 +4,8 @@
 # and interactive mode alike; a good one stands anywhere; --threads follows the CPUs the
 # process may use.
 # Usage: options_test.sh <QuorvRun binary>
-set -u
 program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/test_preamble.sh"
 
 cd "$work" || exit 1
 
@@ -61,5 +53,4 @@ status=$?
 [ "$status" -eq 2 ] && grep -q 'interactive use needs a terminal' err ||
     fail "six words: status $status, $(cat err)"
 
-[ "$failures" -eq 0 ] && echo "all option checks passed"
-exit $((failures > 0))
+finish "all option checks passed"

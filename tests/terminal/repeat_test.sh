@@ -3,16 +3,8 @@
 # the console, exit status 0; and a SIGINT in the second run of a long series ends the whole
 # series there (exit status 2, the first section whole, the second cancelled, no third).
 # Usage: repeat_test.sh <QuorvRun binary>
-set -u
 program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/test_preamble.sh"
 
 count() { grep -c -- "$1" ZiraVEDO.txt 2>/dev/null; }
 
@@ -45,5 +37,4 @@ status=$?
 tail -c 8 ZiraVEDO.txt | od -c | grep -q '\\r  \\n  \\r  \\n  \\r  \\n  \\r  \\n' ||
     fail "the second section does not end with the cancel mark: $(tail -c 8 ZiraVEDO.txt | od -c)"
 
-[ "$failures" -eq 0 ] && echo "--repeat: all checks passed"
-exit $((failures > 0))
+finish "--repeat: all checks passed"

@@ -4,22 +4,15 @@
 # results, ESC and Ctrl-C, Alt and function keys during a run, the mouse, the key line, the
 # terminals refused, the error box, batch mode on a terminal, and a run with --latency.
 # Usage: screen_test.sh <QuorvRun> <panel_lines> <directory for the saved screen>
-set -u
 program=$(realpath "$1")
 panelLines=$(realpath "$2")
 saveDir=$(realpath "$3")
 [ -x "$program" ] && [ -x "$panelLines" ] || { echo "FAIL: $program or $panelLines missing" >&2; exit 1; }
-work=$(mktemp -d)
+source "$(dirname "$0")/../support/test_preamble.sh"
 export LC_ALL=C LANG=C
 # A private server on a socket inside the scratch directory, gone with it.
 T() { tmux -S "$work/tmux" -f /dev/null "$@"; }
-trap 'T kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+cleanupTest() { T kill-server 2>/dev/null; }
 
 # Runs a command as itself after noting its process id in ./pid.
 printf '#!/bin/sh\necho $$ > pid\nexec "$@"\n' > "$work/noting-pid"
@@ -570,5 +563,4 @@ if waitFor suspend "     4 " 60; then
         fail "suspend: the stopped program kept the terminal's modes: $(cat "$work/suspend/stty")"
 fi
 
-[ "$failures" -eq 0 ] && echo "screen: all checks passed"
-exit $((failures > 0))
+finish "screen: all checks passed"
