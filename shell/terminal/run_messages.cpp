@@ -27,11 +27,12 @@ RunMessages messages;
 // The results file as a path from the root; its plain name when the folder cannot be read.
 const char *ResultsPath() {
     char folder[sizeof messages.resultsPath - 256];
-    if (getcwd(folder, sizeof folder)) {
+    const char *file = ResultsFilePath();
+    if (file[0] != '/' && getcwd(folder, sizeof folder)) {
         std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s/%s",
-                      std::strcmp(folder, "/") == 0 ? "" : folder, resultsFileName);
+                      std::strcmp(folder, "/") == 0 ? "" : folder, file);
     } else {
-        std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s", resultsFileName);
+        std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s", file);
     }
     return messages.resultsPath;
 }
@@ -57,6 +58,14 @@ void WarnIgnored(const IgnoredKeyword &note, const char *instead) {
         std::snprintf(line, sizeof line, "QuorvRun: ignored %s: no number follows it; %s",
                       note.keyword, instead);
     }
+    PrintLine(line);
+}
+
+// A value the keyword rules read in part (8.5 as 8) or clamped: what they took, what it gives.
+void WarnReadInPart(const IgnoredKeyword &note, const char *gives) {
+    char line[768];
+    std::snprintf(line, sizeof line, "QuorvRun: %s \"%s\" is read as %d; %s", note.keyword,
+                  note.value, note.valueRead, gives);
     PrintLine(line);
 }
 
@@ -93,16 +102,37 @@ void PrintCancel() {
 
 void WarnIgnoredKeywords() {
     char instead[128];
-    if (ignoredKeywords.kbLimit.ignored) {
+    const IgnoredKeyword &kb = ignoredKeywords.kbLimit;
+    const IgnoredKeyword &msecs = ignoredKeywords.milliseconds;
+    if (kb.ignored) {
         std::snprintf(instead, sizeof instead, "sizes go up to %d KB, as the memory allows",
                       runSettings.maxTestedKB);
-        WarnIgnored(ignoredKeywords.kbLimit, instead);
+        WarnIgnored(kb, instead);
+    } else if (kb.readInPart) {
+        std::snprintf(instead, sizeof instead, "sizes go up to %d KB", runSettings.maxTestedKB);
+        WarnReadInPart(kb, instead);
     }
-    if (ignoredKeywords.milliseconds.ignored) {
+    if (msecs.ignored) {
         std::snprintf(instead, sizeof instead, "each test takes at least %.0f msecs",
                       runSettings.testSeconds * 1000);
-        WarnIgnored(ignoredKeywords.milliseconds, instead);
+        WarnIgnored(msecs, instead);
+    } else if (msecs.readInPart) {
+        std::snprintf(instead, sizeof instead, "each test takes at least %d msecs",
+                      msecs.valueRead);
+        WarnReadInPart(msecs, instead);
     }
+}
+
+void WarnIfCut(const char *commandLine) {
+    const size_t length = std::strlen(commandLine);
+    const size_t kept = sizeof runSettings.commandText - 1;
+    if (length <= kept) return;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "QuorvRun: the command line is cut to its first %zu characters of %zu for the "
+                  "keywords; the words after \"%.20s\" count for nothing",
+                  kept, length, commandLine + kept - 20);
+    PrintLine(line);
 }
 
 void NoteRunFailure(const char *message) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "resources/program_text.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 const char usageText[] =
     "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--threads LIST] [--repeat N]\n"
+    "                [--results FILE]\n"
     "       QuorvRun -h | --help | --version\n"
     "\n"
     "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
@@ -29,9 +31,11 @@ const char usageText[] =
     "                size follows the installed RAM\n"
     "  msecs mm      each timed attempt lasts at least mm milliseconds (default 100)\n"
     "                A KB or msecs value that is not a whole number above 0 is ignored,\n"
+    "                and one read otherwise than typed (8.5 as 8) is used as read, each\n"
     "                with a warning on standard error\n"
     "\n"
-    "Options (anywhere on the command line; not counted among the five words):\n"
+    "Options (anywhere on the command line; not counted among the five words; a word\n"
+    "starting with - that is none of them is refused, with status 2, before any run):\n"
     "  --latency     after the bandwidth rows, time one dependent load at every size\n"
     "                (nanoseconds per load) and append a latency section\n"
     "  --threads LIST  then run the nine tests on N pinned threads at once, for each N of\n"
@@ -40,10 +44,13 @@ const char usageText[] =
     "  --repeat N    make N whole runs (1 to 100), one section each, until one does not\n"
     "                complete; a cancel ends them all. Pin them to an idle core\n"
     "                (taskset -c N) and compare them with QuorvReport --median\n"
-    "\n"
-    "Options (only as the first word):\n"
+    "  --results FILE  append to FILE instead of " QR_RESULTS_FILE_NAME
+    " in the current folder\n"
+    "                (latency and thread sections name the machine, for QuorvReport)\n"
     "  -h, --help    print this help and exit\n"
     "  --version     print the version and exit\n"
+    "                A value may also follow its option after =, as in --threads=1,2;\n"
+    "                an option may be given once\n"
     "\n"
     "Keys:\n"
     "  ESC, Ctrl-C   cancel a run and end the program (SIGINT and SIGTERM do the same;\n"
@@ -55,13 +62,14 @@ const char usageText[] =
     "\n"
     "Files:\n"
     "  " QR_RESULTS_FILE_NAME
-    "  results file in the current folder; every run appends one section.\n"
-    "                A cancelled run says on standard error how many rows it holds.\n"
+    "  results file in the current folder (or --results FILE); every run appends\n"
+    "                one section. A cancelled run says on standard error how many rows\n"
+    "                it holds.\n"
     "\n"
     "Exit status:\n"
     "  0  every run completed, or none was made (also after --help and --version)\n"
     "  1  a run failed: the results file could not be written or memory not allocated\n"
-    "  2  a run was cancelled, an option's value was malformed, or the interactive\n"
+    "  2  a run was cancelled, a word starting with - was refused, or the interactive\n"
     "     screen found no usable terminal\n";
 
 int Print(const char *text) {
@@ -75,15 +83,9 @@ int Print(const char *text) {
 
 }  // namespace
 
-int AnswerHelpOrVersion(const char *firstArgument) {
-    if (std::strcmp(firstArgument, "-h") == 0 || std::strcmp(firstArgument, "--help") == 0) {
-        return Print(usageText);
-    }
-    if (std::strcmp(firstArgument, "--version") == 0) {
-        char line[128];
-        std::snprintf(line, sizeof line, "QuorvRun (Windows Quorvin Memory Test) %s\n",
-                      versionText);
-        return Print(line);
-    }
-    return -1;
+int AnswerHelpOrVersion(int32_t answer) {
+    if (answer == answerHelp) return Print(usageText);
+    char line[128];
+    std::snprintf(line, sizeof line, "QuorvRun (Windows Quorvin Memory Test) %s\n", versionText);
+    return Print(line);
 }
