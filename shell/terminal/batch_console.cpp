@@ -13,7 +13,7 @@
 
 #include "core/extra_options.h"
 #include "shell/panels.h"
-#include "shell/terminal/text_layout.h"
+#include "shell/text_layout.h"
 
 namespace {
 

@@ -16,9 +16,14 @@ void FlushDrawing() {
     GdiFlush();
 }
 
-// No owner window: the box stands on its own while the run is being abandoned.
+// No owner window: the box stands on its own while the run is being abandoned. A batch run
+// shows no box; it says the failure on the console it was started from, if any.
 void ReportRunFailure(const char *message) {
-    if (runSettings.batchMode) return;
+    if (runSettings.batchMode) {
+        ConsoleError(message);
+        if (shellState.failureDetail) ConsoleError(shellState.failureDetail);
+        return;
+    }
     MessageBoxA(nullptr, message, "ERROR WILL EXIT", MB_ICONWARNING);
 }
 
