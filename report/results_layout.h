@@ -83,3 +83,10 @@ constexpr char threadRowSpreadFormat[] = "%11.2f";
 // After the rows and an empty line: the largest spread of the section, then the end line.
 constexpr char threadSpreadLineFormat[] =
     " Largest spread of the threads' times, slowest / fastest: %7.2f";
+
+// The machine line of this program's own sections (latency, threads), just above the empty
+// line before their description lines: the label, then "key value" fields, each separated by
+// the separator (machine_line.cpp), in the order cpu, host, os, thp, smt, governor,
+// hypervisor. A value that is not known is "unknown".
+constexpr char machineLineLabel[] = " Machine: ";
+constexpr char machineFieldSeparator[] = "; ";

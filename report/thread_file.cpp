@@ -3,6 +3,7 @@
 #include "report/thread_file.h"
 
 #include "core/settings.h"
+#include "report/machine_line.h"
 #include "report/results_file.h"
 #include "report/results_layout.h"
 
@@ -40,5 +41,6 @@ void WriteThreadEnd(FILE *file, const ThreadSection &section) {
     WriteResults(file, threadSpreadLineFormat, section.worstSpread);
     WriteResults(file, "\n");
     WriteResults(file, endLineFormat, timestampText);
+    WriteMachineLine(file);
     WriteResults(file, "\n");
 }
