@@ -12,6 +12,7 @@
 #include "report/results_table.h"
 #include "report/thread_results.h"
 #include "run/sweep.h"
+#include "shell/command_warnings.h"
 
 namespace {
 
@@ -47,28 +48,6 @@ void PrintFailure() {
     if (messages.failureLine[0]) PrintLine(messages.failureLine);
 }
 
-// One line: the keyword and its value as given, why they count for nothing, what is used.
-void WarnIgnored(const IgnoredKeyword &note, const char *instead) {
-    char line[768];
-    if (note.value[0]) {
-        std::snprintf(line, sizeof line,
-                      "QuorvRun: ignored %s \"%s\": not a whole number above 0; %s", note.keyword,
-                      note.value, instead);
-    } else {
-        std::snprintf(line, sizeof line, "QuorvRun: ignored %s: no number follows it; %s",
-                      note.keyword, instead);
-    }
-    PrintLine(line);
-}
-
-// A value the keyword rules read in part (8.5 as 8) or clamped: what they took, what it gives.
-void WarnReadInPart(const IgnoredKeyword &note, const char *gives) {
-    char line[768];
-    std::snprintf(line, sizeof line, "QuorvRun: %s \"%s\" is read as %d; %s", note.keyword,
-                  note.value, note.valueRead, gives);
-    PrintLine(line);
-}
-
 // What a cancelled run left in the file: the rows of each part it had begun (the bandwidth
 // rows, then the latency rows, then each thread section), and in a batch series (--repeat),
 // which run it was, since the runs before it are in the file as well.
@@ -101,38 +80,11 @@ void PrintCancel() {
 }  // namespace
 
 void WarnIgnoredKeywords() {
-    char instead[128];
-    const IgnoredKeyword &kb = ignoredKeywords.kbLimit;
-    const IgnoredKeyword &msecs = ignoredKeywords.milliseconds;
-    if (kb.ignored) {
-        std::snprintf(instead, sizeof instead, "sizes go up to %d KB, as the memory allows",
-                      runSettings.maxTestedKB);
-        WarnIgnored(kb, instead);
-    } else if (kb.readInPart) {
-        std::snprintf(instead, sizeof instead, "sizes go up to %d KB", runSettings.maxTestedKB);
-        WarnReadInPart(kb, instead);
-    }
-    if (msecs.ignored) {
-        std::snprintf(instead, sizeof instead, "each test takes at least %.0f msecs",
-                      runSettings.testSeconds * 1000);
-        WarnIgnored(msecs, instead);
-    } else if (msecs.readInPart) {
-        std::snprintf(instead, sizeof instead, "each test takes at least %d msecs",
-                      msecs.valueRead);
-        WarnReadInPart(msecs, instead);
-    }
+    SayKeywordWarnings(PrintLine);
 }
 
 void WarnIfCut(const char *commandLine) {
-    const size_t length = std::strlen(commandLine);
-    const size_t kept = sizeof runSettings.commandText - 1;
-    if (length <= kept) return;
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "QuorvRun: the command line is cut to its first %zu characters of %zu for the "
-                  "keywords; the words after \"%.20s\" count for nothing",
-                  kept, length, commandLine + kept - 20);
-    PrintLine(line);
+    SayIfCut(commandLine, PrintLine);
 }
 
 void NoteRunFailure(const char *message) {

@@ -90,6 +90,11 @@ void ConsoleError(const char *message) {
     Write(console.error, "\n");
 }
 
+void ConsoleSay(const char *line) {
+    Write(console.error, line);
+    Write(console.error, "\n");
+}
+
 void ConsoleAnswer(int32_t answer) {
     char version[128];
     std::snprintf(version, sizeof version, "QuorvRun (Windows Quorvin Memory Test) %s\n",

@@ -28,6 +28,8 @@ void AttachStartingConsole();
 int32_t HasStartingConsole();
 // "QuorvRun: " and `message` as one line on the console's standard error.
 void ConsoleError(const char *message);
+// `line` as it is, a line of its own on the console's standard error.
+void ConsoleSay(const char *line);
 // The answer to --help or --version (an ExtraAnswer) on the console's standard output, or in
 // a message box when the program has none; returns when it has been read there.
 void ConsoleAnswer(int32_t answer);

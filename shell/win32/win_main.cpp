@@ -10,26 +10,13 @@
 #include "platform/platform.h"
 #include "resources/program_text.h"
 #include "run/sweep.h"
+#include "shell/command_warnings.h"
 #include "shell/commands.h"
 #include "shell/win32/win32_shell.h"
 
 HINSTANCE programInstance;
 
 namespace {
-
-// What the keyword rules are not shown of a command line longer than they read.
-void WarnIfCut(const char *commandLine) {
-    const size_t length = std::strlen(commandLine);
-    const size_t kept = sizeof runSettings.commandText - 1;
-    if (length <= kept) return;
-    char line[256];
-    snprintf(line, sizeof line,
-             "the command line is cut to its first %u characters of %u for the keywords; the "
-             "words after \"%.20s\" count for nothing",
-             static_cast<unsigned>(kept), static_cast<unsigned>(length),
-             commandLine + kept - 20);
-    ConsoleError(line);
-}
 
 // A refusal before any run: on the console the program was started from, else the way a
 // run's failure is told (the box, which batch mode does without).
@@ -92,7 +79,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         ConsoleAnswer(extraOptions.answer);
         return 0;
     }
-    WarnIfCut(commandCopy.data());
+    SayIfCut(commandCopy.data(), ConsoleSay);
 
     // For the rectangle painted over the main window at the end of a run.
     HDC context = GetDC(main);
@@ -103,6 +90,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     ReadStartupRecords(commandCopy.data());
     runSettings.escBaseline = static_cast<int16_t>(GetAsyncKeyState(VK_ESCAPE));
     if (!optionsTaken || !CheckThreadCountsFit()) return Refuse();
+    SayKeywordWarnings(ConsoleSay);
 
     ShowWindow(main, showCommand);
     UpdateWindow(main);
