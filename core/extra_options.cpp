@@ -50,8 +50,8 @@ struct OptionName {
 
 // Every option; the order is the one a refusal suggests from when two are equally near.
 const OptionName optionNames[] = {
-    {"--latency", flagOption}, {"--threads", valueOption}, {"--repeat", valueOption},
-    {"--results", valueOption}, {"--help", answerOption},  {"-h", answerOption},
+    {"--latency", flagOption},   {"--threads", valueOption}, {"--repeat", valueOption},
+    {"--results", valueOption},  {"--help", answerOption},   {"-h", answerOption},
     {"--version", answerOption},
 };
 const int optionCount = static_cast<int>(sizeof optionNames / sizeof optionNames[0]);
@@ -110,8 +110,7 @@ const char *NearestOption(const Word &name) {
         }
         bool extends = typedLength > bareLength;
         for (size_t i = 0; extends && i < bareLength; ++i) extends = Lower(typed[i]) == bare[i];
-        const size_t distance =
-            extends ? 1 : EditDistance(typed, typedLength, bare, bareLength);
+        const size_t distance = extends ? 1 : EditDistance(typed, typedLength, bare, bareLength);
         if (distance < nearestDistance && 3 * distance <= bareLength) {
             nearest = option.name;
             nearestDistance = distance;
@@ -205,8 +204,7 @@ void TakeResultsPath(Word value) {
         ++value.start;
         value.length -= 2;
     }
-    if (value.length == 0 || value.start[0] == '-' ||
-        std::memchr(value.start, '"', value.length)) {
+    if (value.length == 0 || value.start[0] == '-' || std::memchr(value.start, '"', value.length)) {
         Refuse("--results: \"", value, "\" is not a file name");
         return;
     }
@@ -222,9 +220,10 @@ void RefuseMissingValue(const char *name) {
     static char nothing[] = "";
     const Word none = {nothing, 0};
     if (std::strcmp(name, "--threads") == 0) {
-        Refuse("--threads needs a list of thread counts (a count, all, or counts separated by "
-               "commas)",
-               none, "");
+        Refuse(
+            "--threads needs a list of thread counts (a count, all, or counts separated by "
+            "commas)",
+            none, "");
     } else if (std::strcmp(name, "--repeat") == 0) {
         Refuse("--repeat needs a number of runs", none, "");
     } else {
@@ -265,7 +264,8 @@ Word ValueAfter(char *at, bool toComma) {
 
 // A word beginning with a dash that the keyword rules read as a number ("-5", "-.5").
 bool IsNegativeNumber(const Word &word) {
-    return word.length >= 2 && (word.start[1] == '.' || (word.start[1] >= '0' && word.start[1] <= '9'));
+    return word.length >= 2 &&
+           (word.start[1] == '.' || (word.start[1] >= '0' && word.start[1] <= '9'));
 }
 
 // Takes the option word at `word`; returns where the scan goes on (the text after it, which
@@ -298,8 +298,10 @@ char *TakeOption(const Word &word, int32_t usableCpus, int32_t *given) {
         Refuse("", name, " takes no value; give it alone");
         return word.start + word.length;
     } else if (option.kind == answerOption) {
-        extraOptions.answer = std::strcmp(option.name, "--version") == 0 ? answerVersion
-                                                                         : answerHelp;
+        // The first asked for is answered.
+        if (extraOptions.answer == answerNone)
+            extraOptions.answer =
+                std::strcmp(option.name, "--version") == 0 ? answerVersion : answerHelp;
     } else {
         if (given[found]) Refuse("", name, " is given twice; give it once");
         extraOptions.latency = 1;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-const int32_t maxThreadCounts = 64;  // counts one --threads list may hold
-const int32_t maxRepeatCount = 100;  // whole runs one --repeat may ask for
+const int32_t maxThreadCounts = 64;   // counts one --threads list may hold
+const int32_t maxRepeatCount = 100;   // whole runs one --repeat may ask for
 const int32_t maxResultsPath = 1024;  // bytes of a --results file name, its zero included
 
 enum ExtraAnswer : int32_t {

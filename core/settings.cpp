@@ -139,7 +139,7 @@ Keywords ReadKeywords(const CommandTokens &split) {
                 if (hasNext)
                     ignoredKeywords.milliseconds.readInPart =
                         ScanDecimal(split.tokens[i + 1], &keywords.milliseconds) == scanPart ? 1
-                                                                                            : 0;
+                                                                                             : 0;
                 break;
             default:
                 break;

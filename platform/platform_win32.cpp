@@ -237,8 +237,7 @@ int32_t SmtOfCores() {
     GetLogicalProcessorInformation(nullptr, &bytes);
     if (bytes == 0) return -1;
     SYSTEM_LOGICAL_PROCESSOR_INFORMATION *info =
-        static_cast<SYSTEM_LOGICAL_PROCESSOR_INFORMATION *>(
-            HeapAlloc(GetProcessHeap(), 0, bytes));
+        static_cast<SYSTEM_LOGICAL_PROCESSOR_INFORMATION *>(HeapAlloc(GetProcessHeap(), 0, bytes));
     if (!info) return -1;
     int32_t smt = -1;
     if (GetLogicalProcessorInformation(info, &bytes)) {

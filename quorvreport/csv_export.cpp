@@ -90,7 +90,6 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
         }
 }
 
-
 }  // namespace
 
 void StartCsvSurvey() {

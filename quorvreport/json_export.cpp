@@ -113,9 +113,12 @@ Json MachineJson(const MachineLine &machine) {
     const auto text = [](const char *value) {
         return value[0] ? Json(CleanText(value)) : Json(nullptr);
     };
-    return Json{{"cpuName", text(machine.cpuName)},     {"host", text(machine.host)},
-                {"os", text(machine.os)},               {"transparentHugePages", text(machine.hugePages)},
-                {"smt", text(machine.smt)},             {"governor", text(machine.governor)},
+    return Json{{"cpuName", text(machine.cpuName)},
+                {"host", text(machine.host)},
+                {"os", text(machine.os)},
+                {"transparentHugePages", text(machine.hugePages)},
+                {"smt", text(machine.smt)},
+                {"governor", text(machine.governor)},
                 {"hypervisor", text(machine.hypervisor)}};
 }
 
@@ -224,7 +227,8 @@ void WriteJsonRun(FILE *out, const ReportRun &run) {
     // Only runs with thread sections have the key, so that other files read as before.
     if (!run.threadSections.empty()) item["threadSections"] = ThreadSections(run);
     // Only runs whose sections name their machine, likewise.
-    if (const MachineLine *machine = MachineLineOf(run)) item["machineLine"] = MachineJson(*machine);
+    if (const MachineLine *machine = MachineLineOf(run))
+        item["machineLine"] = MachineJson(*machine);
     const std::string text = item.dump(2);
     std::string indented = jsonRunsWritten++ > 0 ? ",\n    " : "\n    ";
     indented.reserve(text.size() + text.size() / 8);

@@ -52,7 +52,9 @@ void WriteMachineLine(FILE *file) {
                                       m.host.hostName,
                                       os,
                                       m.host.hugePages,
-                                      m.host.smt < 0 ? "" : m.host.smt ? "on" : "off",
+                                      m.host.smt < 0 ? ""
+                                      : m.host.smt   ? "on"
+                                                     : "off",
                                       m.host.governor,
                                       m.hypervisor ? "yes" : "no"};
     WriteResults(file, "%s", machineLineLabel);
@@ -66,8 +68,7 @@ void WriteMachineLine(FILE *file) {
 
 bool ReadMachineLineText(const char *line, size_t length, MachineLine *machine) {
     const size_t labelLength = std::strlen(machineLineLabel);
-    if (length < labelLength || std::memcmp(line, machineLineLabel, labelLength) != 0)
-        return false;
+    if (length < labelLength || std::memcmp(line, machineLineLabel, labelLength) != 0) return false;
     MachineLine read = MachineLine();
     const size_t separatorLength = std::strlen(machineFieldSeparator);
     size_t at = labelLength;
@@ -78,17 +79,18 @@ bool ReadMachineLineText(const char *line, size_t length, MachineLine *machine) 
             return false;
         at += keyLength + 1;
         size_t end = at;
-        while (end < length && !(length - end >= separatorLength &&
-                                 std::memcmp(line + end, machineFieldSeparator,
-                                             separatorLength) == 0))
+        while (end < length &&
+               !(length - end >= separatorLength &&
+                 std::memcmp(line + end, machineFieldSeparator, separatorLength) == 0))
             ++end;
         if ((end == length) != (i == fieldCount - 1)) return false;
         const size_t valueLength = end - at;
         char *text = reinterpret_cast<char *>(&read) + fields[i].offset;
         const bool unknown = valueLength == std::strlen(unknownValue) &&
                              std::memcmp(line + at, unknownValue, valueLength) == 0;
-        const size_t kept = unknown ? 0 : valueLength < fields[i].size ? valueLength
-                                                                       : fields[i].size - 1;
+        const size_t kept = unknown                        ? 0
+                            : valueLength < fields[i].size ? valueLength
+                                                           : fields[i].size - 1;
         std::memcpy(text, line + at, kept);
         text[kept] = 0;
         at = end + separatorLength;

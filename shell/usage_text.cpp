@@ -26,8 +26,7 @@ const char usageCommandLineText[] =
     "                and one read otherwise than typed (8.5 as 8) is used as read, each\n"
     "                with a warning on standard error\n"
     "\n"
-    "Options (anywhere on the command line; not counted among the five words; a word\n"
-    "starting with - that is none of them is refused, with status 2, before any run):\n"
+    "Options (anywhere on the command line; not counted among the five words):\n"
     "  --latency     after the bandwidth rows, time one dependent load at every size\n"
     "                (nanoseconds per load) and append a latency section\n"
     "  --threads LIST  then run the nine tests on N pinned threads at once, for each N of\n"
@@ -41,8 +40,9 @@ const char usageCommandLineText[] =
     "                (latency and thread sections name the machine, for QuorvReport)\n"
     "  -h, --help    print this help and exit\n"
     "  --version     print the version and exit\n"
-    "                A value may also follow its option after =, as in --threads=1,2;\n"
-    "                an option may be given once\n"
+    "                A value may also follow its option after =, as in --threads=1,2.\n"
+    "                An option may be given once; a word starting with - that is none of\n"
+    "                these (other than a negative number) is refused before any run\n"
     "\n";
 
 const char usageExitStatusText[] =

@@ -30,7 +30,6 @@ const char keysAndFilesText[] =
     "                it holds.\n"
     "\n";
 
-
 // Standard output that cannot be written is said on standard error, status 1.
 int Print(const char *text) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {

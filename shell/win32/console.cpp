@@ -18,10 +18,10 @@ namespace {
 const int consoleFieldWidth = 8;
 
 struct StartingConsole {
-    HANDLE output;     // standard output there; nullptr when the program has none
-    HANDLE error;      // standard error there; nullptr likewise
-    int linesPrinted;  // Running Log lines printed so far in this run
-    int listStops[panelTabStopCount];     // the list box's tab stops in columns
+    HANDLE output;                     // standard output there; nullptr when the program has none
+    HANDLE error;                      // standard error there; nullptr likewise
+    int linesPrinted;                  // Running Log lines printed so far in this run
+    int listStops[panelTabStopCount];  // the list box's tab stops in columns
     int consoleStops[panelTabStopCount];  // where the same stops are on the console
     PanelContents panel;                  // the log as built at the last refresh
 };
@@ -68,9 +68,9 @@ void AttachStartingConsole() {
     if (!Usable(console.output)) console.output = nullptr;
     if (!Usable(console.error)) console.error = nullptr;
     if ((!console.output || !console.error) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-        HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    0, nullptr);
+        HANDLE screen =
+            CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
         if (Usable(screen)) {
             if (!console.output) console.output = screen;
             if (!console.error) console.error = screen;

@@ -152,9 +152,12 @@ const BadCase badCases[] = {
     {"--threads 1 --threads 2", "--threads is given twice; give it once"},
     {"--threads 1,ALL --threads 2", "--threads is given twice; give it once"},
     {"--repeat 2 Auto --REPEAT 3", "--REPEAT is given twice; give it once"},
-    {"--threads 1,1", "--threads: the count 1 is given twice in \"1,1\" (each count makes one section)"},
-    {"--threads 6,all", "--threads: the count 6 is given twice in \"6,all\" (each count makes one section)"},
-    {"--threads=x", "--threads: \"x\" is not a thread count (a count, all, or counts separated by commas)"},
+    {"--threads 1,1",
+     "--threads: the count 1 is given twice in \"1,1\" (each count makes one section)"},
+    {"--threads 6,all",
+     "--threads: the count 6 is given twice in \"6,all\" (each count makes one section)"},
+    {"--threads=x",
+     "--threads: \"x\" is not a thread count (a count, all, or counts separated by commas)"},
     {"--repeat=", "--repeat needs a number of runs"},
     {"--results", "--results needs a file name"},
     {"--results --latency", "--results: \"--latency\" is not a file name"},
@@ -265,10 +268,16 @@ TEST(ExtraOptions, HelpAndVersionAnywhere) {
         int32_t result;
     };
     const Case cases[] = {
-        {"--help", answerHelp, 1},          {"Auto --help", answerHelp, 1},
-        {"Auto KB 8 -h", answerHelp, 1},    {"-H", answerHelp, 1},
-        {"--version Auto", answerVersion, 1}, {"Auto,--VERSION", answerVersion, 1},
-        {"--thread 2 --help", answerHelp, 0}, {"--help=1", answerNone, 0},
+        {"--help", answerHelp, 1},
+        {"Auto --help", answerHelp, 1},
+        {"Auto KB 8 -h", answerHelp, 1},
+        {"-H", answerHelp, 1},
+        {"--version Auto", answerVersion, 1},
+        {"Auto,--VERSION", answerVersion, 1},
+        {"--thread 2 --help", answerHelp, 0},
+        {"--help=1", answerNone, 0},
+        {"--version --help", answerVersion, 1},
+        {"-h Auto --version", answerHelp, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.commandLine);
