@@ -178,14 +178,15 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
             continue;
         svg += Series(runs[i], i, axis);
         const LatencyResults &latency = runs[i].section.latency;
-        entries += "<g class=\"legend-entry\"><line x1=\"" + Coordinate(plotLeft) + "\" y1=\"" +
-                   Coordinate(y - 4) + "\" x2=\"" + Coordinate(plotLeft + 28) + "\" y2=\"" +
-                   Coordinate(y - 4) + "\" stroke=\"" + RunColour(i) +
-                   "\" stroke-width=\"3\"/><text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" +
-                   Coordinate(y) + "\">" + HtmlText(RunName(runs[i])) + " \u00b7 " +
-                   HtmlText(latency.startText) +
-                   " \u00b7 caches reported: " + HtmlText(latency.table.cachesText) +
-                   "</text></g>\n";
+        entries +=
+            "<g class=\"legend-entry\"><line x1=\"" + Coordinate(plotLeft) + "\" y1=\"" +
+            Coordinate(y - 4) + "\" x2=\"" + Coordinate(plotLeft + 28) + "\" y2=\"" +
+            Coordinate(y - 4) + "\" stroke=\"" + RunColour(i) +
+            "\" stroke-width=\"3\"/><text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" +
+            Coordinate(y) + "\">" + HtmlText(RunName(runs[i])) + " \u00b7 " +
+            (MachineName(runs[i]).empty() ? "" : HtmlText(MachineName(runs[i])) + " \u00b7 ") +
+            HtmlText(latency.startText) +
+            " \u00b7 caches reported: " + HtmlText(latency.table.cachesText) + "</text></g>\n";
         y += legendLine;
     }
     svg += "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n" + entries;

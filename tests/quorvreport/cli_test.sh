@@ -55,8 +55,9 @@ done
 # A run with thread sections: each output against its own expected file (the files above keep
 # theirs, so outputs of files without thread sections are as before).
 threads=fixtures/threads-run.txt
-# And a run with all three kinds of section: its own, its latency section, two thread sections.
-for pair in threads:$threads all-kinds:fixtures/all-kinds.txt; do
+# And a run with all three kinds of section: its own, its latency section, two thread sections;
+# and runs of both builds whose sections name their machine.
+for pair in threads:$threads all-kinds:fixtures/all-kinds.txt machines:fixtures/named-machines.txt; do
 set=${pair%%:*}
 for format in listing csv json html; do
   option=(); [ "$format" != listing ] && option=(--$format)
