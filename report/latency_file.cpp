@@ -3,6 +3,7 @@
 #include "report/latency_file.h"
 
 #include "report/latency_table.h"
+#include "report/machine_line.h"
 #include "report/results_file.h"
 #include "report/results_layout.h"
 
@@ -29,5 +30,6 @@ void WriteLatencyEnd(FILE *file) {
     WriteResults(file, cachesLineFormat, latencyTable.cachesText);
     WriteResults(file, "\n");
     for (int i = 0; i < latencyNoteCount; ++i) WriteTextLine(file, latencyNoteLines[i]);
+    WriteMachineLine(file);
     WriteResults(file, "\n");
 }

@@ -370,6 +370,9 @@ bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length) {
         case latencyNotes:
             if (reader->step < latencyNoteCount)
                 return IsLine(latencyNoteLines[reader->step++], line, length);
+            if (!latency.machineLine.present &&
+                ReadMachineLineText(line, length, &latency.machineLine))
+                return true;
             reader->state = latencyMachineLines;
             reader->step = 1;
             return length == 0;
@@ -463,6 +466,10 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
         case inSummaries:
             return ReadSummaryLine(reader, line, length);
         case inMachineLines:
+            if (section.kind == threadSection && reader->step == 0 &&
+                !section.machineLine.present &&
+                ReadMachineLineText(line, length, &section.machineLine))
+                return true;
             return ReadMachineLine(reader, line, length, section.machine, section.hasMachine);
         case afterBandwidth:
             return length == 0;

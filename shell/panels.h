@@ -13,7 +13,7 @@ const int panelHeadingLines = 6;
 const int panelLatencyHeadingLines = 6;
 
 // The list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal puts
-// a stop at 3/10 of a character per unit (TabStopColumn in shell/terminal/text_layout.h),
+// a stop at 3/10 of a character per unit (TabStopColumn in shell/text_layout.h),
 // which keeps every speed under its heading in a fixed-pitch font.
 const int panelTabStopCount = 10;
 extern const int panelTabStops[panelTabStopCount];

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "resources/program_text.h"
+#include "core/extra_options.h"
 #include "shell/panels.h"
-#include "shell/terminal/text_layout.h"
+#include "shell/text_layout.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ void FlushConsole() {
     console.failureTold = 1;
     std::fprintf(stderr,
                  "QuorvRun: cannot write the Running Log to standard output (%s); the run goes "
-                 "on and its results go to " QR_RESULTS_FILE_NAME "\n",
-                 std::strerror(error ? error : EIO));
+                 "on and its results go to %s\n",
+                 std::strerror(error ? error : EIO), ResultsFilePath());
     std::fflush(stderr);
 }
 

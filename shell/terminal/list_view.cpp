@@ -2,7 +2,7 @@
 #include "shell/terminal/list_view.h"
 
 #include "shell/terminal/curses_layer.h"
-#include "shell/terminal/text_layout.h"
+#include "shell/text_layout.h"
 
 namespace {
 

@@ -67,6 +67,7 @@ void ShowTestPanel(WindowHandle parent) {
 }
 
 void RefreshRunningLog() {
+    ConsoleRefreshRunningLog();
     DestroyIfOpen(&shellState.runningLogWindow);
     HWND log = CreateDialogParamA(programInstance, "DIALOG_9",
                                   static_cast<HWND>(shellState.mainWindow), RunPanel, 0);
@@ -81,6 +82,7 @@ void CloseTestPanel() {
 }
 
 void CloseRunningLog() {
+    ConsoleCloseRunningLog();
     DestroyIfOpen(&shellState.runningLogWindow);
 }
 

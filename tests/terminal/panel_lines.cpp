@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
-#include "shell/terminal/text_layout.h"
+#include "shell/text_layout.h"
 
 namespace {
 

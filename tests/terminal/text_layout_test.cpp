@@ -1,5 +1,5 @@
 // TAB expansion to the list-box stops and the scrolling of a list window.
-#include "shell/terminal/text_layout.h"
+#include "shell/text_layout.h"
 
 #include <gtest/gtest.h>
 

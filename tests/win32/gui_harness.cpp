@@ -73,14 +73,18 @@ void StartProgram(const char *arguments) {
     if (arguments[0]) commandLine += std::string(" ") + arguments;
     std::vector<char> writable(commandLine.begin(), commandLine.end());
     writable.push_back(0);
+    // Started as from the desktop: no console of ours to attach to and no standard handles,
+    // so that the program shows what it shows without one.
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
     driven.job = CreateJobObjectA(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(driven.job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     if (!CreateProcessA(driven.exePath.c_str(), writable.data(), nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &driven.process)) {
+                        CREATE_SUSPENDED | DETACHED_PROCESS, nullptr, nullptr, &startup,
+                        &driven.process)) {
         Check(false, "cannot start %s (error %lu)", commandLine.c_str(), GetLastError());
         exit(1);
     }

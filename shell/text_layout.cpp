@@ -1,5 +1,5 @@
 // Tab-stop expansion and list scrolling for the terminal front end and its batch output.
-#include "shell/terminal/text_layout.h"
+#include "shell/text_layout.h"
 
 #include <cstring>
 
