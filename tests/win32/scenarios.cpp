@@ -638,7 +638,18 @@ void ScenarioThreads(const char *arguments) {
     ClearThreadResults();
     *BeginThreadSection(threads) = team.threads;
     CheckTestPanel("Test Panel after the thread run", panel);
-    CheckScreenshot("panel-after-threads", GetDlgItem(panel, IDC_PANEL_RESULTS));
+    // Scrolled as a user would, so that the picture shows the thread section it checks.
+    static PanelContents shown;
+    BuildTestPanel(&shown);
+    int threadBlock = 0;
+    while (threadBlock < shown.results.count &&
+           !strstr(shown.results.lines[threadBlock], "Threads at once"))
+        ++threadBlock;
+    HWND results = GetDlgItem(panel, IDC_PANEL_RESULTS);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(results, LB_SETTOPINDEX, static_cast<WPARAM>(threadBlock), 0, SMTO_NORMAL,
+                        messageWaitMs, &ignored);
+    CheckScreenshot("panel-after-threads", results);
     Click(panel, IDC_PANEL_EXIT);
     ExpectExitStatus(0, windowWaitMs);
 }
