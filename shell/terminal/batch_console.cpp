@@ -17,10 +17,6 @@
 
 namespace {
 
-// A field of seven figures and its blank per stop: the nine speeds of a row and its size
-// take 79 columns.
-const int consoleFieldWidth = 8;
-
 struct BatchConsole {
     int onTerminal;                    // standard output is a terminal: the row under way is drawn
     int notesPrinted;                  // the notes went out before the heading block
@@ -107,7 +103,7 @@ void FlushConsole() {
 void StartBatchConsole() {
     console = BatchConsole();
     TabStopColumns(panelTabStops, panelTabStopCount, console.listStops);
-    for (int i = 0; i < panelTabStopCount; ++i) console.consoleStops[i] = i * consoleFieldWidth;
+    ConsoleStopColumns(console.consoleStops, panelTabStopCount);
     console.onTerminal = isatty(STDOUT_FILENO);
 }
 

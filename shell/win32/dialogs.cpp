@@ -73,8 +73,11 @@ void RefreshRunningLog() {
                                   static_cast<HWND>(shellState.mainWindow), RunPanel, 0);
     shellState.runningLogWindow = log;
     // A run takes no messages, so no WM_PAINT would ever reach the new log: it is painted
-    // here, lists included, or it would show an empty frame until the run ends.
+    // here, lists included, or it would show an empty frame until the run ends. Under Wine
+    // the picture reaches the display only when the program flushes its drawing or waits
+    // for messages, and a run does neither: without the flush the log stays blank there.
     if (log) UpdateWindow(log);
+    GdiFlush();
 }
 
 void CloseTestPanel() {
