@@ -14,9 +14,6 @@
 
 namespace {
 
-// As on Linux: a field of seven figures and its blank per stop, so that a row fits 80 columns.
-const int consoleFieldWidth = 8;
-
 struct StartingConsole {
     HANDLE output;                     // standard output there; nullptr when the program has none
     HANDLE error;                      // standard error there; nullptr likewise
@@ -77,7 +74,7 @@ void AttachStartingConsole() {
         }
     }
     TabStopColumns(panelTabStops, panelTabStopCount, console.listStops);
-    for (int i = 0; i < panelTabStopCount; ++i) console.consoleStops[i] = i * consoleFieldWidth;
+    ConsoleStopColumns(console.consoleStops, panelTabStopCount);
 }
 
 int32_t HasStartingConsole() {
