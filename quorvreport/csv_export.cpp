@@ -20,7 +20,7 @@ std::string RunFields(const ReportRun &run, const ResultsSection &section) {
     const int32_t threads = section.kind == threadSection ? section.threads.threadCount : 1;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
-    return CsvField(run.file) + "," + CsvField(SectionNumbers(run)) + "," +
+    return CsvQuoted(CleanName(run.file)) + "," + CsvField(SectionNumbers(run)) + "," +
            CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
            seconds + "," + std::to_string(threads) + "," +
            (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +

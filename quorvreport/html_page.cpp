@@ -81,7 +81,7 @@ std::string Overview(const std::vector<ReportRun> &runs) {
     std::string html = "<ul class=\"runs\">\n";
     for (size_t i = 0; i < runs.size(); ++i)
         html += "<li class=\"run-summary\">" + RunSwatch(i) + " <strong>run " +
-                std::to_string(i + 1) + ": " + HtmlText(RunName(runs[i])) +
+                std::to_string(i + 1) + ": " + HtmlEscaped(RunName(runs[i])) +
                 "</strong>: " + HtmlText(RunSummary(runs[i], shared)) + "</li>\n";
     html += "</ul>\n";
     // Many runs make many lines per chart: repeats read better as their medians.
@@ -128,7 +128,7 @@ std::string Legend(const std::vector<ReportRun> &runs) {
     std::string html = "<ul class=\"legend\">\n";
     for (size_t i = 0; i < runs.size(); ++i)
         html += "<li class=\"legend-entry\">" + RunSwatch(i) + " run " + std::to_string(i + 1) +
-                ": " + HtmlText(RunName(runs[i])) + " \u00b7 " +
+                ": " + HtmlEscaped(RunName(runs[i])) + " \u00b7 " +
                 HtmlText(runs[i].section.startText) + "<br><small>" + HtmlText(CpuText(runs[i])) +
                 "</small></li>\n";
     static const char *const dashes[resultTypes] = {"", " stroke-dasharray=\"7 4\"",
@@ -249,7 +249,7 @@ void WriteHtmlEnd(FILE *out) {
         char seconds[64];
         std::snprintf(seconds, sizeof seconds, "%.3f seconds per test", section.testSeconds);
         html += "<section class=\"run\">\n<h2>" + RunSwatch(i) + " run " + std::to_string(i + 1) +
-                ": " + HtmlText(RunName(run)) + "</h2>\n<p>" + HtmlText(section.version) + ", " +
+                ": " + HtmlEscaped(RunName(run)) + "</h2>\n<p>" + HtmlText(section.version) + ", " +
                 seconds + ", start " + HtmlText(section.startText) +
                 (section.status == sectionCompleted ? ", end " + HtmlText(section.endText) : "") +
                 ": " + SectionStatusName(section.status) + "</p>\n";

@@ -194,7 +194,7 @@ void WriteJsonStart(FILE *out) {
 void WriteJsonRun(FILE *out, const ReportRun &run) {
     const ResultsSection &section = run.section;
     Json item;
-    item["file"] = CleanText(run.file);
+    item["file"] = CleanName(run.file);
     item["section"] = section.index;
     if (run.spread) item["sections"] = run.members;
     item["status"] = SectionStatusName(section.status);

@@ -182,7 +182,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
                    Coordinate(y - 4) + "\" x2=\"" + Coordinate(plotLeft + 28) + "\" y2=\"" +
                    Coordinate(y - 4) + "\" stroke=\"" + RunColour(i) +
                    "\" stroke-width=\"3\"/><text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" +
-                   Coordinate(y) + "\">" + HtmlText(RunName(runs[i])) + " \u00b7 " +
+                   Coordinate(y) + "\">" + HtmlEscaped(RunName(runs[i])) + " \u00b7 " +
                    HtmlText(latency.startText) +
                    " \u00b7 caches reported: " + HtmlText(latency.table.cachesText) +
                    "</text></g>\n";
@@ -204,7 +204,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
         shading ? "shaded: cache levels found in the latency steps of " + RunName(*shading)
                 : std::string("no latency step found");
     svg += "<text x=\"" + Coordinate(plotLeft) + "\" y=\"" + Coordinate(y) + "\" fill=\"#555\">" +
-           HtmlText(note) + "</text>\n</g>\n";
+           HtmlEscaped(note) + "</text>\n</g>\n";
     return svg + "</svg>\n";
 }
 

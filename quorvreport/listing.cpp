@@ -15,8 +15,8 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
     const LatencyTable &table = latency.table;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f s", latency.testSeconds);
-    std::string line = CleanText(RunName(run)) + " latency  " + CleanText(latency.startText) +
-                       "  " + seconds + "  " + std::to_string(table.rowsMeasured) +
+    std::string line = RunName(run) + " latency  " + CleanText(latency.startText) + "  " + seconds +
+                       "  " + std::to_string(table.rowsMeasured) +
                        (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
                        SectionStatusName(latency.status);
     if (table.rowsMeasured > 0) {
@@ -40,7 +40,7 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
 // at its largest size and the largest spread.
 void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section) {
     const ThreadSection &threads = section.threads;
-    std::string line = "  " + CleanText(RunName(run)) + ", " + std::to_string(threads.threadCount) +
+    std::string line = "  " + RunName(run) + ", " + std::to_string(threads.threadCount) +
                        (threads.threadCount == 1 ? " thread  " : " threads  ") +
                        CleanText(section.startText) + "  " + std::to_string(threads.rowsMeasured) +
                        (threads.rowsMeasured == 1 ? " row" : " rows") + "  " +
@@ -75,8 +75,8 @@ void WriteListingRun(FILE *out, const ReportRun &run) {
     const ResultsTable &table = section.table;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f s", section.testSeconds);
-    std::string line = CleanText(RunName(run)) + "  " + CleanText(section.startText) + "  " +
-                       seconds + "  " + std::to_string(table.rowsMeasured) +
+    std::string line = RunName(run) + "  " + CleanText(section.startText) + "  " + seconds + "  " +
+                       std::to_string(table.rowsMeasured) +
                        (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
                        SectionStatusName(section.status);
     if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, SharedLastRowOf(listingRows));

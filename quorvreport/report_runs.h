@@ -30,7 +30,8 @@ struct ReportRun {
     std::vector<ResultsSection> threadSections;
 };
 
-// "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)".
+// "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)"; clean UTF-8 text
+// (CleanName), to be escaped but not cleaned again.
 std::string RunName(const ReportRun &run);
 // The sections of a median group as "1-3,5"; of a single section, its number.
 std::string SectionNumbers(const ReportRun &run);

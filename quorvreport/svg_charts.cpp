@@ -143,7 +143,7 @@ std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int oper
         figure = "median " + figure + " (" + DerivedNumber(run.spread->low[row][column]) +
                  "\u2013" + DerivedNumber(run.spread->high[row][column]) + ", " +
                  std::to_string(run.spread->count[row][column]) + " runs)";
-    return "run " + std::to_string(index + 1) + ": " + HtmlText(RunName(run)) + ", " +
+    return "run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) + ", " +
            std::to_string(run.section.table.usedBytes[row] / 1000) + " KB, " + typeNames[type] +
            " " + operationNames[operation] + ", " + figure;
 }
@@ -222,7 +222,7 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
                MarkerSvg(RunMarker(i), Coordinate(plotLeft + 14), Coordinate(y - 4), "") +
                "<text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" + Coordinate(y) +
                "\" stroke=\"none\" fill=\"#222\">run " + std::to_string(i + 1) + ": " +
-               HtmlText(RunName(runs[i])) + " \u00b7 " + HtmlText(runs[i].section.startText) +
+               HtmlEscaped(RunName(runs[i])) + " \u00b7 " + HtmlText(runs[i].section.startText) +
                "</text><text x=\"" + Coordinate(plotLeft + 36) + "\" y=\"" + Coordinate(y + 14) +
                "\" font-size=\"11\" stroke=\"none\" fill=\"#555\">" + HtmlText(CpuText(runs[i])) +
                "</text></g>\n";

@@ -187,7 +187,7 @@ std::string CurveChart(const std::vector<Shown> &shown, bool severalRuns, int op
     for (size_t i = 0; i < shown.size(); ++i) {
         const Shown &s = shown[i];
         const char *colour = s.section ? CountColour(i) : singleColour;
-        const std::string label = HtmlText(SeriesLabel(s, severalRuns));
+        const std::string label = HtmlEscaped(SeriesLabel(s, severalRuns));
         if (!s.section)
             svg += Curve(s.run->section.table, s.run->section.table.rowsMeasured, operation, axis,
                          colour, label);
@@ -328,8 +328,8 @@ std::string ScalingChart(const ReportRun &run, bool severalRuns) {
     const int height = static_cast<int>(bottom) + 96;
     std::string svg = SvgOpen("scaling-chart", "", height);
     svg += Text(left, 19,
-                HtmlText("Aggregate MB/s against threads, Dble" +
-                         (severalRuns ? ", " + RunName(run) : std::string())),
+                HtmlEscaped("Aggregate MB/s against threads, Dble" +
+                            (severalRuns ? ", " + RunName(run) : std::string())),
                 "start", " font-size=\"17\" font-weight=\"bold\" fill=\"#222\"");
     const double middle = (left + right) / 2;
     svg += ScalingPanel(run, small, left, middle - 40, most);

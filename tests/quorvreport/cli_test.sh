@@ -149,6 +149,27 @@ expect 0 - "" --help
 grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... \[--median\] FILE...$" "$scratch/out" ||
   fail "--help: no usage line"
 
+# A file name in UTF-8 comes out as it is in every output, not taken byte by byte for Latin-1.
+# A Windows program gets its command line in the ANSI code page (Latin-1 here), which holds
+# no CJK; there the name has only the accented letters, and comes out as the same UTF-8.
+if [ "${program[0]}" = wine ]; then name="r\u00e9sum\u00e9.txt"; else name="r\u00e9sum\u00e9-\u673a\u5668.txt"; fi
+name=$(printf "$name")
+mkdir -p "$scratch/names"
+cp $threads "$scratch/names/$name"
+for format in listing csv json html; do
+  option=(); [ "$format" != listing ] && option=(--$format)
+  (cd "$scratch/names" && "${program[@]}" "${option[@]}" "$name") >"$scratch/name.out" 2>"$scratch/err" ||
+    fail "$format of $name: status $?: $(cat "$scratch/err")"
+  grep -qF "$name" "$scratch/name.out" || fail "$format of $name: the name is not in it as it is: $(grep -ao 'r.\{0,12\}sum.\{0,16\}txt' "$scratch/name.out" | head -1)"
+  grep -qF "$(printf 'r\u00c3')" "$scratch/name.out" && fail "$format of $name: the name is encoded twice"
+done
+# A name that is no UTF-8 (a Latin-1 byte) is taken as Latin-1, as the texts of a file are.
+if [ "${program[0]}" != wine ]; then
+  cp $threads "$scratch/names/$(printf 'caf\xe9.txt')"
+  (cd "$scratch/names" && "${program[@]}" "$(printf 'caf\xe9.txt')") >"$scratch/name.out" 2>&1
+  grep -q "^$(printf 'caf\u00e9.txt') #1 " "$scratch/name.out" || fail "a Latin-1 name: $(head -1 "$scratch/name.out")"
+fi
+
 # A write that fails is told with the reason of the call that failed.
 expect 1 0 "cannot write /dev/full: No space left on device" --html -o /dev/full $mixed
 "${program[@]}" --json $mixed >/dev/full 2>"$scratch/err"
