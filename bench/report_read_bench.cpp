@@ -113,7 +113,7 @@ void Select(benchmark::State &state, int32_t lastOnly) {
     for (auto _ : state) {
         kept = 0;
         const double before = ResidentBytes();
-        SelectFromFile(path, selection, CountRun, &kept);
+        SelectFromFile(path, selection, wholeFile, CountRun, &kept);
         held = ResidentBytes() - before;
     }
     state.SetBytesProcessed(state.iterations() * fileBytes);

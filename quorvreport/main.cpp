@@ -101,6 +101,9 @@ struct Streaming {
     std::vector<ReportRun> held;  // those runs
     int64_t runs;                 // runs given to the output so far
     int32_t writeError;  // the errno of the first write that failed; then nothing more is written
+    // The bytes the survey read of each file: the second reading stops there, so that a file
+    // that grows meanwhile gives the runs of the one state the survey saw.
+    std::vector<int64_t> surveyed;
 };
 
 Streaming streaming;
@@ -130,8 +133,14 @@ void ReadFiles(const Options &options, int32_t tell) {
     selection.lastOnly = options.last ? 1 : 0;
     selection.sections = options.sections;
     selection.median = options.median ? 1 : 0;
-    for (const std::string &file : options.files) {
-        const FileOutcome outcome = SelectFromFile(file, selection, TakeRun, nullptr);
+    const bool surveying = streaming.surveying != 0;
+    if (surveying) streaming.surveyed.clear();
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        const std::string &file = options.files[i];
+        const int64_t limit =
+            !surveying && i < streaming.surveyed.size() ? streaming.surveyed[i] : wholeFile;
+        const FileOutcome outcome = SelectFromFile(file, selection, limit, TakeRun, nullptr);
+        if (surveying) streaming.surveyed.push_back(outcome.bytesRead);
         if (!tell) continue;
         if (outcome.readError) {
             std::fprintf(stderr, "%s: cannot read %s: %s\n", programName, file.c_str(),

@@ -80,10 +80,33 @@ void Visit(const ResultsSection &section, void *context) {
     }
 }
 
+// Reads `file` through a SectionReader up to `byteLimit` bytes (or its end). Returns 0, or -1
+// when a read fails.
+int ReadUpTo(FILE *file, int64_t byteLimit, Selecting *selecting) {
+    SectionReader reader;
+    StartReading(&reader, Visit, selecting);
+    char block[65536];
+    for (;;) {
+        size_t want = sizeof block;
+        if (byteLimit != wholeFile) {
+            const int64_t left = byteLimit - selecting->outcome.bytesRead;
+            if (left <= 0) break;
+            if (left < static_cast<int64_t>(want)) want = static_cast<size_t>(left);
+        }
+        const size_t got = std::fread(block, 1, want, file);
+        if (got == 0) break;
+        selecting->outcome.bytesRead += static_cast<int64_t>(got);
+        ReadBytes(&reader, block, got);
+    }
+    if (std::ferror(file)) return -1;
+    FinishReading(&reader);
+    return 0;
+}
+
 }  // namespace
 
-FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
-                           void *context) {
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection, int64_t byteLimit,
+                           RunVisitor take, void *context) {
     Selecting selecting{
         &path, &selection,     take, context, ReportRun(), 0, FileOutcome(), ResultsSection(),
         {},    MedianGroups(), 0};
@@ -93,7 +116,7 @@ FileOutcome SelectFromFile(const std::string &path, const Selection &selection, 
         return selecting.outcome;
     }
     errno = 0;
-    if (ReadResultsFile(file, Visit, &selecting) != 0)
+    if (ReadUpTo(file, byteLimit, &selecting) != 0)
         selecting.outcome.readError = errno ? errno : EIO;
     std::fclose(file);
     GivePending(&selecting);

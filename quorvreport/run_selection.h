@@ -21,7 +21,11 @@ struct FileOutcome {
     int32_t sectionsFound;   // single-thread sections in the file (thread sections go with them)
     int32_t completedFound;  // of them completed
     int32_t selected;        // of them shown (in median groups or alone)
+    int64_t bytesRead;       // of the file: where this reading stopped
 };
+
+// Reads a file to its end.
+const int64_t wholeFile = -1;
 
 // Receives a selected run; `run` lives only during the call.
 typedef void (*RunVisitor)(const ReportRun &run, void *context);
@@ -29,6 +33,8 @@ typedef void (*RunVisitor)(const ReportRun &run, void *context);
 // Reads `path` to its end and gives each selected section to `take` as a run, in file order:
 // as soon as it is read; the last completed one, for --last, once the file has ended; with
 // `median`, one run per group once the file has ended. One section at a time is held (and
-// with `median` the groups), so memory stays the same whatever the file's size.
-FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
-                           void *context);
+// with `median` the groups), so memory stays the same whatever the file's size. At most
+// `byteLimit` bytes are read (wholeFile: all there are): a second reading given the bytesRead
+// of the first sees the file as the first one did, whatever was appended since.
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection, int64_t byteLimit,
+                           RunVisitor take, void *context);

@@ -286,6 +286,28 @@ if [ "${program[0]}" != wine ]; then
     fail "the listing names no shared size: $(head -3 "$scratch/twice.txt")"
 fi
 
+# The listing and the CSV read each file twice; a run that appends its latency and thread
+# sections between the two readings changes nothing: the second stops where the first did,
+# so the output is that of the file as it was then. (A preloaded fopen appends them.)
+if [ "${program[0]}" != wine ] && ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
+  ${CC:-cc} -shared -fPIC -o "$scratch/grow.so" grow_on_reopen.c -ldl ||
+    fail "cannot build the preload that grows a file"
+  kinds=fixtures/all-kinds.txt
+  at=$(grep -abo "      Memory Latency Test" $kinds | head -1 | cut -d: -f1)
+  head -c "$at" $kinds >"$scratch/grow.first"
+  tail -c +"$((at + 1))" $kinds >"$scratch/grow.rest"
+  for format in listing csv; do
+    option=(); [ "$format" != listing ] && option=(--$format)
+    cp "$scratch/grow.first" "$scratch/grow.txt"
+    "${program[@]}" "${option[@]}" "$scratch/grow.txt" >"$scratch/grow.want"
+    GROW_PATH=$scratch/grow.txt GROW_WITH=$scratch/grow.rest LD_PRELOAD=$scratch/grow.so \
+      "${program[@]}" "${option[@]}" "$scratch/grow.txt" >"$scratch/grow.got"
+    cmp -s "$scratch/grow.txt" $kinds || fail "$format: the file did not grow between its readings"
+    cmp -s "$scratch/grow.got" "$scratch/grow.want" ||
+      fail "$format of a file that grew between its readings: $(diff "$scratch/grow.want" "$scratch/grow.got" | head -4)"
+  done
+fi
+
 # An allocation that fails is one line and exit 1, never an uncaught exception: under a
 # falling limit of address space the program either cannot start (127, or 134 when the C++
 # runtime has no room left even for an exception), completes (0) or says it ran out of
