@@ -3,6 +3,7 @@
 // sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes. A run's
 // thread sections follow its own rows, with their thread count and, in a last column that
 // only files with thread sections get, the row's spread of the threads' times.
+#include <cmath>
 #include <cstring>
 
 #include "quorvreport/kernel_bytes.h"
@@ -29,20 +30,34 @@ std::string RunFields(const ReportRun &run, const ResultsSection &section) {
            (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
 }
 
-// A thread section's lines: aggregate figures, no cache level, the row's spread.
+// The lowest, highest and count columns of a median cell, ending in a comma; of a figure
+// that stands alone, itself.
+std::string SpreadFields(const CellSpread *spread, int32_t row, int32_t column, double figure) {
+    if (!spread)
+        return DerivedNumber(figure) + "," + DerivedNumber(figure) + "," +
+               (std::isfinite(figure) ? "1," : "0,");
+    return DerivedNumber(spread->low[row][column]) + "," +
+           DerivedNumber(spread->high[row][column]) + "," +
+           std::to_string(spread->count[row][column]) + ",";
+}
+
+// A thread section's lines: aggregate figures (of a median run, with the spread of each over
+// its repeats), no cache level, the row's spread.
 void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
-                     const char *end) {
+                     const CellSpread *spread, const char *end) {
     const ThreadSection &threads = section.threads;
     const std::string front = RunFields(run, section);
-    for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
+    for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string size = std::to_string(threads.usedBytes[r] / 1000) + ",,";
         for (int32_t op = 0; op < resultOperations; ++op) {
             for (int32_t type = 0; type < resultTypes; ++type) {
-                const double figure = threads.speeds[r][ColumnOf(op, type)];
-                const std::string line = front + size + operationNames[op] + "," + typeNames[type] +
-                                         "," + DerivedNumber(figure) + "," +
-                                         DerivedNumber(MovedRate(figure, op)) + "," +
-                                         SpreadText(threads.rowSpread[r]) + end;
+                const int32_t column = ColumnOf(op, type);
+                const double figure = threads.speeds[r][column];
+                std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
+                                   DerivedNumber(figure) + ",";
+                if (run.spread) line += SpreadFields(spread, r, column, figure);
+                line += DerivedNumber(MovedRate(figure, op)) + "," +
+                        SpreadText(threads.rowSpread[r]) + end;
                 std::fputs(line.c_str(), out);
             }
         }
@@ -74,6 +89,7 @@ struct CsvState {
     int32_t threads;         // 1 when a run has thread sections: every line has a spread column
     int32_t latency;         // 1 when a run has latency figures: a column for them
     int32_t headingWritten;  // 1 once the heading line is out
+    const char *end;         // what ends each line: with an empty latency column or without
 };
 
 CsvState csv;
@@ -86,7 +102,7 @@ void StartCsvSurvey() {
 }
 
 void SurveyCsvRun(const ReportRun &run) {
-    if (!run.threadSections.empty()) csv.threads = 1;
+    if (run.threadSectionCount > 0) csv.threads = 1;
     if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
 }
 
@@ -114,6 +130,7 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
         csv.headingWritten = 1;
     }
     const char *const end = latency ? ",\n" : "\n";
+    csv.end = end;
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section);
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
@@ -125,15 +142,16 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
                 const double figure = table.speeds[r][column];
                 std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
                                    DerivedNumber(figure) + ",";
-                if (run.spread)
-                    line += DerivedNumber(run.spread->low[r][column]) + "," +
-                            DerivedNumber(run.spread->high[r][column]) + "," +
-                            std::to_string(run.spread->count[r][column]) + ",";
+                if (run.spread) line += SpreadFields(run.spread.get(), r, column, figure);
                 line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
                 std::fputs(line.c_str(), out);
             }
         }
     }
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
-    for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team, end);
+}
+
+void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,
+                    const CellSpread *spread) {
+    WriteThreadRows(out, run, section, spread, csv.end);
 }

@@ -128,6 +128,34 @@ CASES
 [ "$(grep -c ',"1-3,7",' "$scratch/median.csv")" -eq 27 ] || fail "--median --csv: not 27 rows of the group"
 [ "$(head -1 "$scratch/median.csv")" = "file,sections,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s" ] ||
   fail "--median --csv: heading $(head -1 "$scratch/median.csv")"
+# --median groups a run's thread sections as the runs are grouped: three repeats of a run with
+# four thread sections give one run with four thread sections, each cell the median, lowest
+# and highest of the three, in every output. (The 2-thread 8 KB double dot differs.)
+repeats3=$scratch/threads-3.txt
+sed 's/^      8        50366  /      8        50000  /' $threads >"$scratch/threads-b.txt"
+sed 's/^      8        50366  /      8        52000  /' $threads >"$scratch/threads-c.txt"
+cat $threads "$scratch/threads-b.txt" "$scratch/threads-c.txt" >"$repeats3"
+plainThreadRows=$("${program[@]}" --csv $threads | awk -F, 'NR > 1 && $6 != 1' | wc -l)
+[ "$plainThreadRows" -gt 0 ] || fail "--csv: no thread rows in $threads"
+for input in $threads "$repeats3"; do
+  for selection in "" "--section 1"; do
+    got=$("${program[@]}" --median $selection --csv "$input" | awk -F, 'NR > 1 && $6 != 1' | wc -l)
+    [ "$got" -eq "$plainThreadRows" ] ||
+      fail "--median $selection --csv $(basename "$input"): $got thread rows, not $plainThreadRows"
+  done
+done
+run "$scratch/median-threads.csv" "$scratch/err" --median --csv "$repeats3" || fail "--median --csv of repeats with threads: status $?"
+grep -q "^$repeats3,1-3,Thu Dec 24 20:49:5[0-9] 2026,completed,0.020,2,AuthenticAMD,[0-9A-F]*,[0-9]*,[0-9]*,8,,dot,double,50366,50000,52000,3,50366,1.23$" "$scratch/median-threads.csv" ||
+  fail "--median --csv: no 2-thread median line: $(grep ',2,.*,8,,dot,double' "$scratch/median-threads.csv")"
+expect 0 5 "" --median "$repeats3"
+grep -q ", 2 threads (median of 3)  .* completed" "$scratch/out" || fail "--median listing: $(cat "$scratch/out")"
+run "$scratch/median-threads.json" "$scratch/err" --median --json "$repeats3" || fail "--median --json: status $?"
+grep -q '"threadSections"' "$scratch/median-threads.json" || fail "--median --json: no threadSections"
+grep -q '"min": 50000,' "$scratch/median-threads.json" || fail "--median --json: no spread of the thread cell"
+run "$scratch/median-threads.html" "$scratch/err" --median --html "$repeats3" || fail "--median --html: status $?"
+grep -q "<h1>All cores at once</h1>" "$scratch/median-threads.html" || fail "--median --html: no thread charts"
+grep -q "50366<br><small>50000$(printf '\u2013')52000</small>" "$scratch/median-threads.html" ||
+  fail "--median --html: no spread in the thread table"
 # The thread sections come with their run, whichever way it is selected.
 expect 0 5 "" --last $threads
 expect 0 5 "" --section 1 $threads

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,43 @@
 
 namespace {
 
+// Each run with its thread sections (and their spreads) held with it, and whether every one
+// was ended once, after its thread sections, with their count.
+struct Kept {
+    std::vector<ReportRun> runs;
+    int32_t ended = 0;
+    int32_t endedWrong = 0;
+};
+
 void KeepRun(const ReportRun &run, void *context) {
-    static_cast<std::vector<ReportRun> *>(context)->push_back(run);
+    Kept &kept = *static_cast<Kept *>(context);
+    kept.runs.push_back(run);
+    EXPECT_TRUE(run.threadSections.empty());
+    EXPECT_EQ(run.threadSectionCount, 0);
+}
+
+void KeepThread(const ReportRun &run, const ResultsSection &section, const CellSpread *spread,
+                void *context) {
+    ReportRun &held = static_cast<Kept *>(context)->runs.back();
+    EXPECT_EQ(run.section.index, held.section.index);
+    held.threadSections.push_back(section);
+    held.threadSpreads.push_back(spread ? std::make_shared<const CellSpread>(*spread) : nullptr);
+}
+
+void KeepEnd(const ReportRun &run, void *context) {
+    Kept &kept = *static_cast<Kept *>(context);
+    ++kept.ended;
+    if (run.threadSectionCount != static_cast<int64_t>(kept.runs.back().threadSections.size()))
+        ++kept.endedWrong;
 }
 
 std::vector<ReportRun> Select(const std::string &path, const Selection &selection, int64_t limit,
                               FileOutcome *outcome) {
-    std::vector<ReportRun> runs;
-    *outcome = SelectFromFile(path, selection, limit, KeepRun, &runs);
-    return runs;
+    Kept kept;
+    *outcome = SelectFromFile(path, selection, limit, RunSink{KeepRun, KeepThread, KeepEnd, &kept});
+    EXPECT_EQ(kept.ended, static_cast<int32_t>(kept.runs.size()));
+    EXPECT_EQ(kept.endedWrong, 0);
+    return kept.runs;
 }
 
 void WriteBytes(const std::string &path, const std::string &bytes, const char *mode) {
