@@ -198,6 +198,31 @@ if [ "${program[0]}" != wine ]; then
   grep -q "^$(printf 'caf\u00e9.txt') #1 " "$scratch/name.out" || fail "a Latin-1 name: $(head -1 "$scratch/name.out")"
 fi
 
+# On Windows a device name is written to directly, never through a temporary file beside it:
+# NUL takes the report, CON shows it on the console (a terminal, made by script(1), gives
+# the program one).
+if [ "${program[0]}" = wine ]; then
+  for device in NUL nul; do
+    "${program[@]}" --csv -o $device $mixed >/dev/null 2>"$scratch/err"
+    status=$?
+    [ $status -eq 0 ] || fail "-o $device: status $status: $(cat "$scratch/err")"
+  done
+  # Without a console CON cannot be written: the reason is the write's, not a name too long
+  # for a temporary file beside it.
+  for device in CON con.txt; do
+    "${program[@]}" --csv -o $device $mixed >/dev/null 2>"$scratch/err"
+    status=$?
+    [ $status -eq 1 ] && grep -q "^QuorvReport: cannot write $device: " "$scratch/err" ||
+      fail "-o $device without a console: status $status: $(cat "$scratch/err")"
+    grep -q "File name too long" "$scratch/err" && fail "-o $device: taken for a file: $(cat "$scratch/err")"
+    rm -f "$scratch/console"
+    script -qec "${program[*]} --csv -o $device $mixed; echo status=\$?" "$scratch/console" \
+      >/dev/null 2>&1 </dev/null
+    grep -aq "status=0" "$scratch/console" && grep -aq "file,section,start," "$scratch/console" ||
+      fail "-o $device: not written on the console: $(tr -d '\033' <"$scratch/console" | tail -c 300)"
+  done
+fi
+
 # A write that fails is told with the reason of the call that failed.
 expect 1 0 "cannot write /dev/full: No space left on device" --html -o /dev/full $mixed
 "${program[@]}" --json $mixed >/dev/full 2>"$scratch/err"
