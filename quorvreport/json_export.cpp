@@ -214,8 +214,8 @@ int64_t jsonRunsWritten;     // items of the array so far
 std::string jsonRunPending;  // the item of the run under way, not written yet
 int64_t jsonThreadsWritten;  // its thread sections written so far
 
-// Where the run's item ends: the thread sections' array goes in before it.
-const char itemClose[] = "\n    }";
+// The bytes that end a run's item ("\n    }"): the thread sections' array goes in before them.
+const size_t itemCloseLength = 6;
 
 }  // namespace
 
@@ -253,7 +253,7 @@ void WriteJsonThread(FILE *out, const ReportRun &run, const ResultsSection &sect
                      const CellSpread *spread) {
     if (jsonThreadsWritten++ == 0) {
         const std::string &item = jsonRunPending;
-        std::fwrite(item.data(), 1, item.size() - (sizeof itemClose - 1), out);
+        std::fwrite(item.data(), 1, item.size() - itemCloseLength, out);
         std::fputs(",\n      \"threadSections\": [\n        ", out);
     } else {
         std::fputs(",\n        ", out);

@@ -147,21 +147,15 @@ void GiveGroups(Selecting *selecting) {
 
 }  // namespace
 
-FileOutcome SelectFromFile(const std::string &path, const Selection &selection, int64_t byteLimit,
-                           const RunSink &sink) {
+FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selection &selection,
+                             int64_t byteLimit, const RunSink &sink) {
     Selecting *selecting =
         new Selecting{&path, &selection,     &sink, ReportRun(), 0, FileOutcome(), ResultsSection(),
                       {},    MedianGroups(), 0,     0,           0};
     const std::unique_ptr<Selecting> owner(selecting);
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        selecting->outcome.readError = errno ? errno : EIO;
-        return selecting->outcome;
-    }
     errno = 0;
     if (ReadUpTo(file, byteLimit, selecting) != 0)
         selecting->outcome.readError = errno ? errno : EIO;
-    std::fclose(file);
     EndOpen(selecting);
     if (selecting->outcome.readError) return selecting->outcome;
     // The last completed section, unless --section has already kept it.
@@ -173,4 +167,17 @@ FileOutcome SelectFromFile(const std::string &path, const Selection &selection, 
     }
     if (selection.median) GiveGroups(selecting);
     return selecting->outcome;
+}
+
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection, int64_t byteLimit,
+                           const RunSink &sink) {
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        FileOutcome outcome = FileOutcome();
+        outcome.readError = errno ? errno : EIO;
+        return outcome;
+    }
+    const FileOutcome outcome = SelectFromStream(file, path, selection, byteLimit, sink);
+    std::fclose(file);
+    return outcome;
 }

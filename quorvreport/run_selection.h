@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,3 +52,7 @@ struct RunSink {
 // of the first sees the file as the first one did, whatever was appended since.
 FileOutcome SelectFromFile(const std::string &path, const Selection &selection, int64_t byteLimit,
                            const RunSink &sink);
+// SelectFromFile on a stream open for reading in binary mode, named `path` in the runs; the
+// stream stays open.
+FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selection &selection,
+                             int64_t byteLimit, const RunSink &sink);
