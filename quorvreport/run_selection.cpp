@@ -20,12 +20,15 @@ struct Selecting {
     ReportRun open;
     int32_t isOpen;
     FileOutcome outcome;
-    ResultsSection last;                      // the latest completed section, for --last
-    std::vector<ResultsSection> lastThreads;  // its thread sections
-    MedianGroups groups;                      // with --median
-    int32_t keptIndex;  // the number of the latest section kept from this file, 0 if none
-    int32_t grouped;    // 1 when that section went into a median group
-    size_t group;       // that group's place
+    ResultsSection last;  // the latest completed section, for --last
+    // Its thread sections, held only when the stream cannot be read again (a pipe); else
+    // the file is read again for them.
+    int32_t holdLastThreads;
+    std::vector<ResultsSection> lastThreads;
+    MedianGroups groups;  // with --median
+    int32_t keptIndex;    // the number of the latest section kept from this file, 0 if none
+    int32_t grouped;      // 1 when that section went into a median group
+    size_t group;         // that group's place
 };
 
 void EndOpen(Selecting *selecting) {
@@ -77,7 +80,8 @@ void VisitThreads(Selecting *selecting, const ResultsSection &section) {
         else if (selecting->isOpen)
             GiveThread(selecting, section);
     }
-    if (selecting->selection->lastOnly && selecting->last.index == section.index)
+    if (selecting->selection->lastOnly && selecting->holdLastThreads &&
+        selecting->last.index == section.index)
         selecting->lastThreads.push_back(section);
 }
 
@@ -149,10 +153,12 @@ void GiveGroups(Selecting *selecting) {
 
 FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selection &selection,
                              int64_t byteLimit, const RunSink &sink) {
-    Selecting *selecting =
-        new Selecting{&path, &selection,     &sink, ReportRun(), 0, FileOutcome(), ResultsSection(),
-                      {},    MedianGroups(), 0,     0,           0};
+    Selecting *selecting = new Selecting{
+        &path, &selection,     &sink, ReportRun(), 0, FileOutcome(), ResultsSection(), 0,
+        {},    MedianGroups(), 0,     0,           0};
     const std::unique_ptr<Selecting> owner(selecting);
+    const bool rereadable = std::fseek(file, 0, SEEK_CUR) == 0;
+    selecting->holdLastThreads = rereadable ? 0 : 1;
     errno = 0;
     if (ReadUpTo(file, byteLimit, selecting) != 0)
         selecting->outcome.readError = errno ? errno : EIO;
@@ -162,8 +168,29 @@ FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selectio
     if (selection.lastOnly && selecting->outcome.completedFound > 0) {
         bool kept = false;
         for (int32_t n : selection.sections) kept = kept || n == selecting->last.index;
-        if (!kept) Keep(selecting, selecting->last, selecting->lastThreads);
-        EndOpen(selecting);
+        if (!kept && rereadable) {
+            // Read again as far as before, keeping that section alone: its thread sections
+            // then come as the others' do, none held.
+            const FileOutcome outcome = selecting->outcome;
+            Selection again = selection;
+            again.lastOnly = 0;
+            again.sections = {selecting->last.index};
+            selecting->selection = &again;
+            selecting->outcome = FileOutcome();
+            errno = 0;
+            const bool failed = std::fseek(file, 0, SEEK_SET) != 0 ||
+                                ReadUpTo(file, outcome.bytesRead, selecting) != 0;
+            EndOpen(selecting);
+            selecting->selection = &selection;
+            const int32_t error = failed ? (errno ? errno : EIO) : 0;
+            selecting->outcome = outcome;
+            selecting->outcome.readError = error;
+            ++selecting->outcome.selected;
+            if (error) return selecting->outcome;
+        } else if (!kept) {
+            Keep(selecting, selecting->last, selecting->lastThreads);
+            EndOpen(selecting);
+        }
     }
     if (selection.median) GiveGroups(selecting);
     return selecting->outcome;

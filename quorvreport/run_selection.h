@@ -43,7 +43,8 @@ struct RunSink {
 
 // Reads `path` to its end and gives each selected section to `sink` as a run, in file order:
 // as soon as it is read, its thread sections as they come; the last completed one, for
-// --last, once the file has ended (its thread sections held till then). With `median`, a
+// --last, once the file has ended (read again for it as far as the first reading went; of a
+// stream that cannot be read again, its thread sections held till then). With `median`, a
 // section that did not complete stands alone and is given so as it is read, and the groups
 // of the others, one run each, once the file has ended, in the order of their first section.
 // One section at a time is held (with `median` also the groups, each its first section and

@@ -324,6 +324,37 @@ if ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
     esac
   done
   rm -f "$scratch/many.txt" "$scratch/many.out"
+  # One run followed by as many minimal thread sections (a tenth of them under Wine), in
+  # every output and every selection: the thread sections go to the output as they come,
+  # none is held.
+  [ "${program[0]}" = wine ] && thousands=100 && count=100000
+  thread=$'\r\n      Memory Reading Speed Test Version 3.12 by Orvek Stellamere, 4 Threads at once\r\n\r\n'
+  thread+=$'      0.100 seconds per test, Start Tue Dec 22 14:17:50 2026\r\n\r\n'
+  chunk=""
+  for _ in $(seq 1000); do chunk+=$thread; done
+  printf '%s' "$chunk" >"$scratch/chunk"
+  { sed '/Threads at once/,$d' $threads; printf '\r\n'
+    for _ in $(seq $thousands); do cat "$scratch/chunk"; done; } >"$scratch/many.txt"
+  rm -f "$scratch/chunk"
+  for selection in "" --last --median "--last --median" "--section 1"; do
+    for format in listing csv json html svg; do
+      option=(); [ "$format" != listing ] && option=(--$format)
+      (ulimit -v $limit; exec "${program[@]}" "${option[@]}" $selection "$scratch/many.txt") \
+        >"$scratch/many.out" 2>"$scratch/err"
+      status=$?
+      [ $status -eq 0 ] ||
+        fail "$count thread sections, $format $selection, address space $limit KB: status $status: $(head -c 300 "$scratch/err")"
+      if [ "$format" = listing ]; then
+        case $selection in
+          *--median*) want=2 ;;
+          *) want=$((count + 1)) ;;
+        esac
+        [ "$(wc -l <"$scratch/many.out")" -eq $want ] ||
+          fail "$count thread sections, $selection: $(wc -l <"$scratch/many.out") lines listed, not $want"
+      fi
+    done
+  done
+  rm -f "$scratch/many.txt" "$scratch/many.out"
 fi
 
 # The listing compares every run with the others (the largest size all of them reached), so
@@ -337,6 +368,14 @@ if [ "${program[0]}" != wine ]; then
     fail "the listing of a file read twice differs from the runs held: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
   grep -q "KB not reached\|MB/s at [0-9]* KB  " "$scratch/twice.txt" ||
     fail "the listing names no shared size: $(head -3 "$scratch/twice.txt")"
+  # --last reads a file again for the thread sections of its last completed run, and holds
+  # them from a pipe: the same lines either way.
+  cat $mixed $threads >"$scratch/last.txt"
+  "${program[@]}" --last --csv "$scratch/last.txt" >"$scratch/twice.txt" 2>/dev/null
+  "${program[@]}" --last --csv /dev/stdin <"$scratch/last.txt" 2>/dev/null |
+    sed "s|^/dev/stdin,|$scratch/last.txt,|" >"$scratch/held.txt"
+  [ "$(awk -F, '$6 != 1' "$scratch/twice.txt" | wc -l)" -gt 100 ] && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
+    fail "--last of a file read again differs from a pipe's: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
 fi
 
 # The listing and the CSV read each file twice; a run that appends its latency and thread
