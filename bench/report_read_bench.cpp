@@ -102,6 +102,8 @@ void ReadWholeFile(benchmark::State &state) {
 void CountRun(const ReportRun &, void *context) {
     ++*static_cast<size_t *>(context);
 }
+void SkipThread(const ReportRun &, const ResultsSection &, const CellSpread *, void *) {}
+void SkipEnd(const ReportRun &, void *) {}
 
 // What QuorvReport does: the sections selected, with their cache levels, given one at a time.
 void Select(benchmark::State &state, int32_t lastOnly) {
@@ -113,7 +115,7 @@ void Select(benchmark::State &state, int32_t lastOnly) {
     for (auto _ : state) {
         kept = 0;
         const double before = ResidentBytes();
-        SelectFromFile(path, selection, CountRun, &kept);
+        SelectFromFile(path, selection, wholeFile, RunSink{CountRun, SkipThread, SkipEnd, &kept});
         held = ResidentBytes() - before;
     }
     state.SetBytesProcessed(state.iterations() * fileBytes);

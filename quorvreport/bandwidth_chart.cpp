@@ -59,7 +59,7 @@ std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int oper
         figure = "median " + figure + " (" + DerivedNumber(run.spread->low[row][column]) +
                  "\u2013" + DerivedNumber(run.spread->high[row][column]) + ", " +
                  std::to_string(run.spread->count[row][column]) + " runs)";
-    return "run " + std::to_string(index + 1) + ": " + HtmlText(RunName(run)) + ", " +
+    return "run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) + ", " +
            std::to_string(run.section.table.usedBytes[row] / 1000) + " KB, " + typeNames[type] +
            " " + operationNames[operation] + ", " + figure;
 }
@@ -146,7 +146,7 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
                RunColour(i) + "\">" + LegendLine(frame.left, y, "stroke-width=\"3\"") +
                MarkerSvg(RunMarker(i), Coordinate(frame.left + 14), Coordinate(y - 4), "") +
                SvgText(textX, y, " stroke=\"none\" fill=\"#222\"",
-                       "run " + std::to_string(i + 1) + ": " + HtmlText(RunName(runs[i])) +
+                       "run " + std::to_string(i + 1) + ": " + HtmlEscaped(RunName(runs[i])) +
                            " \u00b7 " + HtmlText(runs[i].section.startText)) +
                SvgText(textX, y + 14, " font-size=\"11\" stroke=\"none\" fill=\"#555\"",
                        HtmlText(CpuText(runs[i]))) +
@@ -180,7 +180,7 @@ std::string LegendHtml(const std::vector<ReportRun> &runs) {
     std::string html = "<ul class=\"legend\">\n";
     for (size_t i = 0; i < runs.size(); ++i)
         html += "<li class=\"legend-entry\">" + RunSwatch(i) + " run " + std::to_string(i + 1) +
-                ": " + HtmlText(RunName(runs[i])) + " \u00b7 " +
+                ": " + HtmlEscaped(RunName(runs[i])) + " \u00b7 " +
                 HtmlText(runs[i].section.startText) + "<br><small>" + HtmlText(CpuText(runs[i])) +
                 "</small></li>\n";
     for (int32_t type = 0; type < resultTypes; ++type)

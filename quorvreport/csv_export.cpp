@@ -4,7 +4,9 @@
 // thread sections follow its own rows, with their thread count and, in a last column that
 // only files with thread sections get, the row's spread of the threads' times; files whose
 // runs name their machine end every line with its CPU name, host and OS.
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "quorvreport/kernel_bytes.h"
 #include "quorvreport/machine_fields.h"
@@ -20,7 +22,7 @@ std::string RunFields(const ReportRun &run, const ResultsSection &section) {
     const int32_t threads = section.kind == threadSection ? section.threads.threadCount : 1;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
-    return CsvField(run.file) + "," + CsvField(SectionNumbers(run)) + "," +
+    return CsvQuoted(CleanName(run.file)) + "," + CsvField(SectionNumbers(run)) + "," +
            CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
            seconds + "," + std::to_string(threads) + "," +
            (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
@@ -35,6 +37,7 @@ struct CsvState {
     int32_t latency;         // 1 when a run has latency figures: a column for them
     int32_t machine;         // 1 when a run has a machine line: the cpu_name, host, os columns
     int32_t headingWritten;  // 1 once the heading line is out
+    std::string end;         // what ends each line of the run: latency and machine columns
 };
 
 CsvState csv;
@@ -48,20 +51,34 @@ std::string MachineColumns(const ReportRun &run) {
            CsvField(machine->os);
 }
 
-// A thread section's lines: aggregate figures, no cache level, the row's spread.
+// The lowest, highest and count columns of a median cell, ending in a comma; of a figure
+// that stands alone, itself.
+std::string SpreadFields(const CellSpread *spread, int32_t row, int32_t column, double figure) {
+    if (!spread)
+        return DerivedNumber(figure) + "," + DerivedNumber(figure) + "," +
+               (std::isfinite(figure) ? "1," : "0,");
+    return DerivedNumber(spread->low[row][column]) + "," +
+           DerivedNumber(spread->high[row][column]) + "," +
+           std::to_string(spread->count[row][column]) + ",";
+}
+
+// A thread section's lines: aggregate figures (of a median run, with the spread of each over
+// its repeats), no cache level, the row's spread.
 void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
-                     const char *end) {
+                     const CellSpread *spread, const char *end) {
     const ThreadSection &threads = section.threads;
     const std::string front = RunFields(run, section);
-    for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
+    for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string size = std::to_string(threads.usedBytes[r] / 1000) + ",,";
         for (int32_t op = 0; op < resultOperations; ++op) {
             for (int32_t type = 0; type < resultTypes; ++type) {
-                const double figure = threads.speeds[r][ColumnOf(op, type)];
-                const std::string line = front + size + operationNames[op] + "," + typeNames[type] +
-                                         "," + DerivedNumber(figure) + "," +
-                                         DerivedNumber(MovedRate(figure, op)) + "," +
-                                         SpreadText(threads.rowSpread[r]) + end;
+                const int32_t column = ColumnOf(op, type);
+                const double figure = threads.speeds[r][column];
+                std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
+                                   DerivedNumber(figure) + ",";
+                if (run.spread) line += SpreadFields(spread, r, column, figure);
+                line += DerivedNumber(MovedRate(figure, op)) + "," +
+                        SpreadText(threads.rowSpread[r]) + end;
                 std::fputs(line.c_str(), out);
             }
         }
@@ -98,7 +115,7 @@ void StartCsvSurvey() {
 }
 
 void SurveyCsvRun(const ReportRun &run) {
-    if (!run.threadSections.empty()) csv.threads = 1;
+    if (run.threadSectionCount > 0) csv.threads = 1;
     if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
     if (MachineLineOf(run)) csv.machine = 1;
 }
@@ -127,8 +144,8 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
         std::fputs(csv.machine ? ",cpu_name,host,os\n" : "\n", out);
         csv.headingWritten = 1;
     }
-    const std::string endText = (latency ? "," : "") + MachineColumns(run) + "\n";
-    const char *const end = endText.c_str();
+    csv.end = (latency ? "," : "") + MachineColumns(run) + "\n";
+    const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section);
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
@@ -140,15 +157,16 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
                 const double figure = table.speeds[r][column];
                 std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
                                    DerivedNumber(figure) + ",";
-                if (run.spread)
-                    line += DerivedNumber(run.spread->low[r][column]) + "," +
-                            DerivedNumber(run.spread->high[r][column]) + "," +
-                            std::to_string(run.spread->count[r][column]) + ",";
+                if (run.spread) line += SpreadFields(run.spread.get(), r, column, figure);
                 line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
                 std::fputs(line.c_str(), out);
             }
         }
     }
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
-    for (const ResultsSection &team : run.threadSections) WriteThreadRows(out, run, team, end);
+}
+
+void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,
+                    const CellSpread *spread) {
+    WriteThreadRows(out, run, section, spread, csv.end.c_str());
 }

@@ -59,7 +59,7 @@ std::string Overview(const std::vector<ReportRun> &runs) {
     std::string html = "<ul class=\"runs\">\n";
     for (size_t i = 0; i < runs.size(); ++i)
         html += "<li class=\"run-summary\">" + RunSwatch(i) + " <strong>run " +
-                std::to_string(i + 1) + ": " + HtmlText(RunName(runs[i])) +
+                std::to_string(i + 1) + ": " + HtmlEscaped(RunName(runs[i])) +
                 (MachineName(runs[i]).empty() ? "" : " \u00b7 " + HtmlText(MachineName(runs[i]))) +
                 "</strong>: " + HtmlText(RunSummary(runs[i], shared)) + "</li>\n";
     html += "</ul>\n";
@@ -101,7 +101,7 @@ void WriteHtmlEnd(FILE *out) {
         char seconds[64];
         std::snprintf(seconds, sizeof seconds, "%.3f seconds per test", section.testSeconds);
         html += "<section class=\"run\">\n<h2>" + RunSwatch(i) + " run " + std::to_string(i + 1) +
-                ": " + HtmlText(RunName(run)) + "</h2>\n<p>" + HtmlText(section.version) + ", " +
+                ": " + HtmlEscaped(RunName(run)) + "</h2>\n<p>" + HtmlText(section.version) + ", " +
                 seconds + ", start " + HtmlText(section.startText) +
                 (section.status == sectionCompleted ? ", end " + HtmlText(section.endText) : "") +
                 ": " + SectionStatusName(section.status) + "</p>\n";

@@ -156,47 +156,80 @@ Json Levels(const ReportRun &run) {
     return levels;
 }
 
+// A thread cell: the figure; of a median run, the median with its spread over the repeats
+// (a section alone is its own).
+Json ThreadCell(const ReportRun &run, const CellSpread *spread, double figure, int32_t row,
+                int32_t column) {
+    if (!run.spread) return Figure(figure);
+    if (!spread)
+        return Json{{"median", Figure(figure)},
+                    {"min", Figure(figure)},
+                    {"max", Figure(figure)},
+                    {"count", std::isfinite(figure) ? 1 : 0}};
+    return Json{{"median", Figure(figure)},
+                {"min", Figure(spread->low[row][column])},
+                {"max", Figure(spread->high[row][column])},
+                {"count", spread->count[row][column]}};
+}
+
 // A thread section: its count, times, status and largest spread, and per row the aggregate
-// MB/s of every kernel with the row's largest spread.
-Json ThreadSections(const ReportRun &run) {
-    Json sections = Json::array();
-    for (const ResultsSection &section : run.threadSections) {
-        const ThreadSection &threads = section.threads;
-        Json rows = Json::array();
-        for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
-            Json row;
-            row["sizeKB1000"] = threads.usedBytes[r] / 1000;
-            for (int32_t op = 0; op < resultOperations; ++op) {
-                Json speeds;
-                for (int32_t type = 0; type < resultTypes; ++type)
-                    speeds[typeNames[type]] = Figure(threads.speeds[r][ColumnOf(op, type)]);
-                row[operationNames[op]] = speeds;
+// MB/s of every kernel with the row's largest spread. Of a median run, how many repeats.
+Json ThreadItem(const ReportRun &run, const ResultsSection &section, const CellSpread *spread) {
+    const ThreadSection &threads = section.threads;
+    Json rows = Json::array();
+    for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
+        Json row;
+        row["sizeKB1000"] = threads.usedBytes[r] / 1000;
+        for (int32_t op = 0; op < resultOperations; ++op) {
+            Json speeds;
+            for (int32_t type = 0; type < resultTypes; ++type) {
+                const int32_t column = ColumnOf(op, type);
+                speeds[typeNames[type]] =
+                    ThreadCell(run, spread, threads.speeds[r][column], r, column);
             }
-            row["spread"] = Figure(threads.rowSpread[r]);
-            rows.push_back(row);
+            row[operationNames[op]] = speeds;
         }
-        Json item;
-        item["threads"] = threads.threadCount;
-        item["status"] = SectionStatusName(section.status);
-        item["secondsPerTest"] = Figure(section.testSeconds);
-        item["start"] = CleanText(section.startText);
-        item["end"] =
-            section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
-        item["rows"] = rows;
-        item["largestSpread"] = threads.ended ? Figure(threads.worstSpread) : Json(nullptr);
-        item["machine"] = Machine(section);
-        sections.push_back(item);
+        row["spread"] = Figure(threads.rowSpread[r]);
+        rows.push_back(row);
     }
-    return sections;
+    Json item;
+    item["threads"] = threads.threadCount;
+    if (run.spread) item["repeats"] = spread ? spread->repeats : 1;
+    item["status"] = SectionStatusName(section.status);
+    item["secondsPerTest"] = Figure(section.testSeconds);
+    item["start"] = CleanText(section.startText);
+    item["end"] =
+        section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
+    item["rows"] = rows;
+    item["largestSpread"] = threads.ended ? Figure(threads.worstSpread) : Json(nullptr);
+    item["machine"] = Machine(section);
+    return item;
+}
+
+// `text` with every line after its first indented by `depth` spaces more.
+std::string Indented(const std::string &text, size_t depth) {
+    std::string indented;
+    indented.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        indented += c;
+        if (c == '\n') indented.append(depth, ' ');
+    }
+    return indented;
 }
 
 }  // namespace
 
 // The document is {"sections": [...]} as dump(2) prints it, written one section at a time:
-// each item is dumped alone and indented to its depth.
+// each item is dumped alone and indented to its depth. A run's item waits for its thread
+// sections, which close it with their "threadSections" array when it has some.
 namespace {
 
-int64_t jsonRunsWritten;  // items of the array so far
+int64_t jsonRunsWritten;     // items of the array so far
+std::string jsonRunPending;  // the item of the run under way, not written yet
+int64_t jsonThreadsWritten;  // its thread sections written so far
+
+// The bytes that end a run's item ("\n    }"): the thread sections' array goes in before them.
+const size_t itemCloseLength = 6;
 
 }  // namespace
 
@@ -205,10 +238,10 @@ void WriteJsonStart(FILE *out) {
     std::fputs("{\n  \"sections\": [", out);
 }
 
-void WriteJsonRun(FILE *out, const ReportRun &run) {
+void WriteJsonRun(FILE *, const ReportRun &run) {
     const ResultsSection &section = run.section;
     Json item;
-    item["file"] = CleanText(run.file);
+    item["file"] = CleanName(run.file);
     item["section"] = section.index;
     if (run.spread) item["sections"] = run.members;
     item["status"] = SectionStatusName(section.status);
@@ -224,19 +257,35 @@ void WriteJsonRun(FILE *out, const ReportRun &run) {
     item["cacheLevels"] = Levels(run);
     // Only where there is one, so that other files give the same text as before.
     if (section.hasLatency) item["latency"] = Latency(run);
-    // Only runs with thread sections have the key, so that other files read as before.
-    if (!run.threadSections.empty()) item["threadSections"] = ThreadSections(run);
-    // Only runs whose sections name their machine, likewise.
+    // Only runs whose sections name their machine have the key, so that other files read as
+    // before.
     if (const MachineLine *machine = MachineLineOf(run))
         item["machineLine"] = MachineJson(*machine);
-    const std::string text = item.dump(2);
-    std::string indented = jsonRunsWritten++ > 0 ? ",\n    " : "\n    ";
-    indented.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        indented += c;
-        if (c == '\n') indented += "    ";
+    // Only runs with thread sections have the key (written by WriteJsonThread), so that
+    // other files read as before.
+    jsonRunPending = (jsonRunsWritten++ > 0 ? ",\n    " : "\n    ") + Indented(item.dump(2), 4);
+    jsonThreadsWritten = 0;
+}
+
+void WriteJsonThread(FILE *out, const ReportRun &run, const ResultsSection &section,
+                     const CellSpread *spread) {
+    if (jsonThreadsWritten++ == 0) {
+        const std::string &item = jsonRunPending;
+        std::fwrite(item.data(), 1, item.size() - itemCloseLength, out);
+        std::fputs(",\n      \"threadSections\": [\n        ", out);
+    } else {
+        std::fputs(",\n        ", out);
     }
-    std::fwrite(indented.data(), 1, indented.size(), out);
+    const std::string text = Indented(ThreadItem(run, section, spread).dump(2), 8);
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+void WriteJsonRunEnd(FILE *out, const ReportRun &) {
+    if (jsonThreadsWritten == 0)
+        std::fwrite(jsonRunPending.data(), 1, jsonRunPending.size(), out);
+    else
+        std::fputs("\n      ]\n    }", out);
+    jsonRunPending.clear();
 }
 
 void WriteJsonEnd(FILE *out) {

@@ -107,7 +107,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
         entries += "<g class=\"legend-entry\">" +
                    LegendLine(frame.left, y, Stroke(RunColour(i), "3", "")) +
                    SvgText(frame.left + 36, y, "",
-                           HtmlText(RunName(runs[i])) + " \u00b7 " +
+                           HtmlEscaped(RunName(runs[i])) + " \u00b7 " +
                                (MachineName(runs[i]).empty()
                                     ? ""
                                     : HtmlText(MachineName(runs[i])) + " \u00b7 ") +
@@ -125,7 +125,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
     const std::string note =
         shading ? "shaded: cache levels found in the latency steps of " + RunName(*shading)
                 : std::string("no latency step found");
-    svg += SvgText(frame.left, y, " fill=\"#555\"", HtmlText(note)) + "\n</g>\n";
+    svg += SvgText(frame.left, y, " fill=\"#555\"", HtmlEscaped(note)) + "\n</g>\n";
     return svg + "</svg>\n";
 }
 

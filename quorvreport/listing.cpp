@@ -15,8 +15,8 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
     const LatencyTable &table = latency.table;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f s", latency.testSeconds);
-    std::string line = CleanText(RunName(run)) + " latency  " + CleanText(latency.startText) +
-                       "  " + seconds + "  " + std::to_string(table.rowsMeasured) +
+    std::string line = RunName(run) + " latency  " + CleanText(latency.startText) + "  " + seconds +
+                       "  " + std::to_string(table.rowsMeasured) +
                        (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
                        SectionStatusName(latency.status);
     if (table.rowsMeasured > 0) {
@@ -36,12 +36,16 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
     std::fputs(line.c_str(), out);
 }
 
-// A thread section under its run: the count, start, rows, status, the double copy aggregate
-// at its largest size and the largest spread.
-void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section) {
+// A thread section under its run: the count (of a median, with its repeats), start, rows,
+// status, the double copy aggregate at its largest size and the largest spread.
+void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section,
+                     const CellSpread *spread) {
     const ThreadSection &threads = section.threads;
-    std::string line = "  " + CleanText(RunName(run)) + ", " + std::to_string(threads.threadCount) +
-                       (threads.threadCount == 1 ? " thread  " : " threads  ") +
+    const std::string repeats = spread && spread->repeats > 1
+                                    ? " (median of " + std::to_string(spread->repeats) + ")"
+                                    : std::string();
+    std::string line = "  " + RunName(run) + ", " + std::to_string(threads.threadCount) +
+                       (threads.threadCount == 1 ? " thread" : " threads") + repeats + "  " +
                        CleanText(section.startText) + "  " + std::to_string(threads.rowsMeasured) +
                        (threads.rowsMeasured == 1 ? " row" : " rows") + "  " +
                        SectionStatusName(section.status);
@@ -51,9 +55,9 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
                 std::to_string(threads.usedBytes[last] / 1000) + " KB";
     }
     if (threads.ended) {
-        char spread[64];
-        std::snprintf(spread, sizeof spread, "  largest spread %.2f", threads.worstSpread);
-        line += spread;
+        char largest[64];
+        std::snprintf(largest, sizeof largest, "  largest spread %.2f", threads.worstSpread);
+        line += largest;
     }
     std::fputs((line + "\n").c_str(), out);
 }
@@ -75,13 +79,17 @@ void WriteListingRun(FILE *out, const ReportRun &run) {
     const ResultsTable &table = section.table;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f s", section.testSeconds);
-    std::string line = CleanText(RunName(run)) + "  " + CleanText(section.startText) + "  " +
-                       seconds + "  " + std::to_string(table.rowsMeasured) +
+    std::string line = RunName(run) + "  " + CleanText(section.startText) + "  " + seconds + "  " +
+                       std::to_string(table.rowsMeasured) +
                        (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
                        SectionStatusName(section.status);
     if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, SharedLastRowOf(listingRows));
     line += "  " + CleanText(CpuText(run)) + "\n";
     std::fputs(line.c_str(), out);
     if (section.hasLatency) WriteLatencyListing(out, run);
-    for (const ResultsSection &threads : run.threadSections) WriteThreadLine(out, run, threads);
+}
+
+void WriteListingThread(FILE *out, const ReportRun &run, const ResultsSection &section,
+                        const CellSpread *spread) {
+    WriteThreadLine(out, run, section, spread);
 }

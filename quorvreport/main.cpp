@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ struct Streaming {
     std::vector<ReportRun> held;  // those runs
     int64_t runs;                 // runs given to the output so far
     int32_t writeError;  // the errno of the first write that failed; then nothing more is written
+    // The bytes the survey read of each file: the second reading stops there, so that a file
+    // that grows meanwhile gives the runs of the one state the survey saw.
+    std::vector<int64_t> surveyed;
 };
 
 Streaming streaming;
@@ -114,14 +118,45 @@ void WriteRun(const ReportRun &run) {
     if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
 }
 
+// A step of the output, unless a write has failed; the errno of the write that fails.
+template <typename Step>
+void WriteStep(Step step) {
+    if (streaming.writeError) return;
+    errno = 0;
+    step();
+    if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
+}
+
 void TakeRun(const ReportRun &run, void *) {
     if (streaming.surveying) {
-        streaming.format->survey(run);
         if (streaming.holding) streaming.held.push_back(run);
         return;
     }
     WriteRun(run);
 }
+
+void TakeThread(const ReportRun &run, const ResultsSection &section, const CellSpread *spread,
+                void *) {
+    if (streaming.surveying) {
+        if (!streaming.holding) return;
+        ReportRun &held = streaming.held.back();
+        held.threadSections.push_back(section);
+        held.threadSpreads.push_back(spread ? std::make_shared<const CellSpread>(*spread)
+                                            : nullptr);
+        return;
+    }
+    WriteStep([&] { streaming.format->thread(streaming.out, run, section, spread); });
+}
+
+void TakeRunEnd(const ReportRun &run, void *) {
+    if (streaming.surveying) {
+        streaming.format->survey(run);
+        return;
+    }
+    WriteStep([&] { streaming.format->runEnd(streaming.out, run); });
+}
+
+const RunSink outputSink = {TakeRun, TakeThread, TakeRunEnd, nullptr};
 
 // Reads every file into the output, telling on standard error (when `tell` is 1) what each
 // could not give.
@@ -130,8 +165,14 @@ void ReadFiles(const Options &options, int32_t tell) {
     selection.lastOnly = options.last ? 1 : 0;
     selection.sections = options.sections;
     selection.median = options.median ? 1 : 0;
-    for (const std::string &file : options.files) {
-        const FileOutcome outcome = SelectFromFile(file, selection, TakeRun, nullptr);
+    const bool surveying = streaming.surveying != 0;
+    if (surveying) streaming.surveyed.clear();
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        const std::string &file = options.files[i];
+        const int64_t limit =
+            !surveying && i < streaming.surveyed.size() ? streaming.surveyed[i] : wholeFile;
+        const FileOutcome outcome = SelectFromFile(file, selection, limit, outputSink);
+        if (surveying) streaming.surveyed.push_back(outcome.bytesRead);
         if (!tell) continue;
         if (outcome.readError) {
             std::fprintf(stderr, "%s: cannot read %s: %s\n", programName, file.c_str(),
@@ -170,7 +211,12 @@ void StreamRuns(const Options &options) {
         ReadFiles(options, 1);
         streaming.surveying = 0;
         if (streaming.holding) {
-            for (const ReportRun &run : streaming.held) WriteRun(run);
+            for (const ReportRun &run : streaming.held) {
+                WriteRun(run);
+                for (size_t i = 0; i < run.threadSections.size(); ++i)
+                    TakeThread(run, run.threadSections[i], run.threadSpreads[i].get(), nullptr);
+                TakeRunEnd(run, nullptr);
+            }
             streaming.held.clear();
         } else {
             ReadFiles(options, 0);

@@ -1,8 +1,10 @@
-// Grouping repeats and their statistics, cell by cell.
+// Grouping repeats by a key, and their statistics, cell by cell.
 #include "quorvreport/median_groups.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "quorvreport/shared_levels.h"
 
@@ -32,90 +34,183 @@ std::string ProcessorOf(const char *cpuLine) {
     return line.substr(0, figure);
 }
 
-bool Repeats(const ResultsSection &a, const ResultsSection &b) {
-    if (a.status != sectionCompleted || b.status != sectionCompleted) return false;
-    if (ProcessorOf(a.machine.cpuLine) != ProcessorOf(b.machine.cpuLine)) return false;
-    if (a.testSeconds != b.testSeconds || a.table.rowsMeasured != b.table.rowsMeasured)
-        return false;
-    for (int32_t r = 0; r < a.table.rowsMeasured && r < resultRows; ++r)
-        if (a.table.usedBytes[r] != b.table.usedBytes[r]) return false;
-    // Runs with a latency part repeat each other when those parts ended alike, over the same
-    // sizes.
-    if (a.hasLatency != b.hasLatency) return false;
-    return !a.hasLatency || (a.latency.status == b.latency.status &&
-                             a.latency.table.rowsMeasured == b.latency.table.rowsMeasured);
+template <typename Value>
+void Append(std::string *key, Value value) {
+    key->append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
-// The median of one figure over the tables, through `field`.
-template <typename Field>
-CellStatistics Over(const std::vector<ResultsTable> &tables, Field field) {
-    std::vector<double> figures;
-    figures.reserve(tables.size());
-    for (const ResultsTable &table : tables) figures.push_back(field(table));
-    return Statistics(figures);
+// What repeats of one run share: the processor, seconds per test, sizes, and a latency part
+// that ended alike over the same sizes. Sections with one key are repeats of each other.
+std::string RepeatKey(const ResultsSection &section) {
+    std::string key = ProcessorOf(section.machine.cpuLine);
+    key += '\0';
+    Append(&key, section.testSeconds);
+    const int32_t rows = std::min(section.table.rowsMeasured, static_cast<int32_t>(resultRows));
+    Append(&key, rows);
+    for (int32_t r = 0; r < rows; ++r) Append(&key, section.table.usedBytes[r]);
+    Append(&key, section.hasLatency);
+    if (section.hasLatency) {
+        Append(&key, section.latency.status);
+        Append(&key, section.latency.table.rowsMeasured);
+    }
+    return key;
+}
+
+int32_t Rows(int32_t measured) {
+    return std::max(0, std::min(measured, static_cast<int32_t>(resultRows)));
+}
+
+// The figures of a section that its group's medians take, in one order: the row speeds, the
+// MIPS rows, the ratio averages and deviations, the two maximum MFLOPS, the latency rows.
+// Members of a group have the same rows, so each gives as many.
+void FiguresOf(const ResultsSection &section, std::vector<double> *figures) {
+    const ResultsTable &table = section.table;
+    for (int32_t r = 0; r < Rows(table.rowsMeasured); ++r)
+        for (int32_t c = 0; c < resultColumns; ++c) figures->push_back(table.speeds[r][c]);
+    for (int32_t j = 0; j < Rows(table.summaryRows); ++j)
+        for (int32_t k = 0; k < mipsSlots; ++k) figures->push_back(table.mips[j][k]);
+    for (int32_t k = 0; k < ratioSlots; ++k) {
+        figures->push_back(table.ratioAverage[k]);
+        figures->push_back(table.ratioStdDev[k]);
+    }
+    figures->push_back(table.maxDoubleMflops);
+    figures->push_back(table.maxSingleMflops);
+    if (!section.hasLatency) return;
+    const LatencyTable &latency = section.latency.table;
+    for (int32_t r = 0; r < Rows(latency.rowsMeasured); ++r)
+        for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c)
+            figures->push_back(latency.nanoseconds[r][c]);
+}
+
+// A thread section's figures: its speeds, its row spreads, its largest spread.
+void ThreadFiguresOf(const ThreadSection &threads, std::vector<double> *figures) {
+    for (int32_t r = 0; r < Rows(threads.rowsMeasured); ++r)
+        for (int32_t c = 0; c < resultColumns; ++c) figures->push_back(threads.speeds[r][c]);
+    for (int32_t r = 0; r < Rows(threads.rowsMeasured); ++r)
+        figures->push_back(threads.rowSpread[r]);
+    figures->push_back(threads.worstSpread);
+}
+
+// The statistics of figure `slot` over the members, `stride` figures each.
+struct Over {
+    const std::vector<double> &figures;
+    size_t stride;
+    std::vector<double> scratch;
+    CellStatistics At(size_t slot) {
+        scratch.clear();
+        for (size_t at = slot; at < figures.size(); at += stride) scratch.push_back(figures[at]);
+        return Statistics(scratch);
+    }
+};
+
+}  // namespace
+
+size_t AddToGroups(MedianGroups *groups, const ResultsSection &section) {
+    const bool completed = section.status == sectionCompleted;
+    const std::string key = completed ? RepeatKey(section) : std::string();
+    if (completed) {
+        const auto found = groups->places.find(key);
+        if (found != groups->places.end()) {
+            MedianGroups::Group &group = groups->groups[found->second];
+            group.members.push_back(section.index);
+            FiguresOf(section, &group.figures);
+            return found->second;
+        }
+    }
+    const size_t place = groups->groups.size();
+    groups->groups.push_back(MedianGroups::Group{section, {section.index}, {}, {}, {}});
+    FiguresOf(section, &groups->groups.back().figures);
+    if (completed) groups->places.emplace(key, place);
+    return place;
+}
+
+void AddThreadToGroup(MedianGroups *groups, size_t place, const ResultsSection &section) {
+    MedianGroups::Group &group = groups->groups[place];
+    const ThreadSection &threads = section.threads;
+    const auto key = std::make_tuple(threads.threadCount, section.status, threads.rowsMeasured);
+    auto found = group.threadPlaces.find(key);
+    if (found == group.threadPlaces.end()) {
+        found = group.threadPlaces.emplace(key, group.threads.size()).first;
+        group.threads.push_back(MedianGroups::ThreadGroup{section, 0, {}});
+    }
+    MedianGroups::ThreadGroup &thread = group.threads[found->second];
+    ++thread.repeats;
+    ThreadFiguresOf(threads, &thread.figures);
+}
+
+namespace {
+
+// A thread group's medians in its first section, and their spread.
+void ThreadMedians(const MedianGroups::ThreadGroup &thread, ReportRun *run) {
+    ResultsSection section = thread.first;
+    ThreadSection &threads = section.threads;
+    const int32_t rows = Rows(threads.rowsMeasured);
+    std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
+    spread->repeats = thread.repeats;
+    const size_t stride = static_cast<size_t>(rows) * (resultColumns + 1) + 1;
+    Over over{thread.figures, stride, {}};
+    size_t slot = 0;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < resultColumns; ++c) {
+            const CellStatistics cell = over.At(slot++);
+            threads.speeds[r][c] = cell.median;
+            spread->low[r][c] = cell.low;
+            spread->high[r][c] = cell.high;
+            spread->count[r][c] = cell.count;
+        }
+    for (int32_t r = 0; r < rows; ++r) threads.rowSpread[r] = over.At(slot++).median;
+    threads.worstSpread = over.At(slot).median;
+    run->threadSections.push_back(section);
+    run->threadSpreads.push_back(spread);
 }
 
 }  // namespace
 
-void AddToGroups(MedianGroups *groups, const ResultsSection &section) {
-    for (MedianGroups::Group &group : groups->groups) {
-        if (Repeats(group.first, section)) {
-            group.members.push_back(section.index);
-            group.tables.push_back(section.table);
-            if (section.hasLatency) group.latencies.push_back(section.latency.table);
-            return;
+ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &file) {
+    const MedianGroups::Group &group = groups.groups[place];
+    ReportRun run;
+    run.file = file;
+    run.section = group.first;
+    run.members = group.members;
+    std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
+    spread->repeats = static_cast<int32_t>(group.members.size());
+    ResultsTable &table = run.section.table;
+    LatencyTable &latency = run.section.latency.table;
+    const int32_t rows = Rows(table.rowsMeasured);
+    const int32_t mipsRows = Rows(table.summaryRows);
+    const int32_t latencyRows = run.section.hasLatency ? Rows(latency.rowsMeasured) : 0;
+    const size_t stride = static_cast<size_t>(rows * resultColumns + mipsRows * mipsSlots +
+                                              2 * ratioSlots + 2 + latencyRows * 2);
+    Over over{group.figures, stride, {}};
+    size_t slot = 0;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < resultColumns; ++c) {
+            const CellStatistics cell = over.At(slot++);
+            table.speeds[r][c] = cell.median;
+            spread->low[r][c] = cell.low;
+            spread->high[r][c] = cell.high;
+            spread->count[r][c] = cell.count;
         }
+    for (int32_t j = 0; j < mipsRows; ++j)
+        for (int32_t k = 0; k < mipsSlots; ++k) table.mips[j][k] = over.At(slot++).median;
+    for (int32_t k = 0; k < ratioSlots; ++k) {
+        table.ratioAverage[k] = over.At(slot++).median;
+        table.ratioStdDev[k] = over.At(slot++).median;
     }
-    groups->groups.push_back(MedianGroups::Group{section, {section.index}, {section.table}, {}});
-    if (section.hasLatency) groups->groups.back().latencies.push_back(section.latency.table);
+    table.maxDoubleMflops = over.At(slot++).median;
+    table.maxSingleMflops = over.At(slot++).median;
+    for (int32_t r = 0; r < latencyRows; ++r)
+        for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c)
+            latency.nanoseconds[r][c] = over.At(slot++).median;
+    run.spread = spread;
+    FindRunLevels(run.section, &run.levels);
+    for (const MedianGroups::ThreadGroup &thread : group.threads) ThreadMedians(thread, &run);
+    return run;
 }
 
 void FinishGroups(MedianGroups *groups, const std::string &file, std::vector<ReportRun> *runs) {
-    for (MedianGroups::Group &group : groups->groups) {
-        runs->push_back(ReportRun());
-        ReportRun &run = runs->back();
-        run.file = file;
-        run.section = group.first;
-        run.members = group.members;
-        std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
-        ResultsTable &table = run.section.table;
-        const std::vector<ResultsTable> &tables = group.tables;
-        const int32_t rows = std::min(table.rowsMeasured, static_cast<int32_t>(resultRows));
-        for (int32_t r = 0; r < rows; ++r) {
-            for (int32_t c = 0; c < resultColumns; ++c) {
-                const CellStatistics cell =
-                    Over(tables, [r, c](const ResultsTable &t) { return t.speeds[r][c]; });
-                table.speeds[r][c] = cell.median;
-                spread->low[r][c] = cell.low;
-                spread->high[r][c] = cell.high;
-                spread->count[r][c] = cell.count;
-            }
-        }
-        for (int32_t j = 0; j < table.summaryRows && j < resultRows; ++j)
-            for (int32_t k = 0; k < mipsSlots; ++k)
-                table.mips[j][k] =
-                    Over(tables, [j, k](const ResultsTable &t) { return t.mips[j][k]; }).median;
-        for (int32_t k = 0; k < ratioSlots; ++k) {
-            table.ratioAverage[k] =
-                Over(tables, [k](const ResultsTable &t) { return t.ratioAverage[k]; }).median;
-            table.ratioStdDev[k] =
-                Over(tables, [k](const ResultsTable &t) { return t.ratioStdDev[k]; }).median;
-        }
-        table.maxDoubleMflops =
-            Over(tables, [](const ResultsTable &t) { return t.maxDoubleMflops; }).median;
-        table.maxSingleMflops =
-            Over(tables, [](const ResultsTable &t) { return t.maxSingleMflops; }).median;
-        LatencyTable &latency = run.section.latency.table;
-        for (int32_t r = 0; r < latency.rowsMeasured && r < resultRows && run.section.hasLatency;
-             ++r)
-            for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c) {
-                std::vector<double> figures;
-                for (const LatencyTable &member : group.latencies)
-                    figures.push_back(member.nanoseconds[r][c]);
-                latency.nanoseconds[r][c] = Statistics(figures).median;
-            }
-        run.spread = spread;
-        FindRunLevels(run.section, &run.levels);
-    }
+    for (size_t place = 0; place < groups->groups.size(); ++place)
+        runs->push_back(GroupRun(*groups, place, file));
     groups->groups.clear();
+    groups->places.clear();
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "quorvreport/output_file.h"
 
@@ -82,6 +83,12 @@ int32_t OpenOutputFile(const std::string &path, OutputFile *file) {
     char *base = nullptr;
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, &base);
     if (length == 0) return ErrnoOf(GetLastError());
+    // A device name (CON, NUL, COM1, ...) that could not be opened only to ask comes back as
+    // \\.\NAME: it has no folder for a temporary file, and is written directly.
+    if (length < sizeof full && std::strncmp(full, "\\\\.\\", 4) == 0) {
+        file->stream = std::fopen(path.c_str(), "wb");
+        return file->stream ? 0 : errno;
+    }
     if (length >= sizeof full || !base) return ENAMETOOLONG;
     *base = '\0';
     char name[MAX_PATH];

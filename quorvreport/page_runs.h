@@ -14,9 +14,16 @@
 // A page draws at most this many runs; of more, it says how many it left out.
 const size_t maxPageRuns = 100;
 
+// Of a run's thread sections, a page draws at most this many: as many as one run writes.
+const size_t maxPageThreadSections = static_cast<size_t>(maxThreadSections);
+
 struct PageRuns {
-    std::vector<ReportRun> runs;  // the first maxPageRuns runs given, in their order
-    int64_t leftOut;              // runs given beyond them
+    // The first maxPageRuns runs given, in their order, each with the first
+    // maxPageThreadSections of its thread sections.
+    std::vector<ReportRun> runs;
+    int64_t leftOut;         // runs given beyond them
+    int64_t threadsLeftOut;  // thread sections of the runs drawn beyond those
+    int32_t holdingLast;     // 1 while the thread sections given are those of the last run held
 };
 
 extern PageRuns pageRuns;
@@ -25,6 +32,10 @@ extern PageRuns pageRuns;
 void StartPage(FILE *out);
 // Holds `run` for the page, or counts it as left out.
 void HoldPageRun(FILE *out, const ReportRun &run);
+// Holds a thread section of the run given last with it (and its spread, of a median group),
+// or counts it as left out.
+void HoldPageThread(FILE *out, const ReportRun &run, const ResultsSection &section,
+                    const CellSpread *spread);
 // What a page says of the runs it left out: "" when it left out none.
 std::string LeftOutText();
 

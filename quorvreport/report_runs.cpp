@@ -17,7 +17,7 @@ std::string SectionNumbers(const ReportRun &run) {
 }
 
 std::string RunName(const ReportRun &run) {
-    const std::string name = run.file + " #" + SectionNumbers(run);
+    const std::string name = CleanName(run.file) + " #" + SectionNumbers(run);
     if (run.members.size() < 2) return name;
     return name + " (median of " + std::to_string(run.members.size()) + ")";
 }

@@ -10,12 +10,13 @@
 #include "quorvreport/cache_levels.h"
 #include "report/results_reader.h"
 
-// The lowest and highest figure of each row cell over the sections of a median group, and
-// how many of them had a figure there.
+// The lowest and highest figure of each row cell over the sections of a median group (or of
+// its thread sections of one count), and how many of them had a figure there.
 struct CellSpread {
     double low[resultRows][resultColumns];
     double high[resultRows][resultColumns];
     int32_t count[resultRows][resultColumns];
+    int32_t repeats;  // sections taken together
 };
 
 struct ReportRun {
@@ -26,11 +27,18 @@ struct ReportRun {
     CacheLevels levels;
     std::vector<int32_t> members;              // section numbers of a median group; else empty
     std::shared_ptr<const CellSpread> spread;  // of a median group; else null
-    // The thread sections that follow the section in its file, in file order.
+    // The thread sections that follow the section in its file, in file order, where they are
+    // held with the run: by a page for the runs it draws, and for runs given all at once
+    // (WriteRuns). As a file is read they come to an output one at a time instead, after
+    // their run. Of a median group, one per thread count (and ending and rows), its cells
+    // the medians, with its spread in threadSpreads at the same place.
     std::vector<ResultsSection> threadSections;
+    std::vector<std::shared_ptr<const CellSpread>> threadSpreads;  // empty, or one each
+    int64_t threadSectionCount = 0;  // thread sections the run has had so far (all at its end)
 };
 
-// "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)".
+// "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)"; clean UTF-8 text
+// (CleanName), to be escaped but not cleaned again.
 std::string RunName(const ReportRun &run);
 // The sections of a median group as "1-3,5"; of a single section, its number.
 std::string SectionNumbers(const ReportRun &run);

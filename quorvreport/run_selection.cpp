@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "quorvreport/median_groups.h"
 #include "quorvreport/shared_levels.h"
@@ -13,49 +14,74 @@ namespace {
 struct Selecting {
     const std::string *path;
     const Selection *selection;
-    RunVisitor take;
-    void *context;
-    // The latest run kept alone: given once the thread sections after it have come, that is
-    // when the next run's section begins or the file ends.
-    ReportRun pending;
-    int32_t hasPending;
+    const RunSink *sink;
+    // The latest run given, whose thread sections go to the sink as they come; ended when the
+    // next run's section begins or the file ends.
+    ReportRun open;
+    int32_t isOpen;
     FileOutcome outcome;
-    ResultsSection last;                      // the latest completed section, for --last
-    std::vector<ResultsSection> lastThreads;  // its thread sections
-    MedianGroups groups;                      // with --median
-    int32_t keptIndex;  // the number of the latest section kept alone from this file, 0 if none
+    ResultsSection last;  // the latest completed section, for --last
+    // Its thread sections, held only when the stream cannot be read again (a pipe); else
+    // the file is read again for them.
+    int32_t holdLastThreads;
+    std::vector<ResultsSection> lastThreads;
+    MedianGroups groups;  // with --median
+    int32_t keptIndex;    // the number of the latest section kept from this file, 0 if none
+    int32_t grouped;      // 1 when that section went into a median group
+    size_t group;         // that group's place
 };
 
-void GivePending(Selecting *selecting) {
-    if (!selecting->hasPending) return;
-    selecting->hasPending = 0;
-    selecting->take(selecting->pending, selecting->context);
+void EndOpen(Selecting *selecting) {
+    if (!selecting->isOpen) return;
+    selecting->isOpen = 0;
+    selecting->sink->runEnd(selecting->open, selecting->sink->context);
+}
+
+void GiveThread(Selecting *selecting, const ResultsSection &section) {
+    ++selecting->open.threadSectionCount;
+    selecting->sink->thread(selecting->open, section, nullptr, selecting->sink->context);
 }
 
 void Keep(Selecting *selecting, const ResultsSection &section,
           const std::vector<ResultsSection> &threads) {
     ++selecting->outcome.selected;
-    if (selecting->selection->median) {
-        AddToGroups(&selecting->groups, section);
+    EndOpen(selecting);
+    selecting->keptIndex = section.index;
+    if (selecting->selection->median && section.status == sectionCompleted) {
+        selecting->grouped = 1;
+        selecting->group = AddToGroups(&selecting->groups, section);
+        for (const ResultsSection &thread : threads)
+            AddThreadToGroup(&selecting->groups, selecting->group, thread);
         return;
     }
-    GivePending(selecting);
-    ReportRun &run = selecting->pending;
-    selecting->hasPending = 1;
-    run.file = *selecting->path;
-    run.section = section;
-    run.threadSections = threads;
-    FindRunLevels(section, &run.levels);
-    selecting->keptIndex = section.index;
+    selecting->grouped = 0;
+    ReportRun &run = selecting->open;
+    if (selecting->selection->median) {
+        // A group of its own, so that it reads as the groups do.
+        MedianGroups alone;
+        AddToGroups(&alone, section);
+        run = GroupRun(alone, 0, *selecting->path);
+    } else {
+        run.file = *selecting->path;
+        run.section = section;
+        FindRunLevels(section, &run.levels);
+    }
+    run.threadSectionCount = 0;
+    selecting->isOpen = 1;
+    selecting->sink->run(run, selecting->sink->context);
+    for (const ResultsSection &thread : threads) GiveThread(selecting, thread);
 }
 
-// A median groups whole runs' own sections; their thread sections are not part of it.
 void VisitThreads(Selecting *selecting, const ResultsSection &section) {
     if (section.index == 0) return;
-    if (!selecting->selection->median && selecting->hasPending &&
-        selecting->keptIndex == section.index)
-        selecting->pending.threadSections.push_back(section);
-    if (selecting->selection->lastOnly && selecting->last.index == section.index)
+    if (selecting->keptIndex == section.index) {
+        if (selecting->grouped)
+            AddThreadToGroup(&selecting->groups, selecting->group, section);
+        else if (selecting->isOpen)
+            GiveThread(selecting, section);
+    }
+    if (selecting->selection->lastOnly && selecting->holdLastThreads &&
+        selecting->last.index == section.index)
         selecting->lastThreads.push_back(section);
 }
 
@@ -66,7 +92,8 @@ void Visit(const ResultsSection &section, void *context) {
         return;
     }
     ++selecting->outcome.sectionsFound;
-    GivePending(selecting);
+    EndOpen(selecting);
+    selecting->keptIndex = 0;
     const Selection &selection = *selecting->selection;
     bool wanted = !selection.lastOnly && selection.sections.empty();
     for (int32_t n : selection.sections) wanted = wanted || n == section.index;
@@ -80,35 +107,104 @@ void Visit(const ResultsSection &section, void *context) {
     }
 }
 
+// Reads `file` through a SectionReader up to `byteLimit` bytes (or its end). Returns 0, or -1
+// when a read fails.
+int ReadUpTo(FILE *file, int64_t byteLimit, Selecting *selecting) {
+    SectionReader reader;
+    StartReading(&reader, Visit, selecting);
+    char block[65536];
+    for (;;) {
+        size_t want = sizeof block;
+        if (byteLimit != wholeFile) {
+            const int64_t left = byteLimit - selecting->outcome.bytesRead;
+            if (left <= 0) break;
+            if (left < static_cast<int64_t>(want)) want = static_cast<size_t>(left);
+        }
+        const size_t got = std::fread(block, 1, want, file);
+        if (got == 0) break;
+        selecting->outcome.bytesRead += static_cast<int64_t>(got);
+        ReadBytes(&reader, block, got);
+    }
+    if (std::ferror(file)) return -1;
+    FinishReading(&reader);
+    return 0;
+}
+
+// Each median group as one run, with its thread groups.
+void GiveGroups(Selecting *selecting) {
+    const RunSink &sink = *selecting->sink;
+    for (size_t place = 0; place < selecting->groups.groups.size(); ++place) {
+        ReportRun run = GroupRun(selecting->groups, place, *selecting->path);
+        std::vector<ResultsSection> threads;
+        std::vector<std::shared_ptr<const CellSpread>> spreads;
+        threads.swap(run.threadSections);
+        spreads.swap(run.threadSpreads);
+        sink.run(run, sink.context);
+        for (size_t i = 0; i < threads.size(); ++i) {
+            ++run.threadSectionCount;
+            sink.thread(run, threads[i], spreads[i].get(), sink.context);
+        }
+        sink.runEnd(run, sink.context);
+    }
+    selecting->groups = MedianGroups();
+}
+
 }  // namespace
 
-FileOutcome SelectFromFile(const std::string &path, const Selection &selection, RunVisitor take,
-                           void *context) {
-    Selecting selecting{
-        &path, &selection,     take, context, ReportRun(), 0, FileOutcome(), ResultsSection(),
-        {},    MedianGroups(), 0};
+FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selection &selection,
+                             int64_t byteLimit, const RunSink &sink) {
+    Selecting *selecting = new Selecting{
+        &path, &selection,     &sink, ReportRun(), 0, FileOutcome(), ResultsSection(), 0,
+        {},    MedianGroups(), 0,     0,           0};
+    const std::unique_ptr<Selecting> owner(selecting);
+    const bool rereadable = std::fseek(file, 0, SEEK_CUR) == 0;
+    selecting->holdLastThreads = rereadable ? 0 : 1;
+    errno = 0;
+    if (ReadUpTo(file, byteLimit, selecting) != 0)
+        selecting->outcome.readError = errno ? errno : EIO;
+    EndOpen(selecting);
+    if (selecting->outcome.readError) return selecting->outcome;
+    // The last completed section, unless --section has already kept it.
+    if (selection.lastOnly && selecting->outcome.completedFound > 0) {
+        bool kept = false;
+        for (int32_t n : selection.sections) kept = kept || n == selecting->last.index;
+        if (!kept && rereadable) {
+            // Read again as far as before, keeping that section alone: its thread sections
+            // then come as the others' do, none held.
+            const FileOutcome outcome = selecting->outcome;
+            Selection again = selection;
+            again.lastOnly = 0;
+            again.sections = {selecting->last.index};
+            selecting->selection = &again;
+            selecting->outcome = FileOutcome();
+            errno = 0;
+            const bool failed = std::fseek(file, 0, SEEK_SET) != 0 ||
+                                ReadUpTo(file, outcome.bytesRead, selecting) != 0;
+            EndOpen(selecting);
+            selecting->selection = &selection;
+            const int32_t error = failed ? (errno ? errno : EIO) : 0;
+            selecting->outcome = outcome;
+            selecting->outcome.readError = error;
+            ++selecting->outcome.selected;
+            if (error) return selecting->outcome;
+        } else if (!kept) {
+            Keep(selecting, selecting->last, selecting->lastThreads);
+            EndOpen(selecting);
+        }
+    }
+    if (selection.median) GiveGroups(selecting);
+    return selecting->outcome;
+}
+
+FileOutcome SelectFromFile(const std::string &path, const Selection &selection, int64_t byteLimit,
+                           const RunSink &sink) {
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        selecting.outcome.readError = errno ? errno : EIO;
-        return selecting.outcome;
+        FileOutcome outcome = FileOutcome();
+        outcome.readError = errno ? errno : EIO;
+        return outcome;
     }
-    errno = 0;
-    if (ReadResultsFile(file, Visit, &selecting) != 0)
-        selecting.outcome.readError = errno ? errno : EIO;
+    const FileOutcome outcome = SelectFromStream(file, path, selection, byteLimit, sink);
     std::fclose(file);
-    GivePending(&selecting);
-    if (selecting.outcome.readError) return selecting.outcome;
-    // The last completed section, unless --section has already kept it.
-    if (selection.lastOnly && selecting.outcome.completedFound > 0) {
-        bool kept = false;
-        for (int32_t n : selection.sections) kept = kept || n == selecting.last.index;
-        if (!kept) Keep(&selecting, selecting.last, selecting.lastThreads);
-        GivePending(&selecting);
-    }
-    if (selection.median) {
-        std::vector<ReportRun> groups;
-        FinishGroups(&selecting.groups, path, &groups);
-        for (const ReportRun &run : groups) take(run, context);
-    }
-    return selecting.outcome;
+    return outcome;
 }

@@ -120,7 +120,7 @@ std::string CurveChart(const std::vector<Shown> &shown, bool severalRuns, int op
     for (size_t i = 0; i < shown.size(); ++i) {
         const Shown &s = shown[i];
         const char *colour = s.section ? ChartColour(i) : singleColour;
-        const std::string label = HtmlText(SeriesLabel(s, severalRuns));
+        const std::string label = HtmlEscaped(SeriesLabel(s, severalRuns));
         if (!s.section)
             svg += Curve(s.run->section.table, s.run->section.table.rowsMeasured, operation, axis,
                          colour, label);
@@ -264,8 +264,8 @@ std::string ScalingChart(const ReportRun &run, bool severalRuns) {
     std::string svg = ChartOpen("scaling-chart", "", height);
     // Higher than the other titles, above the panels' own.
     svg += Text(frame.left, 19,
-                HtmlText("Aggregate MB/s against threads, Dble" +
-                         (severalRuns ? ", " + RunName(run) : std::string())),
+                HtmlEscaped("Aggregate MB/s against threads, Dble" +
+                            (severalRuns ? ", " + RunName(run) : std::string())),
                 "start", " font-size=\"17\" font-weight=\"bold\" fill=\"#222\"");
     const double middle = (frame.left + frame.right) / 2;
     svg += ScalingPanel(run, small, frame.left, middle - 40, most);

@@ -68,6 +68,41 @@ void CopyText(char *to, size_t size, const char *from, size_t length) {
     to[n] = '\0';
 }
 
+// True when text[0, length) has the form of a stamp the writer prints ("Fri Dec 25 14:17:13
+// 2026"): a write that stopped part-way leaves a shorter text on the end line.
+bool IsStamp(const char *text, size_t length) {
+    static const char form[] = "Aaa Aaa #9 99:99:99 9999";
+    if (length != sizeof form - 1) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        bool fits = false;
+        switch (form[i]) {
+            case 'A':
+                fits = c >= 'A' && c <= 'Z';
+                break;
+            case 'a':
+                fits = c >= 'a' && c <= 'z';
+                break;
+            case '#':
+                fits = c == ' ' || (c >= '0' && c <= '9');
+                break;
+            case '9':
+                fits = c >= '0' && c <= '9';
+                break;
+            default:
+                fits = c == static_cast<unsigned char>(form[i]);
+        }
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// The end line, its stamp whole.
+bool MatchEndLine(const char *line, size_t length, LineFields *fields) {
+    return MatchLine(endLineFormat, line, length, fields) &&
+           IsStamp(fields->text, fields->textLength);
+}
+
 void EndSection(SectionReader *reader, int32_t status) {
     if (reader->inSection) {
         // The status of the latency part when there is one: its run's bandwidth part was whole.
@@ -90,19 +125,12 @@ int32_t StatusHere(const SectionReader *reader) {
             return reader->blankLines >= cancelMarkLines ? sectionCancelled : sectionCutShort;
         case afterFailure:
             return sectionFailed;
-        case inSummaries:
-        case inMachineLines:
         case afterBandwidth:
             return sectionCompleted;
         case latencyRows:
             return reader->blankLines >= cancelMarkLines ? sectionCancelled : sectionCutShort;
         case latencyFailed:
             return sectionFailed;
-        case latencyEndBlank:
-        case latencyCaches:
-        case latencyNotes:
-        case latencyMachineLines:
-            return sectionCompleted;
         case afterStop:
             return reader->stoppedStatus;
         default:
@@ -352,8 +380,7 @@ bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length) {
                 return true;
             }
             if (reader->blankLines == 0) return ReadLatencyRow(latency.table, line, length);
-            if (reader->blankLines != 1 || !MatchLine(endLineFormat, line, length, &fields))
-                return false;
+            if (reader->blankLines != 1 || !MatchEndLine(line, length, &fields)) return false;
             CopyText(latency.endText, sizeof latency.endText, fields.text, fields.textLength);
             reader->state = latencyEndBlank;
             return true;
@@ -426,7 +453,7 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
             reader->state = afterThreadSpread;
             return true;
         case afterThreadSpread:
-            if (!MatchLine(endLineFormat, line, length, &fields)) return false;
+            if (!MatchEndLine(line, length, &fields)) return false;
             CopyText(section.endText, sizeof section.endText, fields.text, fields.textLength);
             reader->state = inMachineLines;
             reader->step = 0;
@@ -453,8 +480,7 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
                 return true;
             }
             if (reader->blankLines == 0) return ReadRow(reader, line, length);
-            if (reader->blankLines != 1 || !MatchLine(endLineFormat, line, length, &fields))
-                return false;
+            if (reader->blankLines != 1 || !MatchEndLine(line, length, &fields)) return false;
             CopyText(section.endText, sizeof section.endText, fields.text, fields.textLength);
             reader->state = inSummaries;
             reader->step = beforeSummaries;
@@ -537,7 +563,9 @@ void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t li
                 reader->state = seekTitle;
             return;
         default:
-            if (!ReadSectionLine(reader, line, length)) StopSection(reader, length, lineFeed);
+            // A line without its line end was cut off as it was written: no line of a section.
+            if (!lineFeed || !ReadSectionLine(reader, line, length))
+                StopSection(reader, length, lineFeed);
     }
 }
 

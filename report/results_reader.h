@@ -14,7 +14,7 @@
 #include "sysinfo/system_description.h"
 
 enum SectionStatus : int32_t {
-    sectionCompleted,  // the end line was written; summaries and machine lines as far as present
+    sectionCompleted,  // the end line, the summaries and the machine lines, every one whole
     sectionCancelled,  // the cancel mark follows the rows
     sectionFailed,     // "Cannot allocate memory" follows the heading
     sectionCutShort,   // its lines stop where the file ends or the next section begins
@@ -23,10 +23,13 @@ enum SectionStatus : int32_t {
 
 // "completed", "cancelled", "failed", "cut short" or "damaged". A run that was killed, or is
 // still writing, is cut short: its last line is followed by nothing, by empty lines and the
-// next section, or is itself the unfinished last line of the file. A line that is no line of
-// the section at its place (a figure the writer would not print, a row out of order, other
-// text) ends the section there as damaged, unless the section was already whole (after its
-// cancel mark or failure line): nothing after that line is taken for the section's.
+// next section, or is itself the unfinished last line of the file (a line without its line
+// end, such as an end line whose stamp was cut off, is no line of a section). A run that
+// stopped after its end line, before its machine lines were whole, is cut short too. A line
+// that is no line of the section at its place (a figure the writer would not print, a row out
+// of order, other text, a stamp that is none) ends the section there as damaged, unless the
+// section was already whole (after its cancel mark or failure line): nothing after that line
+// is taken for the section's.
 const char *SectionStatusName(int32_t status);
 
 // A latency section as the file gives it; it belongs to the bandwidth section right before it.

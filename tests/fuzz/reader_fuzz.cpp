@@ -1,6 +1,8 @@
 // The reader and everything QuorvReport makes of what it reads, on any bytes, for libFuzzer
-// under ASan and UBSan. The first byte also picks where the input is split into two blocks,
-// so that lines cut between blocks are tried too. Every row the reader takes must print
+// under ASan and UBSan: its runs selected as the program selects them (every section with its
+// thread sections attached, --last, --median) into all five outputs. The first byte also
+// picks where the input is split into two blocks for the reader, so that lines cut between
+// blocks are tried too. Every row the reader takes must print
 // back, through the writer, as a line of the input, in the order of the input: the reader
 // takes only what the writer writes. Built a second time as reader_rows_fuzz, with
 // QR_FUZZ_READER_ONLY, for long runs of the reader and that check alone.
@@ -9,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "quorvreport/outputs.h"
+#include "quorvreport/page_runs.h"
 #include "quorvreport/report_runs.h"
+#include "quorvreport/run_selection.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"
@@ -31,7 +36,6 @@ struct Reading {
     const char *bytes;  // the whole input
     size_t size;
     size_t next;  // where the line after the last row found may start
-    std::vector<ReportRun> runs;
 };
 
 // Whether bytes[at, at + length) is a whole line of the input, with either line end.
@@ -78,14 +82,28 @@ void CheckRows(Reading *reading, const ResultsSection &section) {
 }
 
 void Keep(const ResultsSection &section, void *context) {
-    Reading *reading = static_cast<Reading *>(context);
-    CheckRows(reading, section);
-    if (reading->runs.size() >= maxRuns) return;
-    reading->runs.push_back(ReportRun());
-    reading->runs.back().file = "fuzz.txt";
-    reading->runs.back().section = section;
-    FindCacheLevels(section.table, &reading->runs.back().levels);
+    CheckRows(static_cast<Reading *>(context), section);
 }
+
+// The runs a selection gives, at most maxRuns, each with its thread sections (at most as many
+// as a page draws) held with it.
+void HoldRun(const ReportRun &run, void *context) {
+    std::vector<ReportRun> &runs = *static_cast<std::vector<ReportRun> *>(context);
+    if (runs.size() < maxRuns) runs.push_back(run);
+}
+
+void HoldThread(const ReportRun &run, const ResultsSection &section, const CellSpread *spread,
+                void *context) {
+    std::vector<ReportRun> &runs = *static_cast<std::vector<ReportRun> *>(context);
+    if (runs.empty() || runs.back().section.index != run.section.index ||
+        runs.back().threadSections.size() >= maxPageThreadSections)
+        return;
+    runs.back().threadSections.push_back(section);
+    runs.back().threadSpreads.push_back(spread ? std::make_shared<const CellSpread>(*spread)
+                                               : nullptr);
+}
+
+void EndRun(const ReportRun &, void *) {}
 
 }  // namespace
 
@@ -93,14 +111,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static FILE *sink = std::fopen("/dev/null", "wb");
     const char *bytes = reinterpret_cast<const char *>(data);
     const size_t split = size > 0 ? data[0] % (size + 1) : 0;
-    Reading reading{bytes, size, 0, std::vector<ReportRun>()};
+    Reading reading{bytes, size, 0};
     SectionReader reader;
     StartReading(&reader, Keep, &reading);
     ReadBytes(&reader, bytes, split);
     ReadBytes(&reader, bytes + split, size - split);
     FinishReading(&reader);
-    const std::vector<ReportRun> &runs = reading.runs;
-    if (!readerOnly && !runs.empty() && sink) {
+    if (readerOnly || size == 0 || !sink) return 0;
+    const Selection selections[] = {{0, {}, 0}, {1, {}, 0}, {0, {}, 1}, {1, {2}, 1}};
+    for (const Selection &selection : selections) {
+        std::vector<ReportRun> runs;
+        FILE *file = fmemopen(const_cast<uint8_t *>(data), size, "rb");
+        if (!file) std::abort();
+        SelectFromStream(file, "fuzz.txt", selection, wholeFile,
+                         RunSink{HoldRun, HoldThread, EndRun, &runs});
+        std::fclose(file);
+        if (runs.empty()) continue;
         WriteListing(sink, runs);
         WriteCsv(sink, runs);
         WriteJson(sink, runs);

@@ -117,6 +117,34 @@ CASES
 [ "$(grep -c ',"1-3,7",' "$scratch/median.csv")" -eq 27 ] || fail "--median --csv: not 27 rows of the group"
 [ "$(head -1 "$scratch/median.csv")" = "file,sections,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s" ] ||
   fail "--median --csv: heading $(head -1 "$scratch/median.csv")"
+# --median groups a run's thread sections as the runs are grouped: three repeats of a run with
+# four thread sections give one run with four thread sections, each cell the median, lowest
+# and highest of the three, in every output. (The 2-thread 8 KB double dot differs.)
+repeats3=$scratch/threads-3.txt
+sed 's/^      8        50366  /      8        50000  /' $threads >"$scratch/threads-b.txt"
+sed 's/^      8        50366  /      8        52000  /' $threads >"$scratch/threads-c.txt"
+cat $threads "$scratch/threads-b.txt" "$scratch/threads-c.txt" >"$repeats3"
+plainThreadRows=$("${program[@]}" --csv $threads | awk -F, 'NR > 1 && $6 != 1' | wc -l)
+[ "$plainThreadRows" -gt 0 ] || fail "--csv: no thread rows in $threads"
+for input in $threads "$repeats3"; do
+  for selection in "" "--section 1"; do
+    got=$("${program[@]}" --median $selection --csv "$input" | awk -F, 'NR > 1 && $6 != 1' | wc -l)
+    [ "$got" -eq "$plainThreadRows" ] ||
+      fail "--median $selection --csv $(basename "$input"): $got thread rows, not $plainThreadRows"
+  done
+done
+run "$scratch/median-threads.csv" "$scratch/err" --median --csv "$repeats3" || fail "--median --csv of repeats with threads: status $?"
+grep -q "^$repeats3,1-3,Thu Dec 24 20:49:5[0-9] 2026,completed,0.020,2,AuthenticAMD,[0-9A-F]*,[0-9]*,[0-9]*,8,,dot,double,50366,50000,52000,3,50366,1.23$" "$scratch/median-threads.csv" ||
+  fail "--median --csv: no 2-thread median line: $(grep ',2,.*,8,,dot,double' "$scratch/median-threads.csv")"
+expect 0 5 "" --median "$repeats3"
+grep -q ", 2 threads (median of 3)  .* completed" "$scratch/out" || fail "--median listing: $(cat "$scratch/out")"
+run "$scratch/median-threads.json" "$scratch/err" --median --json "$repeats3" || fail "--median --json: status $?"
+grep -q '"threadSections"' "$scratch/median-threads.json" || fail "--median --json: no threadSections"
+grep -q '"min": 50000,' "$scratch/median-threads.json" || fail "--median --json: no spread of the thread cell"
+run "$scratch/median-threads.html" "$scratch/err" --median --html "$repeats3" || fail "--median --html: status $?"
+grep -q "<h1>All cores at once</h1>" "$scratch/median-threads.html" || fail "--median --html: no thread charts"
+grep -q "50366<br><small>50000$(printf '\u2013')52000</small>" "$scratch/median-threads.html" ||
+  fail "--median --html: no spread in the thread table"
 # The thread sections come with their run, whichever way it is selected.
 expect 0 5 "" --last $threads
 expect 0 5 "" --section 1 $threads
@@ -137,6 +165,52 @@ expect 0 1 "" --version
 expect 0 - "" --help
 grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... \[--median\] FILE...$" "$scratch/out" ||
   fail "--help: no usage line"
+
+# A file name in UTF-8 comes out as it is in every output, not taken byte by byte for Latin-1.
+# A Windows program gets its command line in the ANSI code page (Latin-1 here), which holds
+# no CJK; there the name has only the accented letters, and comes out as the same UTF-8.
+if [ "${program[0]}" = wine ]; then name="r\u00e9sum\u00e9.txt"; else name="r\u00e9sum\u00e9-\u673a\u5668.txt"; fi
+name=$(printf "$name")
+mkdir -p "$scratch/names"
+cp $threads "$scratch/names/$name"
+for format in listing csv json html; do
+  option=(); [ "$format" != listing ] && option=(--$format)
+  (cd "$scratch/names" && "${program[@]}" "${option[@]}" "$name") >"$scratch/name.out" 2>"$scratch/err" ||
+    fail "$format of $name: status $?: $(cat "$scratch/err")"
+  grep -qF "$name" "$scratch/name.out" || fail "$format of $name: the name is not in it as it is: $(grep -ao 'r.\{0,12\}sum.\{0,16\}txt' "$scratch/name.out" | head -1)"
+  grep -qF "$(printf 'r\u00c3')" "$scratch/name.out" && fail "$format of $name: the name is encoded twice"
+done
+# A name that is no UTF-8 (a Latin-1 byte) is taken as Latin-1, as the texts of a file are.
+if [ "${program[0]}" != wine ]; then
+  cp $threads "$scratch/names/$(printf 'caf\xe9.txt')"
+  (cd "$scratch/names" && "${program[@]}" "$(printf 'caf\xe9.txt')") >"$scratch/name.out" 2>&1
+  grep -q "^$(printf 'caf\u00e9.txt') #1 " "$scratch/name.out" || fail "a Latin-1 name: $(head -1 "$scratch/name.out")"
+fi
+
+# On Windows a device name is written to directly, never through a temporary file beside it:
+# NUL takes the report, CON shows it on the console (a terminal, made by script(1), gives
+# the program one).
+if [ "${program[0]}" = wine ]; then
+  for device in NUL nul; do
+    "${program[@]}" --csv -o $device $mixed >/dev/null 2>"$scratch/err"
+    status=$?
+    [ $status -eq 0 ] || fail "-o $device: status $status: $(cat "$scratch/err")"
+  done
+  # Without a console CON cannot be written: the reason is the write's, not a name too long
+  # for a temporary file beside it.
+  for device in CON con.txt; do
+    "${program[@]}" --csv -o $device $mixed >/dev/null 2>"$scratch/err"
+    status=$?
+    [ $status -eq 1 ] && grep -q "^QuorvReport: cannot write $device: " "$scratch/err" ||
+      fail "-o $device without a console: status $status: $(cat "$scratch/err")"
+    grep -q "File name too long" "$scratch/err" && fail "-o $device: taken for a file: $(cat "$scratch/err")"
+    rm -f "$scratch/console"
+    script -qec "${program[*]} --csv -o $device $mixed; echo status=\$?" "$scratch/console" \
+      >/dev/null 2>&1 </dev/null
+    grep -aq "status=0" "$scratch/console" && grep -aq "file,section,start," "$scratch/console" ||
+      fail "-o $device: not written on the console: $(tr -d '\033' <"$scratch/console" | tail -c 300)"
+  done
+fi
 
 # A write that fails is told with the reason of the call that failed.
 expect 1 0 "cannot write /dev/full: No space left on device" --html -o /dev/full $mixed
@@ -239,6 +313,37 @@ if ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
     esac
   done
   rm -f "$scratch/many.txt" "$scratch/many.out"
+  # One run followed by as many minimal thread sections (a tenth of them under Wine), in
+  # every output and every selection: the thread sections go to the output as they come,
+  # none is held.
+  [ "${program[0]}" = wine ] && thousands=100 && count=100000
+  thread=$'\r\n      Memory Reading Speed Test Version 3.12 by Orvek Stellamere, 4 Threads at once\r\n\r\n'
+  thread+=$'      0.100 seconds per test, Start Tue Dec 22 14:17:50 2026\r\n\r\n'
+  chunk=""
+  for _ in $(seq 1000); do chunk+=$thread; done
+  printf '%s' "$chunk" >"$scratch/chunk"
+  { sed '/Threads at once/,$d' $threads; printf '\r\n'
+    for _ in $(seq $thousands); do cat "$scratch/chunk"; done; } >"$scratch/many.txt"
+  rm -f "$scratch/chunk"
+  for selection in "" --last --median "--last --median" "--section 1"; do
+    for format in listing csv json html svg; do
+      option=(); [ "$format" != listing ] && option=(--$format)
+      (ulimit -v $limit; exec "${program[@]}" "${option[@]}" $selection "$scratch/many.txt") \
+        >"$scratch/many.out" 2>"$scratch/err"
+      status=$?
+      [ $status -eq 0 ] ||
+        fail "$count thread sections, $format $selection, address space $limit KB: status $status: $(head -c 300 "$scratch/err")"
+      if [ "$format" = listing ]; then
+        case $selection in
+          *--median*) want=2 ;;
+          *) want=$((count + 1)) ;;
+        esac
+        [ "$(wc -l <"$scratch/many.out")" -eq $want ] ||
+          fail "$count thread sections, $selection: $(wc -l <"$scratch/many.out") lines listed, not $want"
+      fi
+    done
+  done
+  rm -f "$scratch/many.txt" "$scratch/many.out"
 fi
 
 # The listing compares every run with the others (the largest size all of them reached), so
@@ -252,6 +357,36 @@ if [ "${program[0]}" != wine ]; then
     fail "the listing of a file read twice differs from the runs held: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
   grep -q "KB not reached\|MB/s at [0-9]* KB  " "$scratch/twice.txt" ||
     fail "the listing names no shared size: $(head -3 "$scratch/twice.txt")"
+  # --last reads a file again for the thread sections of its last completed run, and holds
+  # them from a pipe: the same lines either way.
+  cat $mixed $threads >"$scratch/last.txt"
+  "${program[@]}" --last --csv "$scratch/last.txt" >"$scratch/twice.txt" 2>/dev/null
+  "${program[@]}" --last --csv /dev/stdin <"$scratch/last.txt" 2>/dev/null |
+    sed "s|^/dev/stdin,|$scratch/last.txt,|" >"$scratch/held.txt"
+  [ "$(awk -F, '$6 != 1' "$scratch/twice.txt" | wc -l)" -gt 100 ] && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
+    fail "--last of a file read again differs from a pipe's: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
+fi
+
+# The listing and the CSV read each file twice; a run that appends its latency and thread
+# sections between the two readings changes nothing: the second stops where the first did,
+# so the output is that of the file as it was then. (A preloaded fopen appends them.)
+if [ "${program[0]}" != wine ] && ! grep -qa __asan_init "${program[${#program[@]}-1]}"; then
+  ${CC:-cc} -shared -fPIC -o "$scratch/grow.so" grow_on_reopen.c -ldl ||
+    fail "cannot build the preload that grows a file"
+  kinds=fixtures/all-kinds.txt
+  at=$(grep -abo "      Memory Latency Test" $kinds | head -1 | cut -d: -f1)
+  head -c "$at" $kinds >"$scratch/grow.first"
+  tail -c +"$((at + 1))" $kinds >"$scratch/grow.rest"
+  for format in listing csv; do
+    option=(); [ "$format" != listing ] && option=(--$format)
+    cp "$scratch/grow.first" "$scratch/grow.txt"
+    "${program[@]}" "${option[@]}" "$scratch/grow.txt" >"$scratch/grow.want"
+    GROW_PATH=$scratch/grow.txt GROW_WITH=$scratch/grow.rest LD_PRELOAD=$scratch/grow.so \
+      "${program[@]}" "${option[@]}" "$scratch/grow.txt" >"$scratch/grow.got"
+    cmp -s "$scratch/grow.txt" $kinds || fail "$format: the file did not grow between its readings"
+    cmp -s "$scratch/grow.got" "$scratch/grow.want" ||
+      fail "$format of a file that grew between its readings: $(diff "$scratch/grow.want" "$scratch/grow.got" | head -4)"
+  done
 fi
 
 # An allocation that fails is one line and exit 1, never an uncaught exception: under a

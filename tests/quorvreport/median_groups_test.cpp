@@ -72,6 +72,12 @@ std::vector<ReportRun> Grouped(const std::vector<ResultsSection> &sections) {
     return runs;
 }
 
+std::vector<ReportRun> FinishedGroups(MedianGroups *groups) {
+    std::vector<ReportRun> runs;
+    FinishGroups(groups, "f.txt", &runs);
+    return runs;
+}
+
 struct GroupingCase {
     const char *what;
     ResultsSection other;
@@ -159,6 +165,63 @@ TEST(MedianGroups, LatencyFiguresTakeTheirMedianAndTheLevelsFromThem) {
     FindLatencyLevels(runs[0].section.latency.table, &fromLatency);
     EXPECT_EQ(runs[0].levels.regionCount, fromLatency.regionCount);
     EXPECT_GT(runs[0].levels.regionCount, 0);
+}
+
+// The thread sections of a group's members: those of one thread count that ended alike over
+// the same sizes are one, each cell their median, lowest and highest; others stand apart.
+TEST(MedianGroups, ThreadSectionsOfOneCountAreTakenTogether) {
+    auto thread = [](int32_t count, double offset, int32_t rows = 2,
+                     int32_t status = sectionCompleted) {
+        ResultsSection section = ResultsSection();
+        section.kind = threadSection;
+        section.status = status;
+        section.threads.threadCount = count;
+        section.threads.rowsMeasured = rows;
+        section.threads.ended = status == sectionCompleted;
+        for (int32_t r = 0; r < rows; ++r) {
+            section.threads.usedBytes[r] = 8000 << r;
+            for (int32_t c = 0; c < resultColumns; ++c)
+                section.threads.speeds[r][c] = 2000.0 * (c + 1) + offset;
+            section.threads.rowSpread[r] = 1.0 + offset / 1000;
+        }
+        section.threads.worstSpread = 1.5 + offset / 1000;
+        return section;
+    };
+    MedianGroups groups;
+    const double offsets[3] = {0, 300, -100};
+    for (int32_t i = 0; i < 3; ++i) {
+        const size_t place = AddToGroups(&groups, Section(i + 1, 0));
+        ASSERT_EQ(place, 0u);
+        AddThreadToGroup(&groups, place, thread(2, offsets[i]));
+        AddThreadToGroup(&groups, place, thread(4, 10 * offsets[i]));
+    }
+    AddThreadToGroup(&groups, 0, thread(4, 0, 1, sectionCancelled));  // ended otherwise
+    AddThreadToGroup(&groups, 0, thread(4, 0, 1));                    // over fewer sizes
+    const std::vector<ReportRun> runs = FinishedGroups(&groups);
+    ASSERT_EQ(runs.size(), 1u);
+    const ReportRun &run = runs[0];
+    ASSERT_EQ(run.threadSections.size(), 4u);
+    ASSERT_EQ(run.threadSpreads.size(), 4u);
+    const int32_t counts[4] = {2, 4, 4, 4};
+    const int32_t repeats[4] = {3, 3, 1, 1};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(run.threadSections[i].threads.threadCount, counts[i]) << i;
+        EXPECT_EQ(run.threadSpreads[i]->repeats, repeats[i]) << i;
+    }
+    EXPECT_EQ(run.threadSections[2].status, sectionCancelled);
+    const ThreadSection &two = run.threadSections[0].threads;
+    const CellSpread &spread = *run.threadSpreads[0];
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < resultColumns; ++c) {
+            EXPECT_EQ(two.speeds[r][c], 2000.0 * (c + 1)) << r << c;
+            EXPECT_EQ(spread.low[r][c], 2000.0 * (c + 1) - 100) << r << c;
+            EXPECT_EQ(spread.high[r][c], 2000.0 * (c + 1) + 300) << r << c;
+            EXPECT_EQ(spread.count[r][c], 3) << r << c;
+        }
+    EXPECT_EQ(run.threadSections[1].threads.speeds[0][0], 2000.0);
+    EXPECT_EQ(run.threadSpreads[1]->high[0][0], 5000.0);
+    EXPECT_DOUBLE_EQ(two.worstSpread, 1.5);
+    EXPECT_DOUBLE_EQ(two.rowSpread[1], 1.0);
 }
 
 }  // namespace

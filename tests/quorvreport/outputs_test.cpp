@@ -14,6 +14,7 @@
 
 #include "quorvreport/page_parts.h"
 #include "quorvreport/report_runs.h"
+#include "quorvreport/text_clean.h"
 
 namespace {
 
@@ -252,3 +253,31 @@ TEST(QuorvReportOutputs, PointsTellRunSizeKernelAndFigure) {
 }
 
 }  // namespace
+
+// A file name passes as it is when it is UTF-8; any other byte above 0x7f is Latin-1, as in
+// the texts of a file, and a name is never cleaned twice into mojibake.
+TEST(QuorvReportOutputs, FileNamesPassAsUtf8WhenTheyAreUtf8) {
+    struct Name {
+        const char *name;
+        const char *shown;
+    };
+    const Name names[] = {
+        {"r\xc3\xa9sum\xc3\xa9-\xe6\x9c\xba\xe5\x99\xa8.txt",
+         "r\xc3\xa9sum\xc3\xa9-\xe6\x9c\xba\xe5\x99\xa8.txt"},
+        {"\xf0\x9f\x93\x88.txt", "\xf0\x9f\x93\x88.txt"},      // beyond the BMP
+        {"caf\xe9.txt", "caf\xc3\xa9.txt"},                    // Latin-1
+        {"\xc0\xaf.txt", "\xc3\x80\xc2\xaf.txt"},              // overlong '/'
+        {"\xed\xa0\x80.txt", "\xc3\xad\xc2\xa0\xc2\x80.txt"},  // a surrogate
+        {"\xe6\x9c.txt", "\xc3\xa6\xc2\x9c.txt"},              // cut off
+        {"a\tb\xc3\xa9", "a?b\xc3\xa9"},                       // a control byte
+    };
+    for (const Name &n : names) {
+        EXPECT_EQ(CleanName(n.name), n.shown) << n.name;
+        ReportRun run;
+        run.file = n.name;
+        run.section.index = 2;
+        EXPECT_EQ(RunName(run), std::string(n.shown) + " #2") << n.name;
+    }
+    EXPECT_EQ(HtmlEscaped("<\xc3\xa9>"), "&lt;\xc3\xa9&gt;");
+    EXPECT_EQ(CsvQuoted("a,\xc3\xa9"), "\"a,\xc3\xa9\"");
+}

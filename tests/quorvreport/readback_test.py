@@ -76,7 +76,8 @@ if shared != 2048 or abs(ratio - 25053 / 18066) > 1e-12:
 
 # The median view: one JSON section per group, each cell with its spread.
 median = json.loads(output("--json", "--median", "fixtures/repeats.txt"))["sections"]
-group = median[0]
+# A section that did not complete is shown as it comes; the groups once the file has ended.
+group = next((s for s in median if s["sections"] == [1, 2, 3, 7]), median[0])
 cell = group["rows"][2]["dot"]["double"]
 if group["sections"] != [1, 2, 3, 7] or cell != {"median": 8020, "min": 0, "max": 8300, "count": 4}:
     errors.append("median JSON: %r %r" % (group.get("sections"), cell))

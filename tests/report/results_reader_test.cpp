@@ -240,9 +240,15 @@ TEST(ReportReader, KeepsWhatASectionHasWhenTheFileStopsInIt) {
         {"", "x[m]=y[m]\r\n", "cut short", 0, 0},
         {"", "   1024 ", "cut short", 8, 0},  // within a row line: the part is not a row
         {"", "  16384 ", "cut short", 12, 0},
-        {"", "End of test Wed Dec 23 00:02:07 2026\r\n", "completed", 13, 0},
-        {"Ratio", "    256 ", "completed", 13, 6},
-        {"", " SP\r\n", "completed", 13, 13},
+        // An end line and what follows it are a finished run only once the machine lines
+        // are whole: a run that stopped in its summaries is cut short.
+        {"", "End of test Wed Dec 23 00:02:07 2026\r\n", "cut short", 13, 0},
+        {"Ratio", "    256 ", "cut short", 13, 6},
+        {"", " SP\r\n", "cut short", 13, 13},
+        {"", "End of test Wed D", "cut short", 13, 0},
+        {"", "End of test Wed Dec 23 00:02:07 2026", "cut short", 13, 0},
+        {"", "End of test Wed Dec 23 00:02:07 2026\r", "cut short", 13, 0},
+        {"", "Free 24190768 KB, at end 22278100 KB", "cut short", 13, 13},
     };
     for (const Cut &cut : cuts) {
         const size_t at = whole.find(cut.after, whole.find(cut.anchor));
@@ -258,6 +264,85 @@ TEST(ReportReader, KeepsWhatASectionHasWhenTheFileStopsInIt) {
         EXPECT_EQ(sections[0].table.rowsMeasured, cut.rows) << cut.after;
         EXPECT_EQ(sections[0].table.summaryRows, cut.mipsRows) << cut.after;
         EXPECT_EQ(sections[0].hasMachine, 0) << cut.after;
+    }
+}
+
+// A run whose disk filled while it wrote its end: the end line, or a line after it, is the
+// file's last line without its line end, or a whole line whose stamp is not one. No such
+// section, nor its latency or thread part, is taken for a finished one.
+TEST(ReportReader, TakesNoTornEndForAFinishedRun) {
+    const std::string oneRow = Written({runCases[0]});
+    const std::string row = oneRow.substr(0, oneRow.find("\r\n\r\n                End"));
+    const std::string kinds = ReadFileBytes(SourcePath("tests/quorvreport/fixtures/all-kinds.txt"));
+    const std::string threads = ReadFileBytes(SourcePath("tests/golden/threads-after-section.txt"));
+    ASSERT_FALSE(kinds.empty());
+    ASSERT_FALSE(threads.empty());
+    // The file up to the `nth` (0 first) place of `text`, and `tail` after it.
+    auto upTo = [](const std::string &bytes, const char *text, int nth, const std::string &tail) {
+        size_t at = bytes.find(text);
+        for (int i = 0; i < nth && at != std::string::npos; ++i) at = bytes.find(text, at + 1);
+        EXPECT_NE(at, std::string::npos) << text;
+        return bytes.substr(0, at == std::string::npos ? 0 : at) + tail;
+    };
+    struct Torn {
+        const char *name;
+        std::string bytes;
+        std::vector<std::string> sections;  // index, status, rows of each
+    };
+    const Torn torns[] = {
+        {"end line torn in its stamp",
+         row + "\r\n\r\n                End of test Fri D",
+         {"1 cut short 1"}},
+        {"end line torn in its stamp, LF",
+         WithoutCarriageReturns(row) + "\n\n                End of test Fri D",
+         {"1 cut short 1"}},
+        {"stamp without its year, no line end",
+         row + "\r\n\r\n                End of test Fri Dec 25 14:17:13",
+         {"1 cut short 1"}},
+        {"stamp without its year, whole line",
+         row + "\r\n\r\n                End of test Fri Dec 25 14:17:13\r\n\r\n",
+         {"1 damaged 1"}},
+        {"stamp with other text",
+         row + "\r\n\r\n                End of test soon\r\n\r\n",
+         {"1 damaged 1"}},
+        {"torn in the MIPS table",
+         upTo(oneRow, " Maximum MFLOPS", 0, " Maximum MFL"),
+         {"1 cut short 1"}},
+        {"torn CPU line", upTo(oneRow, "Model Code", 0, "Model Code 00A0"), {"1 cut short 1"}},
+        {"memory line without its line end",
+         upTo(oneRow, " KB\r\n\r\n\r\n", 0, " KB"),
+         {"1 cut short 1"}},
+        {"whole, then torn bytes", oneRow + "      Memory Rea", {"1 completed 1"}},
+        // The thread section after its run: its end line, then its machine lines.
+        {"thread end line torn",
+         upTo(threads, "End of test", 1, "End of test Wed Dec 23 0"),
+         {"1 completed 5", "1 cut short 3"}},
+        {"thread machine lines torn",
+         upTo(threads, "Model Code", 1, "Model Code"),
+         {"1 completed 5", "1 cut short 3"}},
+    };
+    for (const Torn &torn : torns) {
+        for (size_t block : {torn.bytes.size(), size_t{1}, size_t{7}}) {
+            std::vector<std::string> got;
+            for (const ResultsSection &s : Read(torn.bytes, block))
+                got.push_back(std::to_string(s.index) + " " + SectionStatusName(s.status) + " " +
+                              std::to_string(s.kind == threadSection ? s.threads.rowsMeasured
+                                                                     : s.table.rowsMeasured));
+            EXPECT_EQ(got, torn.sections) << torn.name << ", blocks of " << block;
+        }
+    }
+    // The latency part of a run: its end line torn, or its machine lines.
+    for (const char *cut : {"End of test Thu Dec 24 21:41:1", " Caches reported: L1"}) {
+        const size_t latency = kinds.find("Memory Latency Test");
+        ASSERT_NE(latency, std::string::npos);
+        const size_t at = kinds.find(cut, latency);
+        ASSERT_NE(at, std::string::npos) << cut;
+        const std::vector<ResultsSection> sections =
+            Read(kinds.substr(0, at + std::strlen(cut)), 97);
+        ASSERT_EQ(sections.size(), 1u) << cut;
+        EXPECT_EQ(sections[0].status, sectionCompleted) << cut;
+        EXPECT_EQ(sections[0].hasLatency, 1) << cut;
+        EXPECT_STREQ(SectionStatusName(sections[0].latency.status), "cut short") << cut;
     }
 }
 

@@ -1,0 +1,93 @@
+// Selecting runs from a file as it is read: a reading that stops where an earlier one did,
+// and the thread sections a run (or a median group of runs) carries.
+#include "quorvreport/run_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/test_paths.h"
+
+namespace {
+
+// Each run with its thread sections (and their spreads) held with it, and whether every one
+// was ended once, after its thread sections, with their count.
+struct Kept {
+    std::vector<ReportRun> runs;
+    int32_t ended = 0;
+    int32_t endedWrong = 0;
+};
+
+void KeepRun(const ReportRun &run, void *context) {
+    Kept &kept = *static_cast<Kept *>(context);
+    kept.runs.push_back(run);
+    EXPECT_TRUE(run.threadSections.empty());
+    EXPECT_EQ(run.threadSectionCount, 0);
+}
+
+void KeepThread(const ReportRun &run, const ResultsSection &section, const CellSpread *spread,
+                void *context) {
+    ReportRun &held = static_cast<Kept *>(context)->runs.back();
+    EXPECT_EQ(run.section.index, held.section.index);
+    held.threadSections.push_back(section);
+    held.threadSpreads.push_back(spread ? std::make_shared<const CellSpread>(*spread) : nullptr);
+}
+
+void KeepEnd(const ReportRun &run, void *context) {
+    Kept &kept = *static_cast<Kept *>(context);
+    ++kept.ended;
+    if (run.threadSectionCount != static_cast<int64_t>(kept.runs.back().threadSections.size()))
+        ++kept.endedWrong;
+}
+
+std::vector<ReportRun> Select(const std::string &path, const Selection &selection, int64_t limit,
+                              FileOutcome *outcome) {
+    Kept kept;
+    *outcome = SelectFromFile(path, selection, limit, RunSink{KeepRun, KeepThread, KeepEnd, &kept});
+    EXPECT_EQ(kept.ended, static_cast<int32_t>(kept.runs.size()));
+    EXPECT_EQ(kept.endedWrong, 0);
+    return kept.runs;
+}
+
+void WriteBytes(const std::string &path, const std::string &bytes, const char *mode) {
+    FILE *file = std::fopen(path.c_str(), mode);
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// A run whose latency and thread sections are appended after a first reading: a second
+// reading given the first one's bytes sees the run as the first did.
+TEST(RunSelection, ASecondReadingStopsWhereTheFirstDid) {
+    const std::string kinds = ReadFileBytes(SourcePath("tests/quorvreport/fixtures/all-kinds.txt"));
+    const size_t at = kinds.find("      Memory Latency Test");
+    ASSERT_NE(at, std::string::npos);
+    const std::string path = BuildPath("run-selection-grows.txt");
+    WriteBytes(path, kinds.substr(0, at), "wb");
+    const Selection all{0, {}, 0};
+    FileOutcome first;
+    const std::vector<ReportRun> before = Select(path, all, wholeFile, &first);
+    EXPECT_EQ(first.bytesRead, static_cast<int64_t>(at));
+    WriteBytes(path, kinds.substr(at), "ab");
+    FileOutcome second;
+    const std::vector<ReportRun> again = Select(path, all, first.bytesRead, &second);
+    EXPECT_EQ(second.bytesRead, first.bytesRead);
+    for (const std::vector<ReportRun> *runs : {&before, &again}) {
+        ASSERT_EQ(runs->size(), 1u);
+        EXPECT_EQ((*runs)[0].section.status, sectionCompleted);
+        EXPECT_EQ((*runs)[0].section.hasLatency, 0);
+        EXPECT_TRUE((*runs)[0].threadSections.empty());
+    }
+    FileOutcome whole;
+    const std::vector<ReportRun> grown = Select(path, all, wholeFile, &whole);
+    EXPECT_EQ(whole.bytesRead, static_cast<int64_t>(kinds.size()));
+    ASSERT_EQ(grown.size(), 1u);
+    EXPECT_EQ(grown[0].section.hasLatency, 1);
+    EXPECT_EQ(grown[0].threadSections.size(), 2u);
+    std::remove(path.c_str());
+}
+
+}  // namespace
