@@ -52,12 +52,15 @@ test: deps
 	@scripts/run-tests.sh $(JOBS)
 
 # Kernel speeds through the program's buffers beside independently placed ones, and their
-# ratios; then reading a 100 MB results file, and the peak memory of each QuorvReport output
-# on a file of a million sections. Measurements, not tests.
+# ratios; then reading a 100 MB results file, each QuorvReport output of one beside a Python
+# line split, and the peak memory of each output on a file of a million sections.
+# Measurements, not tests.
 bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
+	CPU=$(BENCH_CPU) bash bench/report_outputs.sh tests/quorvreport/fixtures/default-run.txt \
+	  build/native build/native/QuorvReport
 	./build/native/thread_bench
 	taskset -c $(BENCH_CPU) bash bench/peak_memory.sh build/native/QuorvReport build/native
 

@@ -34,16 +34,18 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
                      const char *end) {
     const ThreadSection &threads = section.threads;
     const std::string front = RunFields(run, section);
+    std::string line;
     for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
         const std::string size = std::to_string(threads.usedBytes[r] / 1000) + ",,";
+        const std::string spread = SpreadText(threads.rowSpread[r]);
         for (int32_t op = 0; op < resultOperations; ++op) {
             for (int32_t type = 0; type < resultTypes; ++type) {
                 const double figure = threads.speeds[r][ColumnOf(op, type)];
-                const std::string line = front + size + operationNames[op] + "," + typeNames[type] +
-                                         "," + DerivedNumber(figure) + "," +
-                                         DerivedNumber(MovedRate(figure, op)) + "," +
-                                         SpreadText(threads.rowSpread[r]) + end;
-                std::fputs(line.c_str(), out);
+                line.assign(front).append(size).append(operationNames[op]).append(",");
+                line.append(typeNames[type]).append(",").append(DerivedNumber(figure));
+                line.append(",").append(DerivedNumber(MovedRate(figure, op))).append(",");
+                line.append(spread).append(end);
+                std::fwrite(line.data(), 1, line.size(), out);
             }
         }
     }
@@ -116,6 +118,8 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     const char *const end = latency ? ",\n" : "\n";
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section);
+    // One line buffer for all lines: these are most of the bytes QuorvReport writes.
+    std::string line;
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         const std::string size =
             std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
@@ -123,14 +127,16 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
             for (int32_t type = 0; type < resultTypes; ++type) {
                 const int32_t column = ColumnOf(op, type);
                 const double figure = table.speeds[r][column];
-                std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
-                                   DerivedNumber(figure) + ",";
-                if (run.spread)
-                    line += DerivedNumber(run.spread->low[r][column]) + "," +
-                            DerivedNumber(run.spread->high[r][column]) + "," +
-                            std::to_string(run.spread->count[r][column]) + ",";
-                line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
-                std::fputs(line.c_str(), out);
+                line.assign(front).append(size).append(operationNames[op]).append(",");
+                line.append(typeNames[type]).append(",").append(DerivedNumber(figure)).append(",");
+                if (run.spread) {
+                    line.append(DerivedNumber(run.spread->low[r][column])).append(",");
+                    line.append(DerivedNumber(run.spread->high[r][column])).append(",");
+                    line.append(std::to_string(run.spread->count[r][column])).append(",");
+                }
+                line.append(DerivedNumber(MovedRate(figure, op))).append(threads ? "," : "");
+                line.append(end);
+                std::fwrite(line.data(), 1, line.size(), out);
             }
         }
     }

@@ -215,10 +215,12 @@ void WriteJsonRun(FILE *out, const ReportRun &run) {
     const std::string text = item.dump(2);
     std::string indented = jsonRunsWritten++ > 0 ? ",\n    " : "\n    ";
     indented.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        indented += c;
-        if (c == '\n') indented += "    ";
+    size_t from = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        indented.append(text, from, end + 1 - from).append("    ");
+        from = end + 1;
     }
+    indented.append(text, from, std::string::npos);
     std::fwrite(indented.data(), 1, indented.size(), out);
 }
 

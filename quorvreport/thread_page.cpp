@@ -352,9 +352,7 @@ std::string ScalingChart(const ReportRun &run, bool severalRuns) {
 }  // namespace
 
 std::string SpreadText(double spread) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", spread);
-    return text;
+    return Hundredths(spread);
 }
 
 bool HasThreadSections(const std::vector<ReportRun> &runs) {
