@@ -68,7 +68,7 @@ deps:
 	bash scripts/install-deps.sh all
 
 deps-run:
-	bash scripts/install-deps.sh run
+	@bash scripts/install-deps.sh run
 
 native:
 	+@scripts/build-tree.sh build/native "Building build/native (gcc, release)" \
