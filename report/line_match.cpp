@@ -99,17 +99,19 @@ size_t FloatToken(const Conversion &conversion, const char *line, size_t end, si
     size_t i = at;
     const bool negative = i < end && line[i] == '-';
     if (negative) ++i;
-    const char *const words[2] = {"inf", "nan"};
-    for (int w = 0; w < 2; ++w) {
-        if (StartsWith(line, end, i, words[w])) {
-            const double magnitude = w == 0 ? std::numeric_limits<double>::infinity()
-                                            : std::numeric_limits<double>::quiet_NaN();
-            *value = negative ? -magnitude : magnitude;
-            return i + 3 - at;
-        }
+    if (i < end && (line[i] == 'i' || line[i] == 'n')) {
+        const bool infinite = StartsWith(line, end, i, "inf");
+        if (!infinite && !StartsWith(line, end, i, "nan")) return 0;
+        const double magnitude = infinite ? std::numeric_limits<double>::infinity()
+                                          : std::numeric_limits<double>::quiet_NaN();
+        *value = negative ? -magnitude : magnitude;
+        return i + 3 - at;
     }
     const size_t digitsStart = i;
-    while (i < end && IsDigit(line[i])) ++i;
+    // The digits' integer, exact while there are at most 19 of them.
+    uint64_t whole = 0;
+    for (; i < end && IsDigit(line[i]); ++i)
+        whole = whole * 10 + static_cast<uint64_t>(line[i] - '0');
     // printf writes a single 0 before the point of a value under 1, and no leading zero else.
     if (i == digitsStart || (i - digitsStart > 1 && line[digitsStart] == '0')) return 0;
     // printf's default precision is 6; the layout always gives one.
@@ -117,25 +119,26 @@ size_t FloatToken(const Conversion &conversion, const char *line, size_t end, si
     if (places > 0) {
         if (i >= end || line[i] != '.') return 0;
         ++i;
-        for (int32_t p = 0; p < places; ++p, ++i)
+        for (int32_t p = 0; p < places; ++p, ++i) {
             if (i >= end || !IsDigit(line[i])) return 0;
+            whole = whole * 10 + static_cast<uint64_t>(line[i] - '0');
+        }
     }
     const size_t length = i - at;
-    double number = 0.0;
     const size_t digits = i - digitsStart - (places > 0 ? 1 : 0);
     if (digits <= 15 && places < exactPowersOfTen) {
-        // The digits' integer is exact, and so is the power of ten: their quotient, rounded
-        // once, is the double nearest the text, as from_chars would give it, only sooner.
-        uint64_t whole = 0;
-        for (size_t k = digitsStart; k < i; ++k)
-            if (line[k] != '.') whole = whole * 10 + static_cast<uint64_t>(line[k] - '0');
-        number = static_cast<double>(whole) / powersOfTen[places];
-        if (negative) number = -number;
-    } else {
-        const std::from_chars_result read =
-            std::from_chars(line + at, line + i, number, std::chars_format::fixed);
-        if (read.ec != std::errc() || read.ptr != line + i) return 0;
+        // The integer is exact, and so is the power of ten: their quotient, rounded once, is
+        // the double nearest the text, as from_chars would give it, only sooner. With at most
+        // 15 digits, neighbouring doubles there lie at most 2^-52 of the number apart, less
+        // than one unit of the last decimal, so printf prints this very text back.
+        const double number = static_cast<double>(whole) / powersOfTen[places];
+        *value = negative ? -number : number;
+        return length;
     }
+    double number = 0.0;
+    const std::from_chars_result read =
+        std::from_chars(line + at, line + i, number, std::chars_format::fixed);
+    if (read.ec != std::errc() || read.ptr != line + i) return 0;
     // The number is the double nearest the text, so the two differ by at most half the step
     // between neighbouring doubles there. Where that step is finer than the last decimal,
     // printf rounds the number back to this very text. Where it is not (whole figures from
