@@ -21,31 +21,46 @@ FUZZ_SECONDS ?= 600
 FUZZ_TARGET ?= reader_fuzz
 FUZZ_JOBS ?= 1
 
-.PHONY: run report test bench deps deps-run native asan win32 fuzz fuzz-long install package clean
+.PHONY: run report test bench deps deps-run native asan win32 fuzz fuzz-long wine-prefix programs \
+  install package clean
 
-run: deps-run native
+# The four trees' own steps: the tree targets below add `-j JOBS` to their build, unless a
+# make that runs several of them shares its jobs with them (make's jobserver).
+TREE_JOBS ?= -j $(JOBS)
+NATIVE_CONFIGURE = -DCMAKE_BUILD_TYPE=Release -DQR_REQUIRE_TESTS=$(REQUIRE_TESTS)
+
+run: deps-run programs
 	@RUN_CPU='$(RUN_CPU)' scripts/run-pinned.sh build/native/QuorvRun Auto --latency $(ARGS)
 
 # The results of `make run` as one page with charts.
-report: deps-run native
+report: deps-run programs
 	@test -f ZiraVEDO.txt || { echo "no ZiraVEDO.txt here: run 'make run' first" >&2; exit 1; }
-	./build/native/QuorvReport --html -o report.html ZiraVEDO.txt
+	@./build/native/QuorvReport --html -o report.html ZiraVEDO.txt
 	@echo "$(CURDIR)/report.html"
 
+# Only the two programs of the native tree, for `make run` and `make report`.
+programs:
+	@scripts/build-tree.sh build/native "Building QuorvRun and QuorvReport in build/native" \
+	  $(NATIVE_CONFIGURE) -- $(TREE_JOBS) --target QuorvRun QuorvReport
+
 test bench package: REQUIRE_TESTS = ON
-test: deps native asan win32 fuzz
-	ctest --test-dir build/native --output-on-failure --timeout 300
-	ctest --test-dir build/asan --output-on-failure --timeout 300
-	ctest --test-dir build/fuzz --output-on-failure --timeout 300
-	scripts/with-wine.sh ctest --test-dir build/win32 --output-on-failure --timeout 300
+# The four trees share no step, so they build side by side, with the Wine prefix made
+# meanwhile; then one CTest runs the tests of all four, JOBS at a time.
+test: deps
+	+@$(MAKE) --no-print-directory -j $(JOBS) REQUIRE_TESTS=ON TREE_JOBS= \
+	  native asan win32 fuzz wine-prefix
+	@scripts/run-tests.sh $(JOBS)
 
 # Kernel speeds through the program's buffers beside independently placed ones, and their
-# ratios; then reading a 100 MB results file, and the peak memory of each QuorvReport output
-# on a file of a million sections. Measurements, not tests.
+# ratios; then reading a 100 MB results file, each QuorvReport output of one beside a Python
+# line split, and the peak memory of each output on a file of a million sections.
+# Measurements, not tests.
 bench: deps native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
+	CPU=$(BENCH_CPU) bash bench/report_outputs.sh tests/quorvreport/fixtures/default-run.txt \
+	  build/native build/native/QuorvReport
 	./build/native/thread_bench
 	taskset -c $(BENCH_CPU) bash bench/peak_memory.sh build/native/QuorvReport build/native
 
@@ -53,20 +68,26 @@ deps:
 	bash scripts/install-deps.sh all
 
 deps-run:
-	bash scripts/install-deps.sh run
+	@bash scripts/install-deps.sh run
 
 native:
-	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DQR_REQUIRE_TESTS=$(REQUIRE_TESTS) >/dev/null
-	cmake --build build/native -j $(JOBS)
+	+@scripts/build-tree.sh build/native "Building build/native (gcc, release)" \
+	  $(NATIVE_CONFIGURE) -- $(TREE_JOBS)
 
 asan:
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_REQUIRE_TESTS=ON >/dev/null
-	cmake --build build/asan -j $(JOBS)
+	+@scripts/build-tree.sh build/asan "Building build/asan (gcc, sanitizers)" \
+	  -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_REQUIRE_TESTS=ON -- $(TREE_JOBS)
 
 win32:
-	cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release -DQR_REQUIRE_TESTS=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-	cmake --build build/win32 -j $(JOBS)
+	+@scripts/build-tree.sh build/win32 "Building build/win32 (mingw-w64 i686)" \
+	  -DCMAKE_BUILD_TYPE=Release -DQR_REQUIRE_TESTS=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -- $(TREE_JOBS)
+
+# The private Wine prefix and its desktop, made once (scripts/with-wine.sh).
+wine-prefix:
+	@mkdir -p build
+	@echo "Preparing the Wine prefix in build/wineprefix"
+	@scripts/with-wine.sh true >build/wine-prefix.log 2>&1 || { cat build/wine-prefix.log >&2; exit 1; }
 
 install: native
 	cmake --install build/native --prefix $(PREFIX)
@@ -79,8 +100,9 @@ package: deps native win32
 
 # The results reader's fuzz target (clang, libFuzzer, ASan, UBSan); `make test` replays its corpus.
 fuzz:
-	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQR_FUZZ=ON >/dev/null
-	cmake --build build/fuzz -j $(JOBS) --target reader_fuzz reader_rows_fuzz
+	+@scripts/build-tree.sh build/fuzz "Building build/fuzz (clang, libFuzzer)" \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DQR_FUZZ=ON -- $(TREE_JOBS) \
+	  --target reader_fuzz reader_rows_fuzz
 
 # A longer fuzz run: new inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts/.
 fuzz-long: fuzz

@@ -68,18 +68,21 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
                      const CellSpread *spread, const char *end) {
     const ThreadSection &threads = section.threads;
     const std::string front = RunFields(run, section);
+    std::string line;
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string size = std::to_string(threads.usedBytes[r] / 1000) + ",,";
+        const std::string rowSpread = SpreadText(threads.rowSpread[r]);
         for (int32_t op = 0; op < resultOperations; ++op) {
             for (int32_t type = 0; type < resultTypes; ++type) {
                 const int32_t column = ColumnOf(op, type);
                 const double figure = threads.speeds[r][column];
-                std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
-                                   DerivedNumber(figure) + ",";
-                if (run.spread) line += SpreadFields(spread, r, column, figure);
-                line += DerivedNumber(MovedRate(figure, op)) + "," +
-                        SpreadText(threads.rowSpread[r]) + end;
-                std::fputs(line.c_str(), out);
+                line.assign(front).append(size).append(operationNames[op]).append(",");
+                line.append(typeNames[type]).append(",").append(DerivedNumber(figure));
+                line.append(",");
+                if (run.spread) line.append(SpreadFields(spread, r, column, figure));
+                line.append(DerivedNumber(MovedRate(figure, op))).append(",");
+                line.append(rowSpread).append(end);
+                std::fwrite(line.data(), 1, line.size(), out);
             }
         }
     }
@@ -148,6 +151,8 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section);
+    // One line buffer for all lines: these are most of the bytes QuorvReport writes.
+    std::string line;
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         const std::string size =
             std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
@@ -155,11 +160,12 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
             for (int32_t type = 0; type < resultTypes; ++type) {
                 const int32_t column = ColumnOf(op, type);
                 const double figure = table.speeds[r][column];
-                std::string line = front + size + operationNames[op] + "," + typeNames[type] + "," +
-                                   DerivedNumber(figure) + ",";
-                if (run.spread) line += SpreadFields(run.spread.get(), r, column, figure);
-                line += DerivedNumber(MovedRate(figure, op)) + (threads ? "," : "") + end;
-                std::fputs(line.c_str(), out);
+                line.assign(front).append(size).append(operationNames[op]).append(",");
+                line.append(typeNames[type]).append(",").append(DerivedNumber(figure)).append(",");
+                if (run.spread) line.append(SpreadFields(run.spread.get(), r, column, figure));
+                line.append(DerivedNumber(MovedRate(figure, op))).append(threads ? "," : "");
+                line.append(end);
+                std::fwrite(line.data(), 1, line.size(), out);
             }
         }
     }

@@ -210,10 +210,12 @@ Json ThreadItem(const ReportRun &run, const ResultsSection &section, const CellS
 std::string Indented(const std::string &text, size_t depth) {
     std::string indented;
     indented.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        indented += c;
-        if (c == '\n') indented.append(depth, ' ');
+    size_t from = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        indented.append(text, from, end + 1 - from).append(depth, ' ');
+        from = end + 1;
     }
+    indented.append(text, from, std::string::npos);
     return indented;
 }
 

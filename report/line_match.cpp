@@ -2,10 +2,12 @@
 // numbers in their fields exactly as printf aligns them.
 #include "report/line_match.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -16,8 +18,11 @@ struct Conversion {
     char kind;          // 'd', 'u', 'f' or 's'
 };
 
-// Longer than any number printf prints into a line the reader takes (maxReadLine).
-const size_t maxNumberText = 520;
+// The powers of ten that a double holds exactly.
+const int32_t exactPowersOfTen = 23;
+const double powersOfTen[exactPowersOfTen] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -94,38 +99,64 @@ size_t FloatToken(const Conversion &conversion, const char *line, size_t end, si
     size_t i = at;
     const bool negative = i < end && line[i] == '-';
     if (negative) ++i;
-    const char *const words[2] = {"inf", "nan"};
-    for (int w = 0; w < 2; ++w) {
-        if (StartsWith(line, end, i, words[w])) {
-            const double magnitude = w == 0 ? std::numeric_limits<double>::infinity()
-                                            : std::numeric_limits<double>::quiet_NaN();
-            *value = negative ? -magnitude : magnitude;
-            return i + 3 - at;
-        }
+    if (i < end && (line[i] == 'i' || line[i] == 'n')) {
+        const bool infinite = StartsWith(line, end, i, "inf");
+        if (!infinite && !StartsWith(line, end, i, "nan")) return 0;
+        const double magnitude = infinite ? std::numeric_limits<double>::infinity()
+                                          : std::numeric_limits<double>::quiet_NaN();
+        *value = negative ? -magnitude : magnitude;
+        return i + 3 - at;
     }
     const size_t digitsStart = i;
-    while (i < end && IsDigit(line[i])) ++i;
-    if (i == digitsStart) return 0;
+    // The digits' integer, exact while there are at most 19 of them.
+    uint64_t whole = 0;
+    for (; i < end && IsDigit(line[i]); ++i)
+        whole = whole * 10 + static_cast<uint64_t>(line[i] - '0');
+    // printf writes a single 0 before the point of a value under 1, and no leading zero else.
+    if (i == digitsStart || (i - digitsStart > 1 && line[digitsStart] == '0')) return 0;
     // printf's default precision is 6; the layout always gives one.
     const int32_t places = conversion.precision < 0 ? 6 : conversion.precision;
     if (places > 0) {
         if (i >= end || line[i] != '.') return 0;
         ++i;
-        for (int32_t p = 0; p < places; ++p, ++i)
+        for (int32_t p = 0; p < places; ++p, ++i) {
             if (i >= end || !IsDigit(line[i])) return 0;
+            whole = whole * 10 + static_cast<uint64_t>(line[i] - '0');
+        }
     }
-    // The value is the nearest double to the text; the text must be what printf makes of
-    // it, which refuses leading zeros and digits no double has.
-    char token[maxNumberText];
     const size_t length = i - at;
-    if (length >= sizeof token) return 0;
-    std::memcpy(token, line + at, length);
-    token[length] = '\0';
-    const double number = std::strtod(token, nullptr);
-    char printed[maxNumberText];
-    const int n = std::snprintf(printed, sizeof printed, "%.*f", static_cast<int>(places), number);
-    if (n < 0 || static_cast<size_t>(n) != length || std::memcmp(printed, token, length) != 0)
-        return 0;
+    const size_t digits = i - digitsStart - (places > 0 ? 1 : 0);
+    if (digits <= 15 && places < exactPowersOfTen) {
+        // The integer is exact, and so is the power of ten: their quotient, rounded once, is
+        // the double nearest the text, as from_chars would give it, only sooner. With at most
+        // 15 digits, neighbouring doubles there lie at most 2^-52 of the number apart, less
+        // than one unit of the last decimal, so printf prints this very text back.
+        const double number = static_cast<double>(whole) / powersOfTen[places];
+        *value = negative ? -number : number;
+        return length;
+    }
+    double number = 0.0;
+    const std::from_chars_result read =
+        std::from_chars(line + at, line + i, number, std::chars_format::fixed);
+    if (read.ec != std::errc() || read.ptr != line + i) return 0;
+    // The number is the double nearest the text, so the two differ by at most half the step
+    // between neighbouring doubles there. Where that step is finer than the last decimal,
+    // printf rounds the number back to this very text. Where it is not (whole figures from
+    // 2^52 on, thousandths from 2^43), the text must be the number's own digits as printf
+    // writes them: text with digits no double has is refused.
+    int exponent = 0;
+    std::frexp(number, &exponent);
+    const int stepExponent = std::max(exponent, std::numeric_limits<double>::min_exponent) -
+                             std::numeric_limits<double>::digits;
+    const double log2Of10 = 3.321928094887362;
+    if (-stepExponent <= places * log2Of10) {
+        char printed[std::numeric_limits<double>::max_exponent10 + 400];
+        const std::to_chars_result written = std::to_chars(
+            printed, printed + sizeof printed, number, std::chars_format::fixed, places);
+        if (written.ec != std::errc() || static_cast<size_t>(written.ptr - printed) != length ||
+            std::memcmp(printed, line + at, length) != 0)
+            return 0;
+    }
     *value = number;
     return length;
 }

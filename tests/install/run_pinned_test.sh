@@ -15,6 +15,38 @@ grep -qF 'scripts/run-pinned.sh build/native/QuorvRun Auto --latency KB 8' <<< "
     fail "make run does not run the program through run-pinned.sh: $recipe"
 grep -qE 'install-deps\.sh run$' <<< "$(make -n -C "$source" report 2>&1)" ||
     fail "make report does not install the run-time list"
+# Both build the two programs and nothing else (no tests, no benchmarks), through the quiet
+# build checked below.
+for target in run report; do
+    # The recipe's lines with their continuations joined.
+    lines=$(make -n -C "$source" $target 2>&1 | sed -e ':a' -e '/\\$/N; s/\\\n//; ta')
+    grep -qE '^scripts/build-tree\.sh build/native .* --target QuorvRun QuorvReport$' <<< "$lines" ||
+        fail "make $target does not build just the two programs: $lines"
+done
+
+# The quiet build on a project of its own: one line when it builds, then nothing; the whole
+# log and a failure when it does not.
+mkdir -p "$work/project"
+cat > "$work/project/CMakeLists.txt" <<'PROJECT'
+cmake_minimum_required(VERSION 3.18)
+project(Probe LANGUAGES CXX)
+add_executable(probe probe.cpp)
+PROJECT
+echo 'int main() { return 0; }' > "$work/project/probe.cpp"
+(cd "$work/project" && "$source/scripts/build-tree.sh" "$work/project/build" "Building probe" \
+    -DCMAKE_BUILD_TYPE=Release -- -j 2 --target probe) >"$work/build.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "quiet build: exit status $status: $(cat "$work/build.out")"
+[ "$(cat "$work/build.out")" = "Building probe" ] || fail "quiet build said: $(cat "$work/build.out")"
+[ -x "$work/project/build/probe" ] || fail "quiet build: no program built"
+grep -q 'Built target probe' "$work/project/build/build.log" || fail "quiet build: no log kept"
+echo 'int main() { return missing_name; }' > "$work/project/probe.cpp"
+(cd "$work/project" && "$source/scripts/build-tree.sh" "$work/project/build" "Building probe" \
+    -DCMAKE_BUILD_TYPE=Release -- -j 2 --target probe) >"$work/build.out" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "quiet build of a broken file: exit status 0"
+grep -q 'missing_name' "$work/build.out" || fail "quiet build of a broken file: no compiler error shown"
+[ "$(head -n 1 "$work/build.out")" = "Building probe" ] || fail "quiet build of a broken file: $(head -n 1 "$work/build.out")"
 
 # A stand-in program that tells where it ran, with what, and ends as told.
 cat > "$work/probe" <<'PROBE'

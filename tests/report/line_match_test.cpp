@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,7 +105,80 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"%7d", "-2147483648", true, 1, -2147483648.0},
         MatchCase{"%llu KB", "18446744073709551616 KB", false, 0, 0},
         MatchCase{"%7.0f", "100000000000000000000000000000", false, 0, 0},
-        MatchCase{"%7.0f", "99999999999999991433150857216", true, 1, 1e29}));
+        MatchCase{"%7.0f", "99999999999999991433150857216", true, 1, 1e29},
+        // Where doubles lie a whole unit apart or more, only a double's own digits.
+        MatchCase{"%7.0f", "4503599627370497", true, 1, 4503599627370497.0},
+        MatchCase{"%7.0f", "9007199254740993", false, 0, 0},
+        MatchCase{"%7.0f", "9007199254740994", true, 1, 9007199254740994.0},
+        // 2^45 + 1/16 lies exactly between two thousandths: printf takes the even one.
+        MatchCase{"%10.3f", "35184372088832.062", true, 1, 35184372088832.0625},
+        MatchCase{"%10.3f", "35184372088832.063", false, 0, 0},
+        MatchCase{"%10.3f", "35184372088832.070", true, 1, 35184372088832.0703125},
+        MatchCase{"%10.3f", "35184372088832.071", false, 0, 0}));
+
+// The text printf makes of `value` with `decimals` decimals, and that text with its last
+// digit one up and one down: all three are taken exactly when printf prints them back from
+// the double nearest to them.
+TEST(ReportLineMatch, TakesAFigureExactlyWhenPrintfPrintsItBack) {
+    std::mt19937_64 random(29);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.1,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  25627.4,
+                                  1e15,
+                                  1e16,
+                                  1e22,
+                                  1e23,
+                                  1e29,
+                                  std::numeric_limits<double>::max()};
+    for (int exponent : {43, 45, 50, 52, 53, 54, 60}) {
+        double at = std::ldexp(1.0, exponent) + 0.0625;
+        for (int step = 0; step < 6; ++step) {
+            values.push_back(at);
+            values.push_back(-at);
+            at = std::nextafter(at, 0.0);
+        }
+    }
+    for (int n = 0; n < 3000; ++n) {
+        const double mantissa = static_cast<double>(random() >> 11) * 0x1p-53;
+        values.push_back(std::ldexp(mantissa, static_cast<int>(random() % 80) - 10));
+    }
+    int32_t taken = 0;
+    int32_t refused = 0;
+    for (double value : values) {
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            char format[16];
+            std::snprintf(format, sizeof format, "%%.%df", decimals);
+            char printed[400];
+            std::snprintf(printed, sizeof printed, format, value);
+            const std::string text = printed;
+            std::vector<std::string> candidates = {text};
+            const char last = text.back();
+            if (last < '9')
+                candidates.push_back(text.substr(0, text.size() - 1) + static_cast<char>(last + 1));
+            if (last > '0')
+                candidates.push_back(text.substr(0, text.size() - 1) + static_cast<char>(last - 1));
+            for (const std::string &candidate : candidates) {
+                const double nearest = std::strtod(candidate.c_str(), nullptr);
+                std::snprintf(printed, sizeof printed, format, nearest);
+                const bool printsBack = candidate == printed;
+                LineFields fields;
+                const bool matched = MatchLine(format, candidate.data(), candidate.size(), &fields);
+                ASSERT_EQ(matched, printsBack) << format << " on \"" << candidate << '"';
+                if (matched) {
+                    EXPECT_EQ(fields.numbers[0], nearest) << candidate;
+                }
+                ++(printsBack ? taken : refused);
+            }
+        }
+    }
+    // Both answers were tried many times.
+    EXPECT_GT(taken, 10000);
+    EXPECT_GT(refused, 100);
+}
 
 TEST(ReportLineMatch, GivesTheTextOfTheStringConversion) {
     const char line[] = "      Memory Reading Speed Test Version 3.12 by Orvek by Orvek";
