@@ -1,9 +1,9 @@
 // The latency chase through the program's own chain, buffer and timed runs, beside a chain of
 // the same definition (one random cycle through every 64-byte line, 4 KB pages) that the
-// benchmark builds, places and chases itself, walking on along the cycle from one attempt to
-// the next; interleaved round by round, at test times of 20, 100 and 250 ms. Prints both times
-// per load and their ratio per size and test time, how far the largest size's figure moves
-// with the test time, and what building the largest chain costs beside chasing it. Run it
+// benchmark builds, places and chases itself, walking on along the cycle from one attempt and
+// one round to the next; interleaved round by round, at test times of 20, 100 and 250 ms. Prints
+// both times per load and their ratio per size and test time, how far the largest size's figure
+// moves with the test time, and what building the largest chain costs beside chasing it. Run it
 // pinned to one core (`make bench`); compare ratios, not times across runs.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
@@ -49,10 +49,12 @@ std::vector<uint32_t> programOrder;
 // The independent side: a mapping of its own, advised the same way, and its own chain.
 char *independentLines;
 
-// The row both chains are built for now, and where each starts; a row's test times share them.
+// The row both chains are built for now, and the line each side's last chase stopped at: a
+// row's test times and rounds share the chains, and every chase walks on from there, so that
+// no round re-walks lines an earlier one has left in the caches.
 int32_t builtRow = -1;
-void *const *programStart;
-void *const *independentStart;
+void *const *programAt;
+void *const *independentAt;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -79,14 +81,14 @@ void *const *IndependentChain(size_t lines) {
 }
 
 // A plain loop of its own, timed by the standard clock: hops double until one attempt lasts
-// the test time, then the best of three at that count. Each attempt walks on from the line
-// the one before stopped at, so that none re-walks what another has left in the caches.
-double IndependentChase(void *const *start) {
+// the test time, then the best of three at that count. It starts at *from and leaves there the
+// line it stopped at; each attempt walks on from where the one before stopped.
+double IndependentChase(void *const **from) {
     auto chase = [](void *const *p, uint64_t hops) {
         for (uint64_t i = 0; i < hops; ++i) p = static_cast<void *const *>(*p);
         return p;
     };
-    void *const *at = start;
+    void *const *at = *from;
     uint64_t hops = 1000;
     double best = 0;
     for (;;) {
@@ -102,25 +104,26 @@ double IndependentChase(void *const *start) {
         best = std::min(
             best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
-    benchmark::DoNotOptimize(at);
+    *from = at;
     return best * 1e9 / static_cast<double>(hops);
 }
 
 void LatencyCell(benchmark::State &state, CellResult *cell) {
     if (builtRow != cell->row) {
         const size_t lines = RowBytes(cell->row) / chaseLineBytes;
-        programStart = BuildRandomChain(programLines, static_cast<uint32_t>(lines),
-                                        programOrder.data(), chaseSeed);
-        independentStart = IndependentChain(lines);
+        programAt = BuildRandomChain(programLines, static_cast<uint32_t>(lines),
+                                     programOrder.data(), chaseSeed);
+        independentAt = IndependentChain(lines);
         builtRow = cell->row;
     }
     runSettings.testSeconds = cell->milliseconds * 0.001;
     std::vector<double> program, independent;
     bool programFirst = true;
     for (auto _ : state) {
-        if (!programFirst) independent.push_back(IndependentChase(independentStart));
-        program.push_back(TimedChase(programStart, ChaseHops));
-        if (programFirst) independent.push_back(IndependentChase(independentStart));
+        if (!programFirst) independent.push_back(IndependentChase(&independentAt));
+        program.push_back(TimedChase(programAt, ChaseHops));
+        programAt = chaseEnd;
+        if (programFirst) independent.push_back(IndependentChase(&independentAt));
         state.SetIterationTime(engineStopwatch.elapsedSeconds);
         programFirst = !programFirst;
     }
