@@ -1,8 +1,10 @@
 // The latency chase through the program's own chain, buffer and timed runs, beside a chain of
 // the same definition (one random cycle through every 64-byte line, 4 KB pages) that the
-// benchmark builds, places and chases itself, interleaved round by round. Prints both times
-// per load and their ratio per size, and what building the largest chain costs beside chasing
-// it. Run it pinned to one core (`make bench`); compare ratios, not times across runs.
+// benchmark builds, places and chases itself, walking on along the cycle from one attempt and
+// one round to the next; interleaved round by round, at test times of 20, 100 and 250 ms. Prints
+// both times per load and their ratio per size and test time, how far the largest size's figure
+// moves with the test time, and what building the largest chain costs beside chasing it. Run it
+// pinned to one core (`make bench`); compare ratios, not times across runs.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -26,13 +28,18 @@ const int32_t benchRows[] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18};
 const int rowCount = sizeof benchRows / sizeof benchRows[0];
 const int rounds = 3;
 
+// A short attempt walks a small part of a large chain: the figure must not follow its length.
+const int32_t testMilliseconds[] = {20, 100, 250};
+const int timeCount = sizeof testMilliseconds / sizeof testMilliseconds[0];
+
 struct CellResult {
     int32_t row;
+    int32_t milliseconds;
     double programNs;      // median over the rounds
     double independentNs;  // median over the rounds
 };
 
-CellResult cells[rowCount];
+CellResult cells[rowCount * timeCount];
 
 // The program's side: its allocation and advice, its chain, its timed chase.
 void *programLines;
@@ -41,6 +48,13 @@ std::vector<uint32_t> programOrder;
 
 // The independent side: a mapping of its own, advised the same way, and its own chain.
 char *independentLines;
+
+// The row both chains are built for now, and the line each side's last chase stopped at: a
+// row's test times and rounds share the chains, and every chase walks on from there, so that
+// no round re-walks lines an earlier one has left in the caches.
+int32_t builtRow = -1;
+void *const *programAt;
+void *const *independentAt;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -67,42 +81,49 @@ void *const *IndependentChain(size_t lines) {
 }
 
 // A plain loop of its own, timed by the standard clock: hops double until one attempt lasts
-// the test time, then the best of three at that count.
-void *volatile sink;
-double IndependentChase(void *const *start) {
+// the test time, then the best of three at that count. It starts at *from and leaves there the
+// line it stopped at; each attempt walks on from where the one before stopped.
+double IndependentChase(void *const **from) {
     auto chase = [](void *const *p, uint64_t hops) {
         for (uint64_t i = 0; i < hops; ++i) p = static_cast<void *const *>(*p);
-        sink = const_cast<void **>(p);
+        return p;
     };
+    void *const *at = *from;
     uint64_t hops = 1000;
     double best = 0;
     for (;;) {
         auto begin = std::chrono::steady_clock::now();
-        chase(start, hops);
+        at = chase(at, hops);
         best = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         if (best >= runSettings.testSeconds) break;
         hops *= 2;
     }
     for (int attempt = 1; attempt < 3; ++attempt) {
         auto begin = std::chrono::steady_clock::now();
-        chase(start, hops);
+        at = chase(at, hops);
         best = std::min(
             best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
+    *from = at;
     return best * 1e9 / static_cast<double>(hops);
 }
 
 void LatencyCell(benchmark::State &state, CellResult *cell) {
-    const size_t lines = RowBytes(cell->row) / chaseLineBytes;
-    void *const *programStart = BuildRandomChain(programLines, static_cast<uint32_t>(lines),
-                                                 programOrder.data(), chaseSeed);
-    void *const *independentStart = IndependentChain(lines);
+    if (builtRow != cell->row) {
+        const size_t lines = RowBytes(cell->row) / chaseLineBytes;
+        programAt = BuildRandomChain(programLines, static_cast<uint32_t>(lines),
+                                     programOrder.data(), chaseSeed);
+        independentAt = IndependentChain(lines);
+        builtRow = cell->row;
+    }
+    runSettings.testSeconds = cell->milliseconds * 0.001;
     std::vector<double> program, independent;
     bool programFirst = true;
     for (auto _ : state) {
-        if (!programFirst) independent.push_back(IndependentChase(independentStart));
-        program.push_back(TimedChase(programStart, ChaseHops));
-        if (programFirst) independent.push_back(IndependentChase(independentStart));
+        if (!programFirst) independent.push_back(IndependentChase(&independentAt));
+        program.push_back(TimedChase(programAt, ChaseHops));
+        programAt = chaseEnd;
+        if (programFirst) independent.push_back(IndependentChase(&independentAt));
         state.SetIterationTime(engineStopwatch.elapsedSeconds);
         programFirst = !programFirst;
     }
@@ -112,8 +133,21 @@ void LatencyCell(benchmark::State &state, CellResult *cell) {
     state.counters["independent_ns"] = cell->independentNs;
 }
 
-// Building the largest chain against chasing it once as a run does (calibration and three).
+// The largest size's figure at the longest test time over that at the shortest, each side.
+void PrintTestTimeSpread() {
+    const CellResult *largest = &cells[(rowCount - 1) * timeCount];
+    if (largest[0].programNs <= 0 || largest[timeCount - 1].programNs <= 0) return;
+    std::printf("\n%d KB, %d ms against %d ms: program %.3f, independent %.3f\n",
+                RowBytesOf(sizeTable.elementCount[largest->row]) / 1000,
+                testMilliseconds[timeCount - 1], testMilliseconds[0],
+                largest[timeCount - 1].programNs / largest[0].programNs,
+                largest[timeCount - 1].independentNs / largest[0].independentNs);
+}
+
+// Building the largest chain against chasing it once as a run does (calibration and three),
+// at the default test time.
 void PrintBuildCost() {
+    runSettings.testSeconds = 0.1;
     const int32_t row = benchRows[rowCount - 1];
     const uint32_t lines = static_cast<uint32_t>(RowBytes(row) / chaseLineBytes);
     auto begin = std::chrono::steady_clock::now();
@@ -155,25 +189,32 @@ int main(int argc, char **argv) {
     madvise(region, programBytes, MADV_NOHUGEPAGE);
     independentLines = static_cast<char *>(region);
     programOrder.resize(programBytes / chaseLineBytes);
-    std::printf("test time %.3f s, %d rounds per size, ns per load\n", runSettings.testSeconds,
-                rounds);
+    std::printf("%d rounds per size and test time, ns per load\n", rounds);
     for (int i = 0; i < rowCount; ++i) {
-        cells[i].row = benchRows[i];
-        char name[64];
-        std::snprintf(name, sizeof name, "chase/%d KB",
-                      RowBytesOf(sizeTable.elementCount[benchRows[i]]) / 1000);
-        benchmark::RegisterBenchmark(name, LatencyCell, &cells[i])
-            ->Iterations(rounds)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int t = 0; t < timeCount; ++t) {
+            CellResult *cell = &cells[i * timeCount + t];
+            cell->row = benchRows[i];
+            cell->milliseconds = testMilliseconds[t];
+            char name[64];
+            std::snprintf(name, sizeof name, "chase/%d KB/%d ms",
+                          RowBytesOf(sizeTable.elementCount[benchRows[i]]) / 1000,
+                          testMilliseconds[t]);
+            benchmark::RegisterBenchmark(name, LatencyCell, cell)
+                ->Iterations(rounds)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%8s %12s %12s %7s\n", "size KB", "program", "independent", "ratio");
-    for (const CellResult &cell : cells)
-        std::printf("%8d %12.2f %12.2f %7.3f\n",
-                    RowBytesOf(sizeTable.elementCount[cell.row]) / 1000, cell.programNs,
-                    cell.independentNs, cell.programNs / cell.independentNs);
+    std::printf("\n%8s %5s %12s %12s %7s\n", "size KB", "ms", "program", "independent", "ratio");
+    for (const CellResult &cell : cells) {
+        if (cell.programNs <= 0) continue;  // left out by --benchmark_filter
+        std::printf("%8d %5d %12.2f %12.2f %7.3f\n",
+                    RowBytesOf(sizeTable.elementCount[cell.row]) / 1000, cell.milliseconds,
+                    cell.programNs, cell.independentNs, cell.programNs / cell.independentNs);
+    }
+    PrintTestTimeSpread();
     PrintBuildCost();
     platform.release(programLines, programBytes);
     munmap(region, programBytes);

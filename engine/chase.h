@@ -46,7 +46,8 @@ extern void *const *chaseEnd;
 
 // Nanoseconds per load along the chain from `start`, chased by `chase`: the hop count grows by
 // AdjustHops from initialChaseHops until one attempt lasts runSettings.testSeconds; that attempt
-// and two more at the same count are timed on engineStopwatch, and the shortest counts. A raised
+// and two more at the same count are timed on engineStopwatch, and the shortest counts. The
+// first call starts at `start`, every later one at the line the one before stopped at. A raised
 // attemptsStopRequested ends it after the attempt under way (its figure is then of no use).
 // Blocks for the attempts' whole length.
 double TimedChase(void *const *start, ChaseFunction chase);

@@ -89,13 +89,17 @@ uint64_t AdjustHops(uint64_t hops, double elapsed, double target) {
 uint64_t chaseHops;
 void *const *chaseEnd;
 
+// Every call walks on from the line the previous one stopped at (the chain is one cycle):
+// starting each at `start` would time the later attempts over a prefix the earlier ones have
+// just left in the caches and the TLB.
 double TimedChase(void *const *start, ChaseFunction chase) {
     const double target = runSettings.testSeconds;
     chaseHops = initialChaseHops;
+    chaseEnd = start;
     double best = 0.0;
     for (;;) {
         Start(&engineStopwatch);
-        chaseEnd = chase(start, chaseHops);
+        chaseEnd = chase(chaseEnd, chaseHops);
         const double elapsed = Elapsed(&engineStopwatch);
         best = elapsed;
         if (elapsed >= target || attemptsStopRequested) break;
@@ -105,7 +109,7 @@ double TimedChase(void *const *start, ChaseFunction chase) {
     }
     for (int attempt = 1; attempt < chaseAttempts && !attemptsStopRequested; ++attempt) {
         Start(&engineStopwatch);
-        chaseEnd = chase(start, chaseHops);
+        chaseEnd = chase(chaseEnd, chaseHops);
         const double elapsed = Elapsed(&engineStopwatch);
         if (elapsed < best) best = elapsed;
     }

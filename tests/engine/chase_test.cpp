@@ -1,6 +1,6 @@
 // The latency kernel and its chains: each chain one cycle through every line (walked and
 // counted), the page-ordered one a page at a time, the same order on every build, the hops
-// followed exactly, and the calibration with fed-in times.
+// followed exactly, and the calibration with fed-in times, each call walking on from the last.
 #include "engine/chase.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +177,70 @@ TEST_F(TimedChaseTest, FirstAttemptLongEnoughIsTheFirstOfThree) {
     const double ns = TimedChase(nullptr, FakeChase);
     EXPECT_EQ(hopsAsked, (std::vector<uint64_t>{100000, 100000, 100000}));
     EXPECT_DOUBLE_EQ(ns, 0.2 * 1e9 / 100000.0);
+}
+
+// A one-cycle chain of pointer-sized slots (slot i points to slot i + 1, the last to the
+// first), and a chase on it that records the slot each call starts at and answers the slot
+// `hops` further on without walking, so that a million-slot ring costs nothing to chase.
+std::vector<void *> ring;
+std::vector<size_t> startSlots;
+
+void *const *RingChase(void *const *start, uint64_t hops) {
+    const size_t slot = static_cast<size_t>(start - ring.data());
+    startSlots.push_back(slot);
+    FakeChase(start, hops);
+    return ring.data() + (slot + hops % ring.size()) % ring.size();
+}
+
+// The calibration and each attempt walk on from where the call before stopped, so that no
+// attempt re-walks lines another has just left in the caches: with fewer hops than slots the
+// calls start at different slots; with more, where the laps end.
+TEST_F(TimedChaseTest, EveryCallStartsWhereThePreviousOneStopped) {
+    struct Case {
+        size_t slots;
+        size_t startSlot;
+        std::vector<int64_t> counts;  // microseconds per call
+        std::vector<uint64_t> hops;
+        std::vector<size_t> starts;
+        size_t end;
+    };
+    const Case cases[] = {
+        // Fewer hops than slots; the first call lasts the test time.
+        {1000003,
+         0,
+         {300000, 200000, 250000},
+         {100000, 100000, 100000},
+         {0, 100000, 200000},
+         300000},
+        // Fewer, after a calibration step.
+        {1000003,
+         5,
+         {50000, 130000, 120000, 125000},
+         {100000, 250001, 250001, 250001},
+         {5, 100005, 350006, 600007},
+         850008},
+        // More hops than slots: many laps, the 4 KB row's 62 lines.
+        {62,
+         61,
+         {1000, 10000, 50000, 130000, 120000, 125000},
+         {100000, 1000000, 10000000, 25000001, 25000001, 25000001},
+         {61, 55, 57, 15, 4, 55},
+         44},
+        {4096, 0, {300000, 200000, 250000}, {100000, 100000, 100000}, {0, 1696, 3392}, 992},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.slots);
+        ring.resize(c.slots);
+        for (size_t i = 0; i < c.slots; ++i) ring[i] = &ring[(i + 1) % c.slots];
+        attemptCounts = c.counts;
+        hopsAsked.clear();
+        startSlots.clear();
+        TimedChase(ring.data() + c.startSlot, RingChase);
+        EXPECT_EQ(hopsAsked, c.hops);
+        EXPECT_EQ(startSlots, c.starts);
+        EXPECT_EQ(static_cast<size_t>(chaseEnd - ring.data()), c.end);
+    }
+    std::vector<void *>().swap(ring);
 }
 
 TEST_F(TimedChaseTest, StopRequestEndsAfterTheAttemptUnderWay) {
