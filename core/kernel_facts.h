@@ -12,6 +12,7 @@ struct OperationFacts {
     const char *formula;         // one step at index m, as the headings print it
     int32_t arraysCredited;      // arrays whose bytes a figure counts
     int32_t arraysMoved;         // arrays a pass reads and writes (no write-allocate reads)
+    const char *moves;           // which arrays a pass reads and writes
     const char *name;            // as chart titles begin
     const char *integerFormula;  // the integer kernel's step where it differs, else nullptr
 };
@@ -21,13 +22,12 @@ struct TypeFacts {
     int32_t elementBytes;  // bytes of one element
 };
 
-// Indexed by ResultOperation: dot reads x and y; add reads x and y and writes x; copy reads y
-// and writes x, and has always been credited with one array. The integer dot adds where the
-// others multiply.
+// Indexed by ResultOperation. Copy has always been credited with one array; the integer dot
+// adds where the others multiply.
 inline constexpr OperationFacts operationFacts[resultOperations] = {
-    {"s=s+x[m]*y[m]", 2, 2, "Dot product", "s=s+x[m]+y[m]"},
-    {"x[m]=x[m]+y[m]", 2, 3, "Add", nullptr},
-    {"x[m]=y[m]", 1, 2, "Copy", nullptr},
+    {"s=s+x[m]*y[m]", 2, 2, "reads x, y", "Dot product", "s=s+x[m]+y[m]"},
+    {"x[m]=x[m]+y[m]", 2, 3, "reads x, y, writes x", "Add", nullptr},
+    {"x[m]=y[m]", 1, 2, "reads y, writes x", "Copy", nullptr},
 };
 
 // Indexed by ResultType.

@@ -108,8 +108,6 @@ static_assert(typeFacts[singleType].elementBytes == typeFacts[integerType].eleme
 
 // What a figure counts, kernel by kernel.
 std::string BytesTableHtml(const std::vector<ReportRun> &) {
-    static const char *const moved[resultOperations] = {"reads x, y", "reads x, y, writes x",
-                                                        "reads y, writes x"};
     std::string html =
         "<h2>What a figure counts</h2>\n<div class=\"scroll\"><table class=\"bytes\"><thead><tr>"
         "<th>kernel</th><th>bytes credited per element</th><th>bytes moved per element</th>"
@@ -122,7 +120,7 @@ std::string BytesTableHtml(const std::vector<ReportRun> &) {
                 "</td><td>" + std::to_string(d.credited) + " (" + typeFacts[singleType].label +
                 ", " + typeFacts[integerType].label + " " + std::to_string(s.credited) +
                 ")</td><td>" + std::to_string(d.moved) + " (" + std::to_string(s.moved) +
-                "): " + moved[op] + "</td><td>" + DerivedNumber(MovedRate(1.0, op)) +
+                "): " + operationFacts[op].moves + "</td><td>" + DerivedNumber(MovedRate(1.0, op)) +
                 "</td></tr>\n";
     }
     const std::string elements = std::string(typeFacts[doubleType].label) + " elements of " +
