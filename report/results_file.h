@@ -37,9 +37,6 @@ int32_t ResultsWriteFailed(FILE *file);
 // Flushes `file`, keeping the errno of a failure in resultsWriteError.
 void FlushResults(FILE *file);
 
-// Closes `file`; 1 when every write, flush and the close itself succeeded, else 0.
-int32_t CloseResultsFile(FILE *file);
-
 // The one writer: formats like printf and writes every "\n" as CR LF. Once a write or flush
 // has failed it writes nothing more, so that the file keeps what was written before.
 void WriteResults(FILE *file, const char *format, ...)
