@@ -170,10 +170,15 @@ void WriteRowLine(FILE *file, int row) {
     FlushResults(file);
 }
 
+void WriteEndStamp(FILE *file) {
+    WriteResults(file, endLineFormat, timestampText);
+    WriteResults(file, "\n");
+}
+
 void WriteEndLine(FILE *file) {
     WriteResults(file, "\n");
-    WriteResults(file, endLineFormat, timestampText);
-    WriteResults(file, "\n\n");
+    WriteEndStamp(file);
+    WriteResults(file, "\n");
 }
 
 void WriteMemoryRatio(FILE *file) {

@@ -60,6 +60,9 @@ void WriteColumnLines(FILE *file, const SectionLayout &layout);
 void WriteSpeedRow(FILE *file, const SectionLayout &layout, int32_t usedBytes,
                    const double *speeds);
 
+// The end stamp of any kind of section (timestampText) and the empty line after it; no flush.
+void WriteEndStamp(FILE *file);
+
 // The section's lines, each group followed by the flush the file's layout asks for. They
 // read the records and change none; the summaries are computed before the tail.
 void WriteSectionHeading(FILE *file);     // title, seconds per test with start time, kernels

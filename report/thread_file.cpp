@@ -24,6 +24,5 @@ void WriteThreadEnd(FILE *file, const ThreadSection &section) {
     WriteResults(file, "\n");
     WriteResults(file, threadSpreadLineFormat, section.worstSpread);
     WriteResults(file, "\n");
-    WriteResults(file, endLineFormat, timestampText);
-    WriteResults(file, "\n");
+    WriteEndStamp(file);
 }
