@@ -1,7 +1,7 @@
 // What the program knows of its kernels, said once: each operation's formula text, the arrays
-// its figure credits and a pass moves, and its chart title; each data type's label and element
-// bytes. The engine checks its kernels against this table when it is compiled; the panels,
-// the results file's headings, the page, the charts and the exports read it.
+// its figure credits and a pass moves, and its name in titles; each data type's label and
+// element bytes. The engine checks its kernels against this table when it is compiled; the
+// panels, the results file's headings, the page, the charts and the exports read it.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,12 @@
 #include "core/results_grid.h"
 
 struct OperationFacts {
-    const char *formula;     // one step at index m, as the headings print it
-    int32_t arraysCredited;  // arrays whose bytes a figure counts
-    int32_t arraysMoved;     // arrays a pass reads and writes (no write-allocate reads)
-    const char *chartTitle;  // the title of its chart
+    const char *formula;         // one step at index m, as the headings print it
+    int32_t arraysCredited;      // arrays whose bytes a figure counts
+    int32_t arraysMoved;         // arrays a pass reads and writes (no write-allocate reads)
+    const char *moves;           // which arrays a pass reads and writes
+    const char *name;            // as chart titles begin
+    const char *integerFormula;  // the integer kernel's step where it differs, else nullptr
 };
 
 struct TypeFacts {
@@ -20,12 +22,12 @@ struct TypeFacts {
     int32_t elementBytes;  // bytes of one element
 };
 
-// Indexed by ResultOperation: dot reads x and y; add reads x and y and writes x; copy reads y
-// and writes x, and has always been credited with one array.
+// Indexed by ResultOperation. Copy has always been credited with one array; the integer dot
+// adds where the others multiply.
 inline constexpr OperationFacts operationFacts[resultOperations] = {
-    {"s=s+x[m]*y[m]", 2, 2, "Dot product  s=s+x[m]*y[m]  (Int: s=s+x[m]+y[m])"},
-    {"x[m]=x[m]+y[m]", 2, 3, "Add  x[m]=x[m]+y[m]"},
-    {"x[m]=y[m]", 1, 2, "Copy  x[m]=y[m]"},
+    {"s=s+x[m]*y[m]", 2, 2, "reads x, y", "Dot product", "s=s+x[m]+y[m]"},
+    {"x[m]=x[m]+y[m]", 2, 3, "reads x, y, writes x", "Add", nullptr},
+    {"x[m]=y[m]", 1, 2, "reads y, writes x", "Copy", nullptr},
 };
 
 // Indexed by ResultType.

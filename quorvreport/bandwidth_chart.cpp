@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kernel_facts.h"
 #include "quorvreport/chart_frame.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/page_parts.h"
@@ -18,14 +19,21 @@ const ChartFrame &frame = sizeChartFrame;
 const int stripHeight = 16;
 const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
-const char *const typeLabels[resultTypes] = {"Dble", "Sngl", "Int"};
 const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
-const char *const chartTitles[resultOperations] = {
-    "Dot product  s=s+x[m]*y[m]  (Int: s=s+x[m]+y[m])", "Add  x[m]=x[m]+y[m]", "Copy  x[m]=y[m]"};
 // Under the dot chart, so that its flat curves are not read as RAM running as fast as L1.
 const char *const dotChartNote[2] = {
     "The dot product is bound by its chain of additions, not by memory: it runs at about one",
     "speed from every level, and Sngl and Int at about half of Dble for the same reason."};
+
+// "Add  x[m]=x[m]+y[m]", and for the dot the integer kernel's own step after it.
+std::string ChartTitleText(int operation) {
+    const OperationFacts &facts = operationFacts[operation];
+    std::string title = std::string(facts.name) + "  " + facts.formula;
+    if (facts.integerFormula)
+        title +=
+            std::string("  (") + typeFacts[integerType].label + ": " + facts.integerFormula + ")";
+    return title;
+}
 
 // Of a median group, the band from the lowest to the highest figure of each size, behind the
 // line of medians.
@@ -156,7 +164,7 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
     double x = frame.left;
     for (int type = 0; type < resultTypes; ++type) {
         svg += LegendLine(x, y, Stroke("#444", "2", typeDashes[type])) +
-               SvgText(x + 34, y, "", typeLabels[type]) + "\n";
+               SvgText(x + 34, y, "", typeFacts[type].label) + "\n";
         x += 90;
     }
     // The source of the levels, a sentence to a line.
@@ -187,7 +195,7 @@ std::string LegendHtml(const std::vector<ReportRun> &runs) {
         html +=
             "<li><svg width=\"30\" height=\"12\" viewBox=\"0 0 30 12\"><line x1=\"1\" "
             "y1=\"6\" x2=\"29\" y2=\"6\" stroke=\"#444\" stroke-width=\"2\"" +
-            Dash(typeDashes[type]) + "/></svg> " + typeLabels[type] + "</li>\n";
+            Dash(typeDashes[type]) + "/></svg> " + typeFacts[type].label + "</li>\n";
     return html + "</ul>\n";
 }
 
@@ -216,7 +224,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
                                 std::string(" data-operation=\"") + operationNames[operation] +
                                     "\" y=\"" + std::to_string(top) + "\"",
                                 *height) +
-                      ChartTitle(frame, HtmlText(chartTitles[operation]));
+                      ChartTitle(frame, HtmlText(ChartTitleText(operation)));
     if (shared.agree) svg += LevelShading(frame, shared.levels);
     svg += Axes(frame, LinearGrid(frame, axis),
                 "size of x and y together (KB of 1000 bytes), log 2 scale", "MB/s");

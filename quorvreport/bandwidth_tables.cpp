@@ -2,6 +2,7 @@
 // MIPS and MFLOPS summaries and its machine lines; and what a figure counts.
 #include <string>
 
+#include "core/kernel_facts.h"
 #include "quorvreport/kernel_bytes.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/page_parts.h"
@@ -25,15 +26,17 @@ std::string Cell(const std::string &text, const char *tag = "td") {
 }
 
 std::string RowsTable(const ReportRun &run) {
-    static const char *const units[resultTypes] = {"Dble", "Sngl", "Int"};
     const ResultsTable &table = run.section.table;
-    std::string html =
-        "<div class=\"scroll\"><table class=\"rows\"><thead><tr><th>Memory</th><th "
-        "colspan=\"3\">s=s+x[m]*y[m] "
-        "Int+</th><th colspan=\"3\">x[m]=x[m]+y[m]</th><th colspan=\"3\">x[m]=y[m]</th>"
-        "<th rowspan=\"3\">level</th></tr>\n<tr><th>KBytes</th>";
+    std::string html = "<div class=\"scroll\"><table class=\"rows\"><thead><tr><th>Memory</th>";
+    // As the file's heading: "Int+" where the integer kernel adds instead.
+    for (const OperationFacts &operation : operationFacts)
+        html += std::string("<th colspan=\"3\">") + operation.formula +
+                (operation.integerFormula ? std::string(" ") + typeFacts[integerType].label + "+"
+                                          : std::string()) +
+                "</th>";
+    html += "<th rowspan=\"3\">level</th></tr>\n<tr><th>KBytes</th>";
     for (int op = 0; op < resultOperations; ++op)
-        for (const char *unit : units) html += Cell(unit, "th");
+        for (const TypeFacts &type : typeFacts) html += Cell(type.label, "th");
     html += "</tr>\n<tr><th>Used</th>";
     for (int i = 0; i < resultColumns; ++i) html += Cell("MB/S", "th");
     html += "</tr></thead><tbody>\n";
@@ -99,12 +102,12 @@ std::string Summaries(const ResultsSection &section) {
 
 }  // namespace
 
+// The single and integer kernels are told of together.
+static_assert(typeFacts[singleType].elementBytes == typeFacts[integerType].elementBytes,
+              "single and integer elements of one size");
+
 // What a figure counts, kernel by kernel.
 std::string BytesTableHtml(const std::vector<ReportRun> &) {
-    static const char *const kernels[resultOperations] = {"dot s=s+x[m]*y[m]", "add x[m]=x[m]+y[m]",
-                                                          "copy x[m]=y[m]"};
-    static const char *const moved[resultOperations] = {"reads x, y", "reads x, y, writes x",
-                                                        "reads y, writes x"};
     std::string html =
         "<h2>What a figure counts</h2>\n<div class=\"scroll\"><table class=\"bytes\"><thead><tr>"
         "<th>kernel</th><th>bytes credited per element</th><th>bytes moved per element</th>"
@@ -112,17 +115,26 @@ std::string BytesTableHtml(const std::vector<ReportRun> &) {
     for (int32_t op = 0; op < resultOperations; ++op) {
         const KernelBytes d = BytesPerElement(op, doubleType);
         const KernelBytes s = BytesPerElement(op, singleType);
-        html += "<tr><td class=\"text\">" + HtmlText(kernels[op]) + "</td><td>" +
-                std::to_string(d.credited) + " (Sngl, Int " + std::to_string(s.credited) +
+        html += "<tr><td class=\"text\">" +
+                HtmlText(std::string(operationNames[op]) + " " + operationFacts[op].formula) +
+                "</td><td>" + std::to_string(d.credited) + " (" + typeFacts[singleType].label +
+                ", " + typeFacts[integerType].label + " " + std::to_string(s.credited) +
                 ")</td><td>" + std::to_string(d.moved) + " (" + std::to_string(s.moved) +
-                "): " + moved[op] + "</td><td>" + DerivedNumber(MovedRate(1.0, op)) +
+                "): " + operationFacts[op].moves + "</td><td>" + DerivedNumber(MovedRate(1.0, op)) +
                 "</td></tr>\n";
     }
+    const std::string elements = std::string(typeFacts[doubleType].label) + " elements of " +
+                                 std::to_string(typeFacts[doubleType].elementBytes) + " bytes, " +
+                                 typeFacts[singleType].label + " and " +
+                                 typeFacts[integerType].label + " of " +
+                                 std::to_string(typeFacts[singleType].elementBytes);
     return html +
            "</tbody></table></div>\n<p class=\"explain\">MB/s counts 10<sup>6</sup> bytes of "
-           "what the program credits (Dble elements of 8 bytes, Sngl and Int of 4), so a copy "
-           "figure is about half of what benchmarks that count the bytes moved print for the same "
-           "loop. --csv and --json give both (mb_per_s and moved_mb_per_s). Sizes are KB of 1000 "
+           "what the program credits (" +
+           elements +
+           "), so a copy figure is about half of what benchmarks that count the bytes moved print "
+           "for the same loop. --csv and --json give both (mb_per_s and moved_mb_per_s). Sizes are "
+           "KB of 1000 "
            "bytes, both arrays together.</p>\n";
 }
 

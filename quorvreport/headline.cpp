@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/kernel_facts.h"
 #include "quorvreport/number_text.h"
 
 namespace {
 
 const int32_t headlineColumn = doubleCopyColumn;
+const std::string headlineKernel =
+    std::string(typeFacts[doubleType].label) + " " + operationNames[copyOperation];
 
 std::string KB(const ReportRun &run, int32_t row) {
     return std::to_string(run.section.table.usedBytes[row] / 1000) + " KB";
@@ -70,8 +73,8 @@ int32_t SharedLastRow(const std::vector<ReportRun> &runs) {
 std::string HeadlineFigures(const ReportRun &run, int32_t sharedLastRow) {
     const ResultsTable &table = run.section.table;
     if (table.rowsMeasured <= 0) return "";
-    std::string text =
-        "Dble copy " + DerivedNumber(table.speeds[0][headlineColumn]) + " MB/s at " + KB(run, 0);
+    std::string text = headlineKernel + " " + DerivedNumber(table.speeds[0][headlineColumn]) +
+                       " MB/s at " + KB(run, 0);
     if (sharedLastRow <= 0) return text;
     if (sharedLastRow >= table.rowsMeasured)
         return text + ", " + std::to_string(4 << sharedLastRow) + " KB not reached";

@@ -1,6 +1,7 @@
 // The short text listing: one line per run.
 #include <string>
 
+#include "core/kernel_facts.h"
 #include "quorvreport/headline.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/outputs.h"
@@ -51,7 +52,9 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
                        SectionStatusName(section.status);
     if (threads.rowsMeasured > 0) {
         const int32_t last = threads.rowsMeasured - 1;
-        line += "  Dble copy " + WholeNumber(threads.speeds[last][doubleCopyColumn]) + " MB/s at " +
+        line += std::string("  ") + typeFacts[doubleType].label + " " +
+                operationNames[copyOperation] + " " +
+                WholeNumber(threads.speeds[last][doubleCopyColumn]) + " MB/s at " +
                 std::to_string(threads.usedBytes[last] / 1000) + " KB";
     }
     if (threads.ended) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/kernel_facts.h"
 #include "core/settings.h"
 #include "quorvreport/chart_frame.h"
 #include "quorvreport/number_text.h"
@@ -17,9 +18,8 @@ namespace {
 
 const ChartFrame &frame = threadChartFrame;
 const double bottom = FrameBottom(frame);
-const char *const curveTitles[resultOperations] = {
-    "Dot product on all threads, Dble  s=s+x[m]*y[m]", "Add on all threads, Dble  x[m]=x[m]+y[m]",
-    "Copy on all threads, Dble  x[m]=y[m]"};
+// The curves and the scaling chart show the double kernels.
+const char *const shownLabel = typeFacts[doubleType].label;
 // The one-thread curve, apart from the thread counts' colours.
 const char singleColour[] = "#222222";
 
@@ -107,7 +107,9 @@ std::string CurveChart(const std::vector<Shown> &shown, bool severalRuns, int op
     std::string svg =
         ChartOpen("thread-chart",
                   std::string(" data-operation=\"") + operationNames[operation] + "\"", height) +
-        ChartTitle(frame, HtmlText(curveTitles[operation]));
+        ChartTitle(frame,
+                   HtmlText(std::string(operationFacts[operation].name) + " on all threads, " +
+                            shownLabel + "  " + operationFacts[operation].formula));
     std::string decades;
     for (double d = axis.lowDecade; d <= axis.highDecade + 1e-9; d += 1) {
         char text[64];
@@ -234,10 +236,10 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
                 if (!Plotted(figure)) continue;
                 const std::string x = Coordinate(X(n)), y = Coordinate(Y(figure));
                 AddPoint(&points, x, y);
-                marks +=
-                    SvgCircle(x, y, "3",
-                              "<title>" + std::string(operationNames[op]) + " Dble, " +
-                                  CountLabel(n) + ": " + WholeNumber(figure) + " MB/s</title>");
+                marks += SvgCircle(x, y, "3",
+                                   "<title>" + std::string(operationNames[op]) + " " + shownLabel +
+                                       ", " + CountLabel(n) + ": " + WholeNumber(figure) +
+                                       " MB/s</title>");
                 break;
             }
         if (points.empty()) continue;
@@ -264,7 +266,7 @@ std::string ScalingChart(const ReportRun &run, bool severalRuns) {
     std::string svg = ChartOpen("scaling-chart", "", height);
     // Higher than the other titles, above the panels' own.
     svg += Text(frame.left, 19,
-                HtmlEscaped("Aggregate MB/s against threads, Dble" +
+                HtmlEscaped(std::string("Aggregate MB/s against threads, ") + shownLabel +
                             (severalRuns ? ", " + RunName(run) : std::string())),
                 "start", " font-size=\"17\" font-weight=\"bold\" fill=\"#222\"");
     const double middle = (frame.left + frame.right) / 2;

@@ -2,11 +2,11 @@
 // spread, and its rows.
 #include <string>
 
+#include "core/kernel_facts.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/page_parts.h"
 
 std::string ThreadTablesHtml(const ReportRun &run) {
-    static const char *const units[resultTypes] = {"Dble", "Sngl", "Int"};
     std::string html;
     for (size_t i = 0; i < run.threadSections.size(); ++i) {
         const ResultsSection &section = run.threadSections[i];
@@ -28,8 +28,8 @@ std::string ThreadTablesHtml(const ReportRun &run) {
         html += "<div class=\"scroll\"><table class=\"thread-rows\" data-threads=\"" +
                 std::to_string(threads.threadCount) + "\"><thead><tr><th>KBytes, all threads</th>";
         for (int op = 0; op < resultOperations; ++op)
-            for (const char *unit : units)
-                html += std::string("<th>") + operationNames[op] + " " + unit + "</th>";
+            for (const TypeFacts &type : typeFacts)
+                html += std::string("<th>") + operationNames[op] + " " + type.label + "</th>";
         html += "<th>spread</th></tr></thead><tbody>\n";
         for (int32_t r = 0; r < threads.rowsMeasured; ++r) {
             html += "<tr><td>" + std::to_string(threads.usedBytes[r] / 1000) + "</td>";

@@ -25,8 +25,7 @@ void WriteLatencyRow(FILE *file, int row) {
 
 void WriteLatencyEnd(FILE *file) {
     WriteResults(file, "\n");
-    WriteResults(file, endLineFormat, timestampText);
-    WriteResults(file, "\n");
+    WriteEndStamp(file);
     WriteResults(file, cachesLineFormat, latencyTable.cachesText);
     WriteResults(file, "\n");
     for (int i = 0; i < latencyNoteCount; ++i) WriteTextLine(file, latencyNoteLines[i]);

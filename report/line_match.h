@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-const int maxLineNumbers = 12;
+#include "core/results_grid.h"
+
+// The most numbers a line holds: a thread row's size, a speed per column and its spread.
+const int maxLineNumbers = 2 + resultColumns;
 
 // What a match yields: the numbers of the numeric conversions in order, and the text of the
 // one "%s" conversion (a span of the line, not terminated).

@@ -92,12 +92,6 @@ void FlushResults(FILE *file) {
     if (std::fflush(file) != 0) NoteWriteError();
 }
 
-int32_t CloseResultsFile(FILE *file) {
-    const bool failed = std::ferror(file) != 0;
-    const bool closed = std::fclose(file) == 0;
-    return !failed && closed ? 1 : 0;
-}
-
 void WriteResults(FILE *file, const char *format, ...) {
     char line[1024];
     std::va_list args;
@@ -176,10 +170,15 @@ void WriteRowLine(FILE *file, int row) {
     FlushResults(file);
 }
 
+void WriteEndStamp(FILE *file) {
+    WriteResults(file, endLineFormat, timestampText);
+    WriteResults(file, "\n");
+}
+
 void WriteEndLine(FILE *file) {
     WriteResults(file, "\n");
-    WriteResults(file, endLineFormat, timestampText);
-    WriteResults(file, "\n\n");
+    WriteEndStamp(file);
+    WriteResults(file, "\n");
 }
 
 void WriteMemoryRatio(FILE *file) {

@@ -37,9 +37,6 @@ int32_t ResultsWriteFailed(FILE *file);
 // Flushes `file`, keeping the errno of a failure in resultsWriteError.
 void FlushResults(FILE *file);
 
-// Closes `file`; 1 when every write, flush and the close itself succeeded, else 0.
-int32_t CloseResultsFile(FILE *file);
-
 // The one writer: formats like printf and writes every "\n" as CR LF. Once a write or flush
 // has failed it writes nothing more, so that the file keeps what was written before.
 void WriteResults(FILE *file, const char *format, ...)
@@ -62,6 +59,9 @@ void WriteColumnLines(FILE *file, const SectionLayout &layout);
 // formats of `layout`; no line end.
 void WriteSpeedRow(FILE *file, const SectionLayout &layout, int32_t usedBytes,
                    const double *speeds);
+
+// The end stamp of any kind of section (timestampText) and the empty line after it; no flush.
+void WriteEndStamp(FILE *file);
 
 // The section's lines, each group followed by the flush the file's layout asks for. They
 // read the records and change none; the summaries are computed before the tail.

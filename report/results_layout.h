@@ -118,21 +118,20 @@ constexpr bool Contains(const char *text, const char *part) {
     return false;
 }
 
-// The kernel headings print the formulas and labels of core/kernel_facts.h.
-static_assert(Contains(kernelHeadingLine, operationFacts[dotOperation].formula) &&
-                  Contains(kernelHeadingLine, operationFacts[addOperation].formula) &&
-                  Contains(kernelHeadingLine, operationFacts[copyOperation].formula) &&
-                  Contains(threadKernelHeadingLine, operationFacts[dotOperation].formula) &&
-                  Contains(threadKernelHeadingLine, operationFacts[addOperation].formula) &&
-                  Contains(threadKernelHeadingLine, operationFacts[copyOperation].formula),
-              "the formulas of the kernel headings");
-static_assert(Contains(columnHeadingLine, typeFacts[doubleType].label) &&
-                  Contains(columnHeadingLine, typeFacts[singleType].label) &&
-                  Contains(columnHeadingLine, typeFacts[integerType].label) &&
-                  Contains(threadColumnHeadingLine, typeFacts[doubleType].label) &&
-                  Contains(threadColumnHeadingLine, typeFacts[singleType].label) &&
-                  Contains(threadColumnHeadingLine, typeFacts[integerType].label),
-              "the labels of the column headings");
+// 1 when every operation's formula stands in `kernelLine` and every type's label in
+// `columnLine`.
+constexpr bool PrintsTheFacts(const char *kernelLine, const char *columnLine) {
+    for (const OperationFacts &operation : operationFacts)
+        if (!Contains(kernelLine, operation.formula)) return false;
+    for (const TypeFacts &type : typeFacts)
+        if (!Contains(columnLine, type.label)) return false;
+    return true;
+}
+
+// The kernel headings print the formulas and labels of core/kernel_facts.h, a new kernel's too.
+static_assert(PrintsTheFacts(kernelHeadingLine, columnHeadingLine) &&
+                  PrintsTheFacts(threadKernelHeadingLine, threadColumnHeadingLine),
+              "the formulas and labels of the headings");
 
 // The machine line of this program's own sections (latency, threads), just above the empty
 // line before their description lines: the label, then "key value" fields, each separated by

@@ -6,7 +6,8 @@
 # chart one series per run and data type, and the cache levels must be labelled (shaded, or
 # in a strip per run) with their source said. Screenshots are saved for people to look at.
 # Usage: browser_test.sh PROGRAM BUILD_DIR
-set -euo pipefail
+source "$(dirname "$0")/../support/test_preamble.sh"
+set -eo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$1
 out=$2/quorvreport-browser
@@ -19,10 +20,9 @@ cat "${three[@]}" "${three[@]}" "${three[@]}" "${three[@]}" >"$out/twelve.txt"
 
 browser=$(command -v chromium || command -v chromium-headless-shell || true)
 [ -n "$browser" ] || { echo "no chromium: run scripts/install-deps.sh"; exit 1; }
-# A fresh profile each time, nothing fetched or updated; no sandbox only where it cannot
-# work, as root.
-profile=$(mktemp -d)
-trap 'rm -rf "$profile"' EXIT
+# A fresh profile each time, in the scratch folder, nothing fetched or updated; no sandbox
+# only where it cannot work, as root.
+profile=$work/profile
 flags=(--headless --disable-gpu --no-first-run --disable-background-networking
        --disable-component-update --disable-sync --user-data-dir="$profile" --hide-scrollbars)
 [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
@@ -92,7 +92,7 @@ render latency 400 2800 fixtures/latency-run-1.txt
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
   --screenshot="$screens/quorvreport.png" "file://$out/three.html" >>"$out/chromium.log" 2>&1
 
-python3 - "$out" "$screens" <<'PY'
+python3 - "$out" "$screens" <<'PY' || fail "pages of 1, 3 and 12 runs"
 import json, os, struct, sys
 from html.parser import HTMLParser
 
@@ -223,7 +223,7 @@ PY
 
 # A run with its latency section: a fourth chart, ns per load, both chains; L1, L2, L3 and RAM
 # each on its own, from the latency steps, shading all four charts; the caches it reports.
-python3 - "$out" <<'PY' || exit 1
+python3 - "$out" <<'PY' || fail "latency page"
 import os, re, sys
 out = sys.argv[1]
 errors = []
@@ -268,7 +268,7 @@ timeout 120 "$browser" "${flags[@]}" --hide-scrollbars --window-size=1000,1500 \
   --screenshot="$screens/quorvreport-threads.png" "file://$out/threads-charts.html" \
   >>"$out/chromium.log" 2>&1
 
-python3 - "$out/threads-dom.html" "$out/threads.json" "$screens/quorvreport-threads.png" <<'PY'
+python3 - "$out/threads-dom.html" "$out/threads.json" "$screens/quorvreport-threads.png" <<'PY' || fail "thread page"
 import json, struct, sys
 from html.parser import HTMLParser
 
@@ -328,3 +328,5 @@ if errors:
 print("threads %s: scaling at %s KB, %d curves per operation; screenshot %s" %
       (",".join(map(str, counts)), " and ".join(p["kb"] for p in page.scaling[0]), 1 + len(threads), png))
 PY
+
+finish "browser: all checks passed"

@@ -90,7 +90,8 @@ protected:
         EXPECT_NE(file, nullptr);
         const RunOutcome outcome =
             MeasureThreadSections(file, counts.data(), static_cast<int32_t>(counts.size()));
-        EXPECT_EQ(CloseResultsFile(file), 1);
+        EXPECT_EQ(ResultsWriteFailed(file), 0);
+        EXPECT_EQ(std::fclose(file), 0);
         bytes = ReadFileBytes("ZiraVEDO.txt");
         lines = SplitCrLf(bytes);
         return outcome;

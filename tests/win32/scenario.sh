@@ -3,7 +3,8 @@
 # script serves its requests for screenshots (answering how many colours the picture holds
 # where the driver asked) and for real key presses on the X display.
 # Usage: scenario.sh DRIVER.exe QuorvRun.exe SCREENS-DIR SCENARIO [ARGUMENTS]
-set -uo pipefail
+source "$(dirname "$0")/../support/test_preamble.sh"
+set -o pipefail
 
 driver=$1 program=$2 screens=$3 scenario=$4 arguments=${5:-}
 limit=${SCENARIO_SECONDS:-280}
@@ -11,7 +12,6 @@ name=$scenario${arguments:+-${arguments// /-}}
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-work=$(mktemp -d /tmp/quorvrun-gui.XXXXXX)
 mkdir -p "$work/helper" "$screens"
 rm -f "$screens/$name"-*.png
 cd "$work" || exit 1
@@ -78,5 +78,4 @@ if [ $status -ne 0 ]; then
   [ -f ZiraVEDO.txt ] && cat -A ZiraVEDO.txt | head -80
   import -window root "$screens/$name-failure.png" 2>/dev/null
 fi
-cd / && rm -rf "$work"
 exit $status
