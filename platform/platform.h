@@ -84,6 +84,14 @@ struct Platform {
     void (*yieldThread)();
     // Sleeps the calling thread for about `microseconds` (longer on a coarse system clock).
     void (*sleepMicroseconds)(int32_t microseconds);
+    // A zero-filled block of at least `bytes` in 2 MB pages, every page of it checked to be
+    // one (Linux: an aligned mapping with madvise(MADV_HUGEPAGE), touched, then counted in
+    // /proc/self/smaps; Win32: VirtualAlloc with MEM_LARGE_PAGES under the lock-pages
+    // privilege). nullptr when none can be had, with the reason in `why` ("transparent huge
+    // pages set to never"). Counted with the blocks of allocateZeroed.
+    void *(*allocateHuge)(size_t bytes, char *why, size_t whySize);
+    // Releases a block from allocateHuge; `bytes` is the size it was asked for.
+    void (*releaseHuge)(void *block, size_t bytes);
 };
 
 // The live entries; initialised to the real operations of this build.

@@ -20,6 +20,7 @@
 #include <new>
 
 #include "platform/block_placement.h"
+#include "platform/huge_pages.h"
 #include "platform/line_end.h"
 #include "platform/platform.h"
 
@@ -377,6 +378,7 @@ extern constexpr Platform realPlatform = {
     ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
     AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
     PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
+    AllocateHuge,     ReleaseHuge,
 };
 
 Platform platform = realPlatform;

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/block_placement.h"
+#include "platform/huge_pages.h"
 #include "platform/line_end.h"
 #include "platform/platform.h"
 
@@ -239,6 +240,7 @@ extern constexpr Platform realPlatform = {
     ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
     AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
     PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
+    AllocateHuge,     ReleaseHuge,
 };
 
 Platform platform = realPlatform;

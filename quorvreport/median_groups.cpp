@@ -108,7 +108,7 @@ void FinishGroups(MedianGroups *groups, const std::string &file, std::vector<Rep
         LatencyTable &latency = run.section.latency.table;
         for (int32_t r = 0; r < latency.rowsMeasured && r < resultRows && run.section.hasLatency;
              ++r)
-            for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c) {
+            for (int32_t c = randomChainColumn; c < ChainsMeasured(latency); ++c) {
                 std::vector<double> figures;
                 for (const LatencyTable &member : group.latencies)
                     figures.push_back(member.nanoseconds[r][c]);
