@@ -2,10 +2,11 @@
 # target of that name and, on Linux, a manual page man/<name>.1) and the documents.
 
 if(WIN32)
-  # The Windows download: the programs, the README with what it links to (docs/) and the
-  # copyright file side by side in one folder.
+  # The Windows download: the programs, a README for Windows users (README.md is the source
+  # tree's) with what it links to (docs/), and the copyright file side by side in one folder.
   install(TARGETS ${QR_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES README.md packaging/copyright DESTINATION .)
+  install(FILES packaging/README-Windows.txt DESTINATION . RENAME README.txt)
+  install(FILES packaging/copyright DESTINATION .)
   install(DIRECTORY docs/ DESTINATION docs)
   return()
 endif()

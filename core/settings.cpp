@@ -36,21 +36,28 @@ bool IsScanSpace(char c) {
 
 // Reads a decimal number from `text` the way sscanf's "%d" does: leading white space, an
 // optional sign, the digits up to the first other character. The value is clamped to the
-// int32 range rather than overflowing. Returns 1 and stores the value when there was a
-// digit, else returns 0 and leaves *target unchanged.
-int ScanDecimal(const char *text, int32_t *target) {
+// int32 range rather than overflowing. Returns 0 and leaves *target unchanged when there was
+// no digit; else stores the value and returns scanWhole when it is the whole of the text, or
+// scanPart when the text says more (8.5, 1E0) or the value was clamped.
+enum ScanResult { scanNone, scanWhole, scanPart };
+
+ScanResult ScanDecimal(const char *text, int32_t *target) {
     while (IsScanSpace(*text)) ++text;
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
-    if (*text < '0' || *text > '9') return 0;
+    if (*text < '0' || *text > '9') return scanNone;
     const int64_t limit = negative ? -int64_t(INT32_MIN) : int64_t(INT32_MAX);
     int64_t magnitude = 0;
+    bool clamped = false;
     for (; *text >= '0' && *text <= '9'; ++text) {
         magnitude = magnitude * 10 + (*text - '0');
-        if (magnitude > limit) magnitude = limit;
+        if (magnitude > limit) {
+            magnitude = limit;
+            clamped = true;
+        }
     }
     *target = static_cast<int32_t>(negative ? -magnitude : magnitude);
-    return 1;
+    return clamped || *text ? scanPart : scanWhole;
 }
 
 // Appends `text` to the zero-terminated `buffer` of `size` bytes, `*used` of them in use;
@@ -104,6 +111,7 @@ struct Keywords {
 // Notes keyword `i` and the word after it; whether it is ignored is settled at the end.
 void NoteKeyword(const CommandTokens &split, int i, IgnoredKeyword *note) {
     note->ignored = 1;
+    note->readInPart = 0;
     std::strcpy(note->keyword, split.tokens[i]);
     std::strcpy(note->value, i + 1 < split.count ? split.tokens[i + 1] : "");
 }
@@ -121,12 +129,17 @@ Keywords ReadKeywords(const CommandTokens &split) {
                 keywords.batchMode = 1;
                 break;
             case 'K':
-                if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.kbLimit);
                 NoteKeyword(split, i, &ignoredKeywords.kbLimit);
+                if (hasNext)
+                    ignoredKeywords.kbLimit.readInPart =
+                        ScanDecimal(split.tokens[i + 1], &keywords.kbLimit) == scanPart ? 1 : 0;
                 break;
             case 'M':
-                if (hasNext) ScanDecimal(split.tokens[i + 1], &keywords.milliseconds);
                 NoteKeyword(split, i, &ignoredKeywords.milliseconds);
+                if (hasNext)
+                    ignoredKeywords.milliseconds.readInPart =
+                        ScanDecimal(split.tokens[i + 1], &keywords.milliseconds) == scanPart ? 1
+                                                                                             : 0;
                 break;
             default:
                 break;
@@ -134,6 +147,8 @@ Keywords ReadKeywords(const CommandTokens &split) {
     }
     if (keywords.kbLimit > 0) ignoredKeywords.kbLimit.ignored = 0;
     if (keywords.milliseconds > 0) ignoredKeywords.milliseconds.ignored = 0;
+    ignoredKeywords.kbLimit.valueRead = keywords.kbLimit;
+    ignoredKeywords.milliseconds.valueRead = keywords.milliseconds;
     return keywords;
 }
 

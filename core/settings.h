@@ -57,11 +57,15 @@ struct ShellState {
 };
 
 // A KB or msecs keyword whose value the command-line rules left aside (no number after it,
-// or none above 0), so that a front end can say so. Filled by InitRunSettings.
+// or none above 0) or read otherwise than it was typed, so that a front end can say so.
+// Filled by InitRunSettings, for the last keyword of each letter.
 struct IgnoredKeyword {
-    int32_t ignored;    // 1 when the keyword was given and no value above 0 came of it
-    char keyword[256];  // the keyword as given, upper-cased ("KB", "MSECS")
-    char value[256];    // the word after it, "" when it was the last one
+    int32_t ignored;     // 1 when the keyword was given and no value above 0 came of it
+    int32_t readInPart;  // 1 when the word after it is more than the number read (8.5, 1E0)
+                         // or a number past the 32-bit range, which was clamped
+    int32_t valueRead;   // the value the rules use, 0 when none
+    char keyword[256];   // the keyword as given, upper-cased ("KB", "MSECS")
+    char value[256];     // the word after it, "" when it was the last one
 };
 
 struct IgnoredKeywords {

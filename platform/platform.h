@@ -32,6 +32,16 @@ struct CacheSizes {
     uint32_t l3KB;
 };
 
+// What the operating system says of the host for the machine line; "" where it will not say.
+struct HostFacts {
+    char hostName[64];   // the host's (computer's) name
+    char osName[32];     // "Linux", "Windows"
+    char osRelease[64];  // the kernel release (uname), or the Windows version numbers
+    char hugePages[16];  // Linux transparent huge pages mode: "always", "madvise", "never"
+    int32_t smt;         // 1 when SMT (hyper-threading) is on, 0 when off, -1 when unknown
+    char governor[32];   // the CPU frequency governor of the first CPU (Linux cpufreq)
+};
+
 // A thread that startThread began; opaque to everyone but the platform file.
 typedef void *ThreadHandle;
 
@@ -84,6 +94,9 @@ struct Platform {
     void (*yieldThread)();
     // Sleeps the calling thread for about `microseconds` (longer on a coarse system clock).
     void (*sleepMicroseconds)(int32_t microseconds);
+    // Fills *facts (all of it, "" and -1 where the system will not say). Reads a few small
+    // system files on Linux; never blocks for long.
+    void (*readHostFacts)(HostFacts *facts);
     // A zero-filled block of at least `bytes` in 2 MB pages, every page of it checked to be
     // one (Linux: an aligned mapping with madvise(MADV_HUGEPAGE), touched, then counted in
     // /proc/self/smaps; Win32: VirtualAlloc with MEM_LARGE_PAGES under the lock-pages

@@ -371,6 +371,39 @@ void SleepMicroseconds(int32_t microseconds) {
 
 }  // namespace
 
+// The first line of a small system file, without its line end, into `text`; "" when absent.
+void ReadFirstLine(const char *path, char *text, size_t size) {
+    text[0] = 0;
+    FILE *file = fopen(path, "r");
+    if (!file) return;
+    if (!fgets(text, static_cast<int>(size), file)) text[0] = 0;
+    fclose(file);
+    text[strcspn(text, "\r\n")] = 0;
+}
+
+void ReadHostFacts(HostFacts *facts) {
+    *facts = HostFacts();
+    facts->smt = -1;
+    if (gethostname(facts->hostName, sizeof facts->hostName - 1) != 0) facts->hostName[0] = 0;
+    utsname names;
+    if (uname(&names) == 0) {
+        snprintf(facts->osName, sizeof facts->osName, "%.31s", names.sysname);
+        snprintf(facts->osRelease, sizeof facts->osRelease, "%.63s", names.release);
+    }
+    // "always [madvise] never": the mode in force is the one in brackets.
+    char line[128];
+    ReadFirstLine("/sys/kernel/mm/transparent_hugepage/enabled", line, sizeof line);
+    const char *open = strchr(line, '[');
+    const char *close = open ? strchr(open, ']') : nullptr;
+    if (close)
+        snprintf(facts->hugePages, sizeof facts->hugePages, "%.*s",
+                 static_cast<int>(close - open - 1), open + 1);
+    ReadFirstLine("/sys/devices/system/cpu/smt/active", line, sizeof line);
+    if (line[0] == '0' || line[0] == '1') facts->smt = line[0] - '0';
+    ReadFirstLine("/sys/devices/system/cpu/cpu0/cpufreq/scaling_governor", facts->governor,
+                  sizeof facts->governor);
+}
+
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
     QueryCounter,     QueryFrequency,        AllocateZeroed,     Release,
@@ -378,7 +411,7 @@ extern constexpr Platform realPlatform = {
     ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
     AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
     PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
-    AllocateHuge,     ReleaseHuge,
+    ReadHostFacts,    AllocateHuge,          ReleaseHuge,
 };
 
 Platform platform = realPlatform;

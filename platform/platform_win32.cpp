@@ -3,6 +3,7 @@
 #include <cpuid.h>
 #include <errno.h>
 #include <io.h>
+#include <stdio.h>
 #include <string.h>
 #include <windows.h>
 #include <x86intrin.h>
@@ -233,6 +234,41 @@ void SleepMicroseconds(int32_t microseconds) {
 
 }  // namespace
 
+// SMT is on when some core lists more than one logical processor.
+int32_t SmtOfCores() {
+    DWORD bytes = 0;
+    GetLogicalProcessorInformation(nullptr, &bytes);
+    if (bytes == 0) return -1;
+    SYSTEM_LOGICAL_PROCESSOR_INFORMATION *info =
+        static_cast<SYSTEM_LOGICAL_PROCESSOR_INFORMATION *>(HeapAlloc(GetProcessHeap(), 0, bytes));
+    if (!info) return -1;
+    int32_t smt = -1;
+    if (GetLogicalProcessorInformation(info, &bytes)) {
+        for (DWORD i = 0; i < bytes / sizeof *info; ++i) {
+            if (info[i].Relationship != RelationProcessorCore) continue;
+            if (smt < 0) smt = 0;
+            if (info[i].ProcessorCore.Flags == 1) smt = 1;
+        }
+    }
+    HeapFree(GetProcessHeap(), 0, info);
+    return smt;
+}
+
+// Windows has no transparent huge pages and no readable governor; those stay "".
+void ReadHostFacts(HostFacts *facts) {
+    *facts = HostFacts();
+    DWORD size = sizeof facts->hostName;
+    if (!GetComputerNameA(facts->hostName, &size)) facts->hostName[0] = 0;
+    strcpy(facts->osName, "Windows");
+    OsVersion version;
+    ReadOsVersion(&version);
+    snprintf(facts->osRelease, sizeof facts->osRelease, "%lu.%lu.%lu",
+             static_cast<unsigned long>(version.majorVersion),
+             static_cast<unsigned long>(version.minorVersion),
+             static_cast<unsigned long>(version.buildNumber));
+    facts->smt = SmtOfCores();
+}
+
 // constexpr, so that `platform` below is filled before any code runs.
 extern constexpr Platform realPlatform = {
     QueryCounter,     QueryFrequency,        AllocateZeroed,     Release,
@@ -240,7 +276,7 @@ extern constexpr Platform realPlatform = {
     ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
     AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
     PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
-    AllocateHuge,     ReleaseHuge,
+    ReadHostFacts,    AllocateHuge,          ReleaseHuge,
 };
 
 Platform platform = realPlatform;

@@ -2,7 +2,8 @@
 // filters and groups by (run, machine, size, cache level, kernel). KB of 1000 bytes for
 // sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes. A run's
 // thread sections follow its own rows, with their thread count and, in a last column that
-// only files with thread sections get, the row's spread of the threads' times.
+// only files with thread sections get, the row's spread of the threads' times; files whose
+// runs name their machine end every line with its CPU name, host and OS.
 #include <cstring>
 
 #include "quorvreport/kernel_bytes.h"
@@ -26,6 +27,25 @@ std::string RunFields(const ReportRun &run, const ResultsSection &section) {
            (machine.hasCpu ? machine.modelCode : "") + "," +
            (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
            (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
+}
+
+// What the survey found, and whether the heading line is out.
+struct CsvState {
+    int32_t threads;         // 1 when a run has thread sections: every line has a spread column
+    int32_t latency;         // 1 when a run has latency figures: a column for them
+    int32_t machine;         // 1 when a run has a machine line: the cpu_name, host, os columns
+    int32_t headingWritten;  // 1 once the heading line is out
+};
+
+CsvState csv;
+
+// The machine line's columns at the end of every line, when a run of the survey has one.
+std::string MachineColumns(const ReportRun &run) {
+    if (!csv.machine) return "";
+    const MachineLine *machine = MachineLineOf(run);
+    if (!machine) return ",,,";
+    return "," + CsvField(machine->cpuName) + "," + CsvField(machine->host) + "," +
+           CsvField(machine->os);
 }
 
 // A thread section's lines: aggregate figures, no cache level, the row's spread.
@@ -63,30 +83,24 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
             const std::string line = front + std::to_string(latency.table.usedBytes[r] / 1000) +
                                      "," + LevelOfRow(run.levels, r) + ",latency," + chains[chain] +
                                      (threads ? ",,,," : ",,,") +
-                                     Hundredths(latency.table.nanoseconds[r][chain]) + "\n";
+                                     Hundredths(latency.table.nanoseconds[r][chain]) +
+                                     MachineColumns(run) + "\n";
             std::fputs(line.c_str(), out);
         }
 }
-
-// What the survey found, and whether the heading line is out.
-struct CsvState {
-    int32_t threads;         // 1 when a run has thread sections: every line has a spread column
-    int32_t latency;         // 1 when a run has latency figures: a column for them
-    int32_t headingWritten;  // 1 once the heading line is out
-};
-
-CsvState csv;
 
 }  // namespace
 
 void StartCsvSurvey() {
     csv.threads = 0;
     csv.latency = 0;
+    csv.machine = 0;
 }
 
 void SurveyCsvRun(const ReportRun &run) {
     if (!run.threadSections.empty()) csv.threads = 1;
     if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
+    if (MachineLineOf(run)) csv.machine = 1;
 }
 
 void WriteCsvStart(FILE *) {
@@ -109,10 +123,12 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
                             "mb_per_s,moved_mb_per_s",
                    out);
         std::fputs(threads ? ",spread" : "", out);
-        std::fputs(latency ? ",ns_per_load\n" : "\n", out);
+        std::fputs(latency ? ",ns_per_load" : "", out);
+        std::fputs(csv.machine ? ",cpu_name,host,os\n" : "\n", out);
         csv.headingWritten = 1;
     }
-    const char *const end = latency ? ",\n" : "\n";
+    const std::string endText = (latency ? "," : "") + MachineColumns(run) + "\n";
+    const char *const end = endText.c_str();
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section);
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {

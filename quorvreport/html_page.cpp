@@ -60,6 +60,7 @@ std::string Overview(const std::vector<ReportRun> &runs) {
     for (size_t i = 0; i < runs.size(); ++i)
         html += "<li class=\"run-summary\">" + RunSwatch(i) + " <strong>run " +
                 std::to_string(i + 1) + ": " + HtmlText(RunName(runs[i])) +
+                (MachineName(runs[i]).empty() ? "" : " \u00b7 " + HtmlText(MachineName(runs[i]))) +
                 "</strong>: " + HtmlText(RunSummary(runs[i], shared)) + "</li>\n";
     html += "</ul>\n";
     // Many runs make many lines per chart: repeats read better as their medians.

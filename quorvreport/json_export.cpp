@@ -108,6 +108,20 @@ Json Machine(const ResultsSection &section) {
     return json;
 }
 
+// The machine line's fields, null where it says unknown.
+Json MachineJson(const MachineLine &machine) {
+    const auto text = [](const char *value) {
+        return value[0] ? Json(CleanText(value)) : Json(nullptr);
+    };
+    return Json{{"cpuName", text(machine.cpuName)},
+                {"host", text(machine.host)},
+                {"os", text(machine.os)},
+                {"transparentHugePages", text(machine.hugePages)},
+                {"smt", text(machine.smt)},
+                {"governor", text(machine.governor)},
+                {"hypervisor", text(machine.hypervisor)}};
+}
+
 Json Latency(const ReportRun &run) {
     const LatencyResults &latency = run.section.latency;
     Json rows = Json::array();
@@ -226,6 +240,9 @@ void WriteJsonRun(FILE *out, const ReportRun &run) {
     if (section.hasLatency) item["latency"] = Latency(run);
     // Only runs with thread sections have the key, so that other files read as before.
     if (!run.threadSections.empty()) item["threadSections"] = ThreadSections(run);
+    // Only runs whose sections name their machine, likewise.
+    if (const MachineLine *machine = MachineLineOf(run))
+        item["machineLine"] = MachineJson(*machine);
     const std::string text = item.dump(2);
     std::string indented = jsonRunsWritten++ > 0 ? ",\n    " : "\n    ";
     indented.reserve(text.size() + text.size() / 8);

@@ -112,7 +112,11 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
         entries += "<g class=\"legend-entry\">" +
                    LegendLine(frame.left, y, Stroke(RunColour(i), "3", "")) +
                    SvgText(frame.left + 36, y, "",
-                           HtmlText(RunName(runs[i])) + " \u00b7 " + HtmlText(latency.startText) +
+                           HtmlText(RunName(runs[i])) + " \u00b7 " +
+                               (MachineName(runs[i]).empty()
+                                    ? ""
+                                    : HtmlText(MachineName(runs[i])) + " \u00b7 ") +
+                               HtmlText(latency.startText) +
                                " \u00b7 caches reported: " + HtmlText(latency.table.cachesText)) +
                    "</g>\n";
         y += legendLine;

@@ -22,7 +22,24 @@ std::string RunName(const ReportRun &run) {
     return name + " (median of " + std::to_string(run.members.size()) + ")";
 }
 
+const MachineLine *MachineLineOf(const ReportRun &run) {
+    if (run.section.hasLatency && run.section.latency.machineLine.present)
+        return &run.section.latency.machineLine;
+    for (const ResultsSection &threads : run.threadSections)
+        if (threads.machineLine.present) return &threads.machineLine;
+    return nullptr;
+}
+
+std::string MachineName(const ReportRun &run) {
+    const MachineLine *machine = MachineLineOf(run);
+    if (!machine) return "";
+    const std::string cpu = machine->cpuName[0] ? machine->cpuName : "unnamed CPU";
+    return machine->host[0] ? cpu + " on " + machine->host : cpu;
+}
+
 std::string CpuText(const ReportRun &run) {
+    const MachineLine *machine = MachineLineOf(run);
+    if (machine) return MachineName(run) + (machine->os[0] ? std::string(", ") + machine->os : "");
     if (!run.section.hasMachine) return "no CPU line (run not completed)";
     return Trimmed(run.section.machine.cpuLine);
 }

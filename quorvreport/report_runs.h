@@ -34,6 +34,12 @@ struct ReportRun {
 std::string RunName(const ReportRun &run);
 // The sections of a median group as "1-3,5"; of a single section, its number.
 std::string SectionNumbers(const ReportRun &run);
-// The CPU line of the machine description without its leading space, or a note that the
-// section has none.
+// The machine line of the run's own sections (its latency section's, else its first thread
+// section's); nullptr when it has none, as runs of older files.
+const MachineLine *MachineLineOf(const ReportRun &run);
+// "CPU NAME on HOST" from the machine line, "" without one.
+std::string MachineName(const ReportRun &run);
+// The CPU name and host with the operating system from the machine line; without one, the CPU
+// line of the machine description without its leading space, or a note that the section has
+// none.
 std::string CpuText(const ReportRun &run);

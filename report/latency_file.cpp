@@ -4,6 +4,7 @@
 #include "report/latency_file.h"
 
 #include "report/latency_table.h"
+#include "report/machine_line.h"
 #include "report/results_file.h"
 #include "report/results_layout.h"
 
@@ -39,5 +40,6 @@ void WriteLatencyEnd(FILE *file) {
         WriteResults(file, hugeAbsentLineFormat, latencyTable.hugeAbsentText);
         WriteResults(file, "\n");
     }
+    WriteMachineLine(file);
     WriteResults(file, "\n");
 }

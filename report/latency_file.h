@@ -6,4 +6,5 @@
 void WriteLatencyHeading(FILE *file);       // title and start line, each with its empty line
 void WriteLatencyColumns(FILE *file);       // the two heading lines and an empty line; flush
 void WriteLatencyRow(FILE *file, int row);  // one finished row; flush
-void WriteLatencyEnd(FILE *file);  // end time, caches and notes lines, an empty line (no flush)
+// End time, caches, notes and machine lines, an empty line (no flush).
+void WriteLatencyEnd(FILE *file);

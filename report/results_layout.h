@@ -151,3 +151,10 @@ static_assert(Contains(columnHeadingLine, typeFacts[doubleType].label) &&
                   Contains(threadColumnHeadingLine, typeFacts[singleType].label) &&
                   Contains(threadColumnHeadingLine, typeFacts[integerType].label),
               "the labels of the column headings");
+
+// The machine line of this program's own sections (latency, threads), just above the empty
+// line before their description lines: the label, then "key value" fields, each separated by
+// the separator (machine_line.cpp), in the order cpu, host, os, thp, smt, governor,
+// hypervisor. A value that is not known is "unknown".
+constexpr char machineLineLabel[] = " Machine: ";
+constexpr char machineFieldSeparator[] = "; ";

@@ -373,6 +373,9 @@ bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length) {
             const int32_t closing =
                 ReadLatencyClosingLine(latency.table, reader->step++, line, length);
             if (closing >= 0) return closing == 1;
+            if (!latency.machineLine.present &&
+                ReadMachineLineText(line, length, &latency.machineLine))
+                return true;
             reader->state = latencyMachineLines;
             reader->step = 1;
             return length == 0;
@@ -467,6 +470,10 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
         case inSummaries:
             return ReadSummaryLine(reader, line, length);
         case inMachineLines:
+            if (section.kind == threadSection && reader->step == 0 &&
+                !section.machineLine.present &&
+                ReadMachineLineText(line, length, &section.machineLine))
+                return true;
             return ReadMachineLine(reader, line, length, section.machine, section.hasMachine);
         case afterBandwidth:
             return length == 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "report/latency_table.h"
+#include "report/machine_line.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
 #include "sysinfo/system_description.h"
@@ -39,6 +40,7 @@ struct LatencyResults {
     LatencyTable table;
     SystemDescription machine;  // as in ResultsSection
     int32_t hasMachine;
+    MachineLine machineLine;  // the machine line above them; its `present` 0 in older files
 };
 
 enum SectionKind : int32_t {
@@ -68,6 +70,9 @@ struct ResultsSection {
     // all else zero. hasMachine is 1 when all three lines were read.
     SystemDescription machine;
     int32_t hasMachine;
+    // A thread section's machine line above them; `present` 0 in older files and in a
+    // single-thread section, which has none.
+    MachineLine machineLine;
     // 1 when a latency section follows this completed section (the same run wrote both).
     int32_t hasLatency;
     LatencyResults latency;

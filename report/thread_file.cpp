@@ -2,6 +2,8 @@
 // spread and end lines, each from results_layout.h, through the one CR LF writer.
 #include "report/thread_file.h"
 
+#include "core/settings.h"
+#include "report/machine_line.h"
 #include "report/results_file.h"
 #include "report/results_layout.h"
 
@@ -25,5 +27,6 @@ void WriteThreadEnd(FILE *file, const ThreadSection &section) {
     WriteResults(file, threadSpreadLineFormat, section.worstSpread);
     WriteResults(file, "\n");
     WriteResults(file, endLineFormat, timestampText);
+    WriteMachineLine(file);
     WriteResults(file, "\n");
 }

@@ -11,4 +11,5 @@
 void WriteThreadHeading(FILE *file, int32_t threadCount);  // title, seconds and start, kernels
 void WriteThreadColumnHeading(FILE *file);                 // data types, units, empty line
 void WriteThreadRowLine(FILE *file, const ThreadSection &section, int row);
-void WriteThreadEnd(FILE *file, const ThreadSection &section);  // spread and end lines (no flush)
+// Spread, end and machine lines (no flush).
+void WriteThreadEnd(FILE *file, const ThreadSection &section);

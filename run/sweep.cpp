@@ -32,13 +32,18 @@ FILE *OpenForTheRun(int64_t *keptBytes) {
     // A pipe takes the rows without blocking (the file is opened for reading too), and they
     // are gone unless someone reads them; a socket cannot be opened at all.
     shellState.resultsFileError = 0;
-    const int32_t kind = KindOfPath(resultsFileName);
-    FILE *file = kind == pathKeeps ? OpenResultsFile(resultsFileName) : nullptr;
+    const char *path = ResultsFilePath();
+    const int32_t kind = KindOfPath(path);
+    FILE *file = kind == pathKeeps ? OpenResultsFile(path) : nullptr;
     if (kind == pathKeeps && !file) shellState.resultsFileError = errno;
-    if (kind == pathIsPipe)
-        shellState.failureDetail =
-            QR_RESULTS_FILE_NAME " is a named pipe (FIFO): what is written into it would be lost";
-    if (kind == pathIsSocket) shellState.failureDetail = QR_RESULTS_FILE_NAME " is a socket";
+    static char pathDetail[maxResultsPath + 80];
+    if (kind == pathIsPipe || kind == pathIsSocket) {
+        std::snprintf(pathDetail, sizeof pathDetail, "%s is %s", path,
+                      kind == pathIsPipe
+                          ? "a named pipe (FIFO): what is written into it would be lost"
+                          : "a socket");
+        shellState.failureDetail = pathDetail;
+    }
     if (file && !LockForOneWriter(file)) {
         // A second run at the same time would interleave its lines with ours.
         std::fclose(file);

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "resources/resource.h"
 #include "run/sweep.h"
+#include "sysinfo/machine_identity.h"
 #include "sysinfo/system_description.h"
 
 void ReadStartupRecords(char *commandLine) {
@@ -16,6 +17,7 @@ void ReadStartupRecords(char *commandLine) {
     std::memcpy(systemDescription.startMemoryLine, systemDescription.memoryLine,
                 sizeof systemDescription.startMemoryLine);
     InitRunSettings(systemDescription.totalPhysBytes, systemDescription.availVirtualBytes);
+    DescribeMachine();
 }
 
 namespace {

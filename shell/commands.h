@@ -6,7 +6,8 @@
 
 // The records the program starts from, in this order: the command line (upper-cased in place,
 // so pass a copy), the machine description, with its memory line kept for the end of every
-// run, and the settings that follow from the memory, the address space and the command line.
+// run, the settings that follow from the memory, the address space and the command line, and
+// the machine's identity for the machine lines.
 // Blocks for the clock measurement (at least 0.1 s).
 void ReadStartupRecords(char *commandLine);
 

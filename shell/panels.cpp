@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/extra_options.h"
 #include "core/kernel_facts.h"
 #include "report/latency_table.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
-#include "resources/program_text.h"
 
 const int panelTabStops[panelTabStopCount] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
 
@@ -200,7 +200,8 @@ void BuildTestPanel(PanelContents *panel) {
     AddLine(notes, "Maximum RAM size to be tested %d KB at %10.3f seconds per test.",
             runSettings.maxTestedKB, runSettings.testSeconds);
     AddLine(notes, "RAM size from GlobalMemoryStatus %d KB", runSettings.ramKB);
-    AddLine(notes, "After running, results should be in file " QR_RESULTS_FILE_NAME " and above");
+    // The file --results names, where one does: the line is cut to the panel's width.
+    AddLine(notes, "After running, results should be in file %s and above", ResultsFilePath());
 
     if (!resultsTable.resultsAvailable) {
         AddLine(results, "Batch Command %.*s", commandShown, runSettings.commandText);

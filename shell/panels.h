@@ -12,9 +12,9 @@ const int panelHeadingLines = 6;
 // title, an empty line and two heading lines, then an empty line.
 const int panelLatencyHeadingLines = 6;
 
-// The list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal puts
-// a stop at 3/10 of a character per unit (TabStopColumn in shell/terminal/text_layout.h),
-// which keeps every speed under its heading in a fixed-pitch font.
+// The list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal reads
+// from them which field a TAB reaches (TabStopColumn in shell/text_layout.h) and
+// puts each cell in that field of its own, so every speed stays under its heading.
 const int panelTabStopCount = 10;
 extern const int panelTabStops[panelTabStopCount];
 

@@ -11,15 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "resources/program_text.h"
+#include "core/extra_options.h"
 #include "shell/panels.h"
-#include "shell/terminal/text_layout.h"
+#include "shell/text_layout.h"
 
 namespace {
-
-// A field of seven figures and its blank per stop: the nine speeds of a row and its size
-// take 79 columns.
-const int consoleFieldWidth = 8;
 
 struct BatchConsole {
     int onTerminal;                    // standard output is a terminal: the row under way is drawn
@@ -97,8 +93,8 @@ void FlushConsole() {
     console.failureTold = 1;
     std::fprintf(stderr,
                  "QuorvRun: cannot write the Running Log to standard output (%s); the run goes "
-                 "on and its results go to " QR_RESULTS_FILE_NAME "\n",
-                 std::strerror(error ? error : EIO));
+                 "on and its results go to %s\n",
+                 std::strerror(error ? error : EIO), ResultsFilePath());
     std::fflush(stderr);
 }
 
@@ -107,7 +103,7 @@ void FlushConsole() {
 void StartBatchConsole() {
     console = BatchConsole();
     TabStopColumns(panelTabStops, panelTabStopCount, console.listStops);
-    for (int i = 0; i < panelTabStopCount; ++i) console.consoleStops[i] = i * consoleFieldWidth;
+    ConsoleStopColumns(console.consoleStops, panelTabStopCount);
     console.onTerminal = isatty(STDOUT_FILENO);
 }
 

@@ -153,12 +153,14 @@ void DrawFrame(int y, int x, int height, int width, const char *caption, TextSty
     if (caption) PutText(y, x + 2, caption, width - 4, captionStyle);
 }
 
-void PutTeeDown(int y, int x) {
-    mvaddch(y, x, ACS_TTEE);
+void DrawRule(int y, int x, int width, const char *caption, TextStyle captionStyle) {
+    if (y < 0 || y >= LINES) return;
+    for (int i = 0; i < width && x + i < COLS; ++i) mvaddch(y, x + i, ACS_HLINE);
+    if (caption) PutText(y, x + 2, caption, width - 4, captionStyle);
 }
 
-void PutTeeRight(int y, int x) {
-    mvaddch(y, x, ACS_LTEE);
+void PutTeeDown(int y, int x) {
+    mvaddch(y, x, ACS_TTEE);
 }
 
 int ReadScreenKey() {

@@ -55,10 +55,10 @@ int MnemonicWidth(const char *text);
 void Fill(int y, int x, int width, TextStyle style);
 // A box with its caption (if any) in the top border; the inside is cleared.
 void DrawFrame(int y, int x, int height, int width, const char *caption, TextStyle captionStyle);
-// Where a line of one box meets the border of another: a T pointing down from a top border,
-// or right from a left border.
+// A horizontal line `width` columns long with its caption (if any) near its start.
+void DrawRule(int y, int x, int width, const char *caption, TextStyle captionStyle);
+// Where the side of a box meets a rule or a top border: a T pointing down.
 void PutTeeDown(int y, int x);
-void PutTeeRight(int y, int x);
 
 // Blocks for the next key: an ESC followed at once by another key reads as that key with
 // altFlag (how terminals send Alt), a longer sequence as ignoredKey, a lone ESC as escapeKey.

@@ -2,51 +2,51 @@
 #include "shell/terminal/list_view.h"
 
 #include "shell/terminal/curses_layer.h"
-#include "shell/terminal/text_layout.h"
+#include "shell/terminal/list_layout.h"
+#include "shell/text_layout.h"
 
 namespace {
 
 const int wheelLines = 3;
 
-int stops[panelTabStopCount];  // the list tab stops in columns
+// The list laid out for the window it is in; one at a time, redone at every use.
+ShownList shown;
 
-int WidestLine(const PanelList &list) {
-    int widest = 0;
-    char text[4 * panelLineSize];
-    for (int i = 0; i < list.count; ++i) {
-        int width = ExpandTabs(list.lines[i], stops, panelTabStopCount, text, sizeof text);
-        if (width > widest) widest = width;
-    }
-    return widest;
+ListWindow LayOut(const PanelList &list, ListView *view, const ListPlace &place) {
+    LayOutList(list, view->fixedLines, place.width, &shown);
+    const ListWindow window =
+        PlaceWindow(shown, view->top, view->freeScroll ? -1 : list.selected, place.rows);
+    view->top = window.top;
+    return window;
 }
 
 }  // namespace
 
-void SetListTabStops(const int *dialogUnits, int count) {
-    TabStopColumns(dialogUnits, count, stops);
+void DrawList(const PanelList &list, ListView *view, const ListPlace &place) {
+    const ListWindow window = LayOut(list, view, place);
+    view->offset = ClampOffset(view->offset, shown.widest, place.width);
+    for (int row = 0; row < place.rows; ++row) {
+        const int index = ShownLineAt(shown, window, row);
+        if (index < 0) break;
+        const ShownLine &line = shown.lines[index];
+        const TextStyle style = line.line == list.selected ? reverseText : plainText;
+        const int skipped = line.scrolls ? view->offset : 0;
+        Fill(place.y + row, place.x, place.width, style);
+        if (skipped < line.width)
+            PutText(place.y + row, place.x, line.text + skipped, place.width, style);
+    }
+    const int right = place.x + place.width - 1;
+    const int below = place.y + place.rows;
+    if (window.top > 0) PutText(place.y - 1, right, "^", 1, boldText);
+    if (window.top + window.scrollRows < window.scrollCount)
+        PutText(below, right, "v", 1, boldText);
+    if (view->offset > 0) PutText(below, place.x, "<", 1, boldText);
+    if (view->offset + place.width < shown.widest) PutText(below, right - 1, ">", 1, boldText);
 }
 
-void DrawList(const PanelList &list, ListView *view, const ListPlace &place) {
-    const int y = place.y;
-    const int x = place.x;
-    const int rows = place.rows;
-    const int width = place.width;
-    view->top = ScrollTop(view->top, view->freeScroll ? -1 : list.selected, rows, list.count);
-    const int widest = WidestLine(list);
-    view->offset = ClampOffset(view->offset, widest, width);
-    char text[4 * panelLineSize];
-    for (int r = 0; r < rows && view->top + r < list.count; ++r) {
-        const int index = view->top + r;
-        const int length =
-            ExpandTabs(list.lines[index], stops, panelTabStopCount, text, sizeof text);
-        const TextStyle style = index == list.selected ? reverseText : plainText;
-        Fill(y + r, x, width, style);
-        if (view->offset < length) PutText(y + r, x, text + view->offset, width, style);
-    }
-    if (view->top > 0) PutText(y, x + width, "^", 1, boldText);
-    if (view->top + rows < list.count) PutText(y + rows - 1, x + width, "v", 1, boldText);
-    if (view->offset > 0) PutText(y + rows, x, "<", 1, boldText);
-    if (view->offset + width < widest) PutText(y + rows, x + width - 1, ">", 1, boldText);
+int ShownLineCount(const PanelList &list, int width) {
+    LayOutList(list, 0, width, &shown);
+    return shown.count;
 }
 
 void ListKey(PanelList *list, ListView *view, int rows, int key) {
@@ -83,14 +83,16 @@ void ListKey(PanelList *list, ListView *view, int rows, int key) {
     view->freeScroll = 0;
 }
 
-void ListWheel(const PanelList &list, ListView *view, int rows, int steps) {
-    view->top = ScrollTop(view->top + steps * wheelLines, -1, rows, list.count);
+void ListWheel(const PanelList &list, ListView *view, const ListPlace &place, int steps) {
     view->freeScroll = 1;
+    view->top += steps * wheelLines;
+    LayOut(list, view, place);
 }
 
-void ListClick(PanelList *list, ListView *view, int line) {
-    if (view->top + line < list->count) {
-        list->selected = view->top + line;
-        view->freeScroll = 0;
-    }
+void ListClick(PanelList *list, ListView *view, const ListPlace &place, int row) {
+    const ListWindow window = LayOut(*list, view, place);
+    const int index = ShownLineAt(shown, window, row);
+    if (index < 0) return;
+    list->selected = shown.lines[index].line;
+    view->freeScroll = 0;
 }

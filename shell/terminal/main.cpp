@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "core/extra_options.h"
 #include "core/settings.h"
@@ -19,21 +21,34 @@
 
 namespace {
 
-// The command line after the program name, arguments joined by single spaces; cut at the
-// size of commandText, which could hold no more.
-char commandLine[sizeof runSettings.commandText];
-
 const char batchHint[] = " To run in batch mode:\n  QuorvRun Auto [KB nn] [msecs mm]\n";
 
-void JoinArguments(int argc, char **argv) {
-    size_t used = 0;
+bool IsResultsOption(const std::string &argument, size_t length) {
+    if (argument.size() < length) return false;
+    std::string name = argument.substr(0, length);
+    for (char &c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == (length == 9 ? "--results" : "--results=");
+}
+
+// The command line after the program name, arguments joined by single spaces, whole: the
+// options are taken from all of it before the keyword rules cut it. A --results file name
+// with blanks in it is put in double quotes, so that it stays one word.
+std::string JoinArguments(int argc, char **argv) {
+    std::string line;
+    bool resultsValue = false;
     for (int i = 1; i < argc; ++i) {
-        int written = std::snprintf(commandLine + used, sizeof commandLine - used, "%s%s",
-                                    i > 1 ? " " : "", argv[i]);
-        if (written < 0) break;
-        used += static_cast<size_t>(written);
-        if (used >= sizeof commandLine) break;
+        std::string argument = argv[i];
+        const bool blanks = argument.find_first_of(" \t") != std::string::npos;
+        if (blanks && resultsValue) {
+            argument = '"' + argument + '"';
+        } else if (blanks && IsResultsOption(argument, 10)) {
+            argument = argument.substr(0, 10) + '"' + argument.substr(10) + '"';
+        }
+        resultsValue = argument.size() == 9 && IsResultsOption(argument, 9);
+        if (i > 1) line += ' ';
+        line += argument;
     }
+    return line;
 }
 
 int RunBatch() {
@@ -75,18 +90,21 @@ void OpenStandardDescriptors() {
 
 int main(int argc, char **argv) {
     OpenStandardDescriptors();
-    if (argc > 1) {
-        const int status = AnswerHelpOrVersion(argv[1]);
-        if (status >= 0) return status;
-    }
-    InstallTerminalGuards();
-    JoinArguments(argc, argv);
-    // A malformed option stops the program before anything is measured or written.
-    if (!TakeExtraOptions(commandLine, platform.countUsableCpus())) {
+    std::string commandLine = JoinArguments(argc, argv);
+    const int32_t taken = TakeExtraOptions(&commandLine[0], platform.countUsableCpus());
+    if (extraOptions.answer != answerNone) return AnswerHelpOrVersion(extraOptions.answer);
+    // A refused word stops the program before anything is measured or written.
+    if (!taken) {
         std::fprintf(stderr, "QuorvRun: %s\n", extraOptions.refusal);
         return 2;
     }
-    ReadStartupRecords(commandLine);
+    WarnIfCut(commandLine.c_str());
+    InstallTerminalGuards();
+    ReadStartupRecords(&commandLine[0]);
+    if (!CheckThreadCountsFit()) {
+        std::fprintf(stderr, "QuorvRun: %s\n", extraOptions.refusal);
+        return 2;
+    }
     WarnIgnoredKeywords();
     runSettings.escBaseline = 0;
     return runSettings.batchMode ? RunBatch() : RunInteractive();

@@ -85,8 +85,8 @@ int MenuByMnemonic(int key) {
     return -1;
 }
 
-// The pop-up's top edge lies on the dialog's top border and, at column 0, its left edge on
-// the dialog's left border, so no border shows twice; where the lines meet they join.
+// The pop-up's top edge lies on the dialog's top rule, so no line shows twice; where its
+// sides meet the rule they join it.
 void DrawMenuBar(bool joinDialog) {
     const int columns = ScreenColumns();
     Fill(1, 0, columns, plainText);
@@ -97,7 +97,6 @@ void DrawMenuBar(bool joinDialog) {
     if (menuBar.open < 0) return;
     const Menu &menu = menus[menuBar.open];
     const MenuBox box = MenuBoxOf(menuBar.open);
-    const int bottom = 3 + menu.count;
     const int right = box.x + box.width - 1;
     DrawFrame(2, box.x, menu.count + 2, box.width, nullptr, plainText);
     for (int i = 0; i < menu.count; ++i) {
@@ -108,7 +107,6 @@ void DrawMenuBar(bool joinDialog) {
     if (!joinDialog || right >= columns) return;
     if (box.x > 0) PutTeeDown(2, box.x);
     PutTeeDown(2, right);
-    if (box.x == 0) PutTeeRight(bottom, 0);
 }
 
 int32_t MenuKey(int key) {

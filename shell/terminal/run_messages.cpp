@@ -12,6 +12,7 @@
 #include "report/results_table.h"
 #include "report/thread_results.h"
 #include "run/sweep.h"
+#include "shell/command_warnings.h"
 
 namespace {
 
@@ -27,11 +28,12 @@ RunMessages messages;
 // The results file as a path from the root; its plain name when the folder cannot be read.
 const char *ResultsPath() {
     char folder[sizeof messages.resultsPath - 256];
-    if (getcwd(folder, sizeof folder)) {
+    const char *file = ResultsFilePath();
+    if (file[0] != '/' && getcwd(folder, sizeof folder)) {
         std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s/%s",
-                      std::strcmp(folder, "/") == 0 ? "" : folder, resultsFileName);
+                      std::strcmp(folder, "/") == 0 ? "" : folder, file);
     } else {
-        std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s", resultsFileName);
+        std::snprintf(messages.resultsPath, sizeof messages.resultsPath, "%s", file);
     }
     return messages.resultsPath;
 }
@@ -44,20 +46,6 @@ void PrintLine(const char *text) {
 void PrintFailure() {
     PrintLine(messages.failure);
     if (messages.failureLine[0]) PrintLine(messages.failureLine);
-}
-
-// One line: the keyword and its value as given, why they count for nothing, what is used.
-void WarnIgnored(const IgnoredKeyword &note, const char *instead) {
-    char line[768];
-    if (note.value[0]) {
-        std::snprintf(line, sizeof line,
-                      "QuorvRun: ignored %s \"%s\": not a whole number above 0; %s", note.keyword,
-                      note.value, instead);
-    } else {
-        std::snprintf(line, sizeof line, "QuorvRun: ignored %s: no number follows it; %s",
-                      note.keyword, instead);
-    }
-    PrintLine(line);
 }
 
 // What a cancelled run left in the file: the rows of each part it had begun (the bandwidth
@@ -92,17 +80,11 @@ void PrintCancel() {
 }  // namespace
 
 void WarnIgnoredKeywords() {
-    char instead[128];
-    if (ignoredKeywords.kbLimit.ignored) {
-        std::snprintf(instead, sizeof instead, "sizes go up to %d KB, as the memory allows",
-                      runSettings.maxTestedKB);
-        WarnIgnored(ignoredKeywords.kbLimit, instead);
-    }
-    if (ignoredKeywords.milliseconds.ignored) {
-        std::snprintf(instead, sizeof instead, "each test takes at least %.0f msecs",
-                      runSettings.testSeconds * 1000);
-        WarnIgnored(ignoredKeywords.milliseconds, instead);
-    }
+    SayKeywordWarnings(PrintLine);
+}
+
+void WarnIfCut(const char *commandLine) {
+    SayIfCut(commandLine, PrintLine);
 }
 
 void NoteRunFailure(const char *message) {

@@ -2,9 +2,14 @@
 // ended, so that a cancel or a failure never passes without a word.
 #pragma once
 
-// One warning line for each KB or msecs keyword whose value the command-line rules ignore,
-// naming the words and what the run uses instead. Call after the settings are read.
+// One warning line for each KB or msecs keyword whose value the command-line rules ignore
+// or read otherwise than it was typed, naming the words and what the run uses. Call after
+// the settings are read.
 void WarnIgnoredKeywords();
+
+// When `commandLine` (what the options left of it) is longer than the keyword rules read,
+// one line saying so and where they stop.
+void WarnIfCut(const char *commandLine);
 
 // A failure that stops the run: keeps the message and its second line (the lock's holder,
 // or the results file's path and the system's error text). In batch mode it prints both at

@@ -68,26 +68,35 @@ bool Within(int at, int first, int count) {
 
 // ---- drawing -------------------------------------------------------------------------
 
-// Where a dialog's parts go: it fills the screen between the menu bar and the status line.
+// Where a dialog's parts go: it fills the screen between the menu bar and the status line,
+// from one side to the other, so that its lists have every column of the terminal (a row of
+// nine figures takes 79). Rules with captions stand for its borders and group boxes.
 struct DialogLayout {
-    int top;  // row of the dialog's top border
-    int height;
+    int top;          // row of the rule with the dialog's caption
+    int height;       // rows from that rule to the closing one
     int resultsRows;  // lines of the results list in view
     int notesTop;     // row of the first notes line
+    int notesRows;    // lines of the notes list in view
     int buttonsRow;   // Test Panel only
 };
 
-const int notesRows = 3;
+// The notes box grows to show every note wrapped to the width, up to this many lines.
+const int mostNotesRows = 6;
 
-DialogLayout LayoutDialog(DialogKind kind) {
+DialogLayout LayoutDialog(const Dialog *dialog) {
     DialogLayout layout;
     layout.top = 2;
-    const int fixedRows = kind == testPanelDialog ? 10 : 9;
-    layout.resultsRows = ScreenRows() - 3 - fixedRows;
+    layout.notesRows = ShownLineCount(dialog->contents.notes, ScreenColumns());
+    if (layout.notesRows > mostNotesRows) layout.notesRows = mostNotesRows;
+    if (layout.notesRows < 1) layout.notesRows = 1;
+    // The caption's rule, the results' and the notes' rules, the closing rule, and the
+    // buttons' row of a Test Panel.
+    const int fixedRows = dialog->kind == testPanelDialog ? 5 : 4;
+    layout.resultsRows = ScreenRows() - 3 - fixedRows - layout.notesRows;
     if (layout.resultsRows < 1) layout.resultsRows = 1;
-    layout.height = fixedRows + layout.resultsRows;
-    layout.notesTop = layout.top + layout.resultsRows + 4;
-    layout.buttonsRow = layout.notesTop + notesRows + 1;
+    layout.height = fixedRows + layout.resultsRows + layout.notesRows;
+    layout.notesTop = layout.top + layout.resultsRows + 3;
+    layout.buttonsRow = layout.notesTop + layout.notesRows;
     return layout;
 }
 
@@ -99,13 +108,13 @@ struct DialogList {
 };
 
 DialogList ListOf(Dialog *dialog, bool results) {
-    const DialogLayout layout = LayoutDialog(dialog->kind);
-    const int listWidth = ScreenColumns() - 4;
+    const DialogLayout layout = LayoutDialog(dialog);
+    const int listWidth = ScreenColumns();
     if (results)
         return DialogList{&dialog->contents.results, &dialog->resultsView,
-                          ListPlace{layout.top + 2, 2, layout.resultsRows, listWidth}};
+                          ListPlace{layout.top + 2, 0, layout.resultsRows, listWidth}};
     return DialogList{&dialog->contents.notes, &dialog->notesView,
-                      ListPlace{layout.notesTop, 2, notesRows, listWidth}};
+                      ListPlace{layout.notesTop, 0, layout.notesRows, listWidth}};
 }
 
 const int runTestsWidth = 13;  // "[ Run Tests ]"
@@ -119,17 +128,18 @@ int RunTestsButtonColumn() {
 }
 
 void DrawDialog(Dialog *dialog) {
-    const DialogLayout layout = LayoutDialog(dialog->kind);
+    const DialogLayout layout = LayoutDialog(dialog);
     const bool panel = dialog->kind == testPanelDialog;
     const int columns = ScreenColumns();
-    DrawFrame(layout.top, 0, layout.height, columns, panel ? " Test Panel" : " Tests Running Log",
-              boldText);
-    DrawFrame(layout.top + 1, 1, layout.resultsRows + 2, columns - 2, " Results",
-              panel && dialog->focus == focusResults ? reverseText : plainText);
+    DrawRule(layout.top, 0, columns, panel ? " Test Panel" : " Tests Running Log", boldText);
+    DrawRule(layout.top + 1, 0, columns, " Results",
+             panel && dialog->focus == focusResults ? reverseText : plainText);
+    DrawRule(layout.notesTop - 1, 0, columns, " Notes",
+             panel && dialog->focus == focusNotes ? reverseText : plainText);
+    DrawRule(layout.top + layout.height - 1, 0, columns, nullptr, plainText);
+    // After the rules, which carry the lists' marks of more to see.
     const DialogList results = ListOf(dialog, true);
     DrawList(*results.list, results.view, results.place);
-    DrawFrame(layout.notesTop - 1, 1, notesRows + 2, columns - 2, " Notes",
-              panel && dialog->focus == focusNotes ? reverseText : plainText);
     const DialogList notes = ListOf(dialog, false);
     DrawList(*notes.list, notes.view, notes.place);
     if (!panel) return;
@@ -244,6 +254,11 @@ Dialog *NewDialog(DialogKind kind) {
     return slot;
 }
 
+// Once a run has begun the results open with the heading block; it stays above the rows.
+void KeepHeadingInView(Dialog *dialog) {
+    dialog->resultsView.fixedLines = dialog->contents.wideResults ? panelHeadingLines : 0;
+}
+
 void DestroyDialog(WindowHandle handle) {
     if (handle) static_cast<Dialog *>(handle)->inUse = 0;
 }
@@ -298,20 +313,20 @@ bool OnList(const DialogList &list, int y, int x) {
 // A click on a list line selects it (and gives a Test Panel's list the focus); the wheel
 // scrolls the list under the pointer, the results list when the pointer is on neither.
 void DialogMouse(Dialog *dialog, int y, int x, bool click, int wheel) {
-    const DialogLayout layout = LayoutDialog(dialog->kind);
+    const DialogLayout layout = LayoutDialog(dialog);
     const bool panel = dialog->kind == testPanelDialog;
     const bool onResults = OnList(ListOf(dialog, true), y, x);
     const bool onNotes = OnList(ListOf(dialog, false), y, x);
     if (wheel) {
         const DialogList scrolled = ListOf(dialog, onResults || !onNotes);
-        ListWheel(*scrolled.list, scrolled.view, scrolled.place.rows, wheel);
+        ListWheel(*scrolled.list, scrolled.view, scrolled.place, wheel);
         return;
     }
     if (!click) return;
     if (onResults || onNotes) {
         const DialogList clicked = ListOf(dialog, onResults);
         if (panel) dialog->focus = onResults ? focusResults : focusNotes;
-        ListClick(clicked.list, clicked.view, y - clicked.place.y);
+        ListClick(clicked.list, clicked.view, clicked.place, y - clicked.place.y);
         return;
     }
     if (!panel || y != layout.buttonsRow) return;
@@ -370,7 +385,6 @@ int StartScreen() {
     display.active = 1;
     std::atexit(EndScreen);
     CloseMenu();
-    SetListTabStops(panelTabStops, panelTabStopCount);
     shellState.mainWindow = &mainWindowMark;
     std::snprintf(display.title, sizeof display.title, QR_STARTUP_TITLE);
     DrawScreen();
@@ -426,6 +440,7 @@ void ScreenShowTestPanel() {
         shellState.runningLogWindow = nullptr;
         Dialog *panel = NewDialog(testPanelDialog);
         BuildTestPanel(&panel->contents);
+        KeepHeadingInView(panel);
         shellState.testPanelWindow = panel;
     }
     DrawScreen();
@@ -435,6 +450,7 @@ void ScreenRefreshRunningLog() {
     DestroyDialog(shellState.runningLogWindow);
     Dialog *log = NewDialog(runningLogDialog);
     BuildRunningLog(&log->contents, pendingBlank);
+    KeepHeadingInView(log);
     shellState.runningLogWindow = log;
     DrawScreen();
 }

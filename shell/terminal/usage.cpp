@@ -1,50 +1,20 @@
-// The usage and version texts of the Linux program. The options named here are the ones
-// the manual page QuorvRun.1 lists; a test compares the two.
+// The usage and version texts of the Linux program: the shared help with its keys and files.
+// The options named here are the ones the manual page QuorvRun.1 lists; a test compares them.
 #include "shell/terminal/usage.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "resources/program_text.h"
+#include "shell/usage_text.h"
 
 namespace {
 
-const char usageText[] =
-    "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--threads LIST] [--repeat N]\n"
-    "       QuorvRun -h | --help | --version\n"
-    "\n"
-    "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
-    "32-bit integer arrays) over sizes from 4 KB, doubling up to a limit, and appends the\n"
-    "results to " QR_RESULTS_FILE_NAME
-    " in the current folder. Without Auto it opens the interactive\n"
-    "screen: main window, menu, Test Panel and Tests Running Log.\n"
-    "\n"
-    "Keywords (upper or lower case, separated by blanks or commas; the first five count):\n"
-    "  Auto          run every test unattended, print the Running Log, then exit\n"
-    "                (any word starting with A)\n"
-    "  KB nn         sizes double from 4 KB up to the largest not above nn KB (nn from\n"
-    "                1 to 7 gives 4 KB alone, at most 1048576 KB); without it the largest\n"
-    "                size follows the installed RAM\n"
-    "  msecs mm      each timed attempt lasts at least mm milliseconds (default 100)\n"
-    "                A KB or msecs value that is not a whole number above 0 is ignored,\n"
-    "                with a warning on standard error\n"
-    "\n"
-    "Options (anywhere on the command line; not counted among the five words):\n"
-    "  --latency     after the bandwidth rows, time one dependent load at every size\n"
-    "                (nanoseconds per load) and append a latency section\n"
-    "  --threads LIST  then run the nine tests on N pinned threads at once, for each N of\n"
-    "                LIST (a count, all, or counts separated by commas, such as 1,2,4,8),\n"
-    "                and append a section of aggregate MB/s for each count\n"
-    "  --repeat N    make N whole runs (1 to 100), one section each, until one does not\n"
-    "                complete; a cancel ends them all. Pin them to an idle core\n"
-    "                (taskset -c N) and compare them with QuorvReport --median\n"
-    "\n"
-    "Options (only as the first word):\n"
-    "  -h, --help    print this help and exit\n"
-    "  --version     print the version and exit\n"
-    "\n"
+const char keysAndFilesText[] =
     "Keys:\n"
     "  ESC, Ctrl-C   cancel a run and end the program (SIGINT and SIGTERM do the same;\n"
     "                a second one, a second or more later, ends it at once); Ctrl-C also\n"
@@ -55,15 +25,12 @@ const char usageText[] =
     "\n"
     "Files:\n"
     "  " QR_RESULTS_FILE_NAME
-    "  results file in the current folder; every run appends one section.\n"
-    "                A cancelled run says on standard error how many rows it holds.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  every run completed, or none was made (also after --help and --version)\n"
-    "  1  a run failed: the results file could not be written or memory not allocated\n"
-    "  2  a run was cancelled, an option's value was malformed, or the interactive\n"
-    "     screen found no usable terminal\n";
+    "  results file in the current folder (or --results FILE); every run appends\n"
+    "                one section. A cancelled run says on standard error how many rows\n"
+    "                it holds.\n"
+    "\n";
 
+// Standard output that cannot be written is said on standard error, status 1.
 int Print(const char *text) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "QuorvRun: cannot write to standard output: %s\n",
@@ -75,15 +42,13 @@ int Print(const char *text) {
 
 }  // namespace
 
-int AnswerHelpOrVersion(const char *firstArgument) {
-    if (std::strcmp(firstArgument, "-h") == 0 || std::strcmp(firstArgument, "--help") == 0) {
-        return Print(usageText);
+int AnswerHelpOrVersion(int32_t answer) {
+    if (answer == answerHelp) {
+        const std::string usage =
+            std::string(usageCommandLineText) + keysAndFilesText + usageExitStatusText;
+        return Print(usage.c_str());
     }
-    if (std::strcmp(firstArgument, "--version") == 0) {
-        char line[128];
-        std::snprintf(line, sizeof line, "QuorvRun (Windows Quorvin Memory Test) %s\n",
-                      versionText);
-        return Print(line);
-    }
-    return -1;
+    char line[128];
+    std::snprintf(line, sizeof line, "QuorvRun (Windows Quorvin Memory Test) %s\n", versionText);
+    return Print(line);
 }

@@ -67,13 +67,17 @@ void ShowTestPanel(WindowHandle parent) {
 }
 
 void RefreshRunningLog() {
+    ConsoleRefreshRunningLog();
     DestroyIfOpen(&shellState.runningLogWindow);
     HWND log = CreateDialogParamA(programInstance, "DIALOG_9",
                                   static_cast<HWND>(shellState.mainWindow), RunPanel, 0);
     shellState.runningLogWindow = log;
     // A run takes no messages, so no WM_PAINT would ever reach the new log: it is painted
-    // here, lists included, or it would show an empty frame until the run ends.
+    // here, lists included, or it would show an empty frame until the run ends. Under Wine
+    // the picture reaches the display only when the program flushes its drawing or waits
+    // for messages, and a run does neither: without the flush the log stays blank there.
     if (log) UpdateWindow(log);
+    GdiFlush();
 }
 
 void CloseTestPanel() {
@@ -81,6 +85,7 @@ void CloseTestPanel() {
 }
 
 void CloseRunningLog() {
+    ConsoleCloseRunningLog();
     DestroyIfOpen(&shellState.runningLogWindow);
 }
 

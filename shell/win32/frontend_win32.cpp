@@ -1,6 +1,8 @@
 // The drawing, failure and escape-key operations the run asks of the Win32 front end.
+#include <cstdio>
 #include <cstring>
 
+#include "core/extra_options.h"
 #include "core/frontend.h"
 #include "core/settings.h"
 #include "shell/win32/win32_shell.h"
@@ -16,9 +18,21 @@ void FlushDrawing() {
     GdiFlush();
 }
 
-// No owner window: the box stands on its own while the run is being abandoned.
+// No owner window: the box stands on its own while the run is being abandoned. A batch run
+// shows no box; it says the failure on the console it was started from, if any.
 void ReportRunFailure(const char *message) {
-    if (runSettings.batchMode) return;
+    if (runSettings.batchMode) {
+        ConsoleSay(message);
+        if (shellState.failureDetail) {
+            ConsoleSay(shellState.failureDetail);
+        } else if (shellState.resultsFileError) {
+            char line[maxResultsPath + 128];
+            snprintf(line, sizeof line, "%s: %s", ResultsFilePath(),
+                     strerror(shellState.resultsFileError));
+            ConsoleSay(line);
+        }
+        return;
+    }
     MessageBoxA(nullptr, message, "ERROR WILL EXIT", MB_ICONWARNING);
 }
 

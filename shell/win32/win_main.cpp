@@ -1,6 +1,8 @@
 // The program entry: the main window, the start-up records, then either the Test Panel
 // and the message loop, or one batch run.
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "core/extra_options.h"
 #include "core/frontend.h"
@@ -8,6 +10,7 @@
 #include "platform/platform.h"
 #include "resources/program_text.h"
 #include "run/sweep.h"
+#include "shell/command_warnings.h"
 #include "shell/commands.h"
 #include "shell/win32/win32_shell.h"
 
@@ -15,9 +18,16 @@ HINSTANCE programInstance;
 
 namespace {
 
-// StoreCommandLine upper-cases in place, so it gets a copy rather than the process's own
-// command line; it keeps at most 1023 characters, and so does the copy.
-char commandCopy[sizeof runSettings.commandText];
+// A refusal before any run: on the console the program was started from, else the way a
+// run's failure is told (the box, which batch mode does without).
+int Refuse() {
+    if (HasStartingConsole()) {
+        ConsoleError(extraOptions.refusal);
+    } else {
+        ReportRunFailure(extraOptions.refusal);
+    }
+    return 2;
+}
 
 // Peeks before getting, so that a WM_QUIT ends the loop without being dispatched.
 void RunMessageLoop(MSG *message) {
@@ -40,6 +50,7 @@ void RunMessageLoop(MSG *message) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     programInstance = instance;
+    AttachStartingConsole();
     WNDCLASSA windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = MainWindowProc;
@@ -59,8 +70,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     if (!main) return 0;
     shellState.mainWindow = main;
 
-    snprintf(commandCopy, sizeof commandCopy, "%s", CommandTail(GetCommandLineA()));
-    const int32_t optionsTaken = TakeExtraOptions(commandCopy, platform.countUsableCpus());
+    // StoreCommandLine upper-cases in place, so it gets a copy rather than the process's own
+    // command line, whole: the options are taken from all of it before the keywords are cut.
+    const char *tail = CommandTail(GetCommandLineA());
+    std::vector<char> commandCopy(tail, tail + std::strlen(tail) + 1);
+    const int32_t optionsTaken = TakeExtraOptions(commandCopy.data(), platform.countUsableCpus());
+    if (extraOptions.answer != answerNone) {
+        ConsoleAnswer(extraOptions.answer);
+        return 0;
+    }
+    SayIfCut(commandCopy.data(), ConsoleSay);
 
     // For the rectangle painted over the main window at the end of a run.
     HDC context = GetDC(main);
@@ -68,13 +87,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     runSettings.screenHeight = GetDeviceCaps(context, VERTRES);
     ReleaseDC(main, context);
 
-    ReadStartupRecords(commandCopy);
+    ReadStartupRecords(commandCopy.data());
     runSettings.escBaseline = static_cast<int16_t>(GetAsyncKeyState(VK_ESCAPE));
-    // A malformed option ends the program before any run, told the way a run's failure is.
-    if (!optionsTaken) {
-        ReportRunFailure(extraOptions.refusal);
-        return 2;
-    }
+    if (!optionsTaken || !CheckThreadCountsFit()) return Refuse();
+    SayKeywordWarnings(ConsoleSay);
 
     ShowWindow(main, showCommand);
     UpdateWindow(main);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,34 +39,39 @@ struct GoodCase {
     int32_t latency;
     std::vector<int32_t> threadCounts;
     int32_t repeatCount;
+    const char *resultsPath;
 };
 
+// The taken text goes and its separators stay, so the keyword rules see the other words as
+// they were.
 const GoodCase goodCases[] = {
-    {"--latency", "         ", 1, {}, 1},
-    {"Auto --latency KB 64", "Auto           KB 64", 1, {}, 1},
-    {"Auto KB 64 msecs 5 --latency", "Auto KB 64 msecs 5          ", 1, {}, 1},
-    {"--LATENCY auto", "          auto", 1, {}, 1},
-    {"\t--latency\tAuto", "\t         \tAuto", 1, {}, 1},
-    {"--threads 4 Auto", "            Auto", 0, {4}, 1},
-    {"Auto --threads all", "Auto              ", 0, {6}, 1},
-    {"Auto --threads 1,2,4,6", "Auto                  ", 0, {1, 2, 4, 6}, 1},
-    {"--threads 1,ALL --threads 2", "                           ", 0, {2}, 1},
-    {"--threads 006", "             ", 0, {6}, 1},
-    {"--repeat 3 Auto", "           Auto", 0, {}, 3},
-    {"--repeat 1", "          ", 0, {}, 1},
-    {"--repeat 100", "            ", 0, {}, 100},
-    {"a --repeat 2 --latency --threads 2,3 KB 8",
-     "a                                    KB 8",
-     1,
-     {2, 3},
-     2},
-    // Only whole words are options: these go to the keyword rules as they are.
-    {"Auto,--latency", "Auto,--latency", 0, {}, 1},
-    {"--latency=1 --latencyx -latency --thread 2 --repeats 2",
-     "--latency=1 --latencyx -latency --thread 2 --repeats 2",
-     0,
-     {},
-     1},
+    {"--latency", "", 1, {}, 1, ""},
+    {"Auto --latency KB 64", "Auto  KB 64", 1, {}, 1, ""},
+    {"Auto KB 64 msecs 5 --latency", "Auto KB 64 msecs 5 ", 1, {}, 1, ""},
+    {"--LATENCY auto", " auto", 1, {}, 1, ""},
+    {"\t--latency\tAuto", "\t\tAuto", 1, {}, 1, ""},
+    {"--threads 4 Auto", " Auto", 0, {4}, 1, ""},
+    {"Auto --threads all", "Auto ", 0, {6}, 1, ""},
+    {"Auto --threads 1,2,4,6", "Auto ", 0, {1, 2, 4, 6}, 1, ""},
+    {"--threads 006", "", 0, {6}, 1, ""},
+    {"--repeat 3 Auto", " Auto", 0, {}, 3, ""},
+    {"--repeat 1", "", 0, {}, 1, ""},
+    {"--repeat 100", "", 0, {}, 100, ""},
+    {"a --repeat 2 --latency --threads 2,3 KB 8", "a    KB 8", 1, {2, 3}, 2, ""},
+    // Commas separate words for the options as for the keywords.
+    {"Auto,--latency", "Auto,", 1, {}, 1, ""},
+    {"Auto,--latency,KB,8", "Auto,,KB,8", 1, {}, 1, ""},
+    {"Auto,--repeat,2,KB,8", "Auto,,KB,8", 0, {}, 2, ""},
+    // A value after `=`, commas and all.
+    {"--threads=2 Auto", " Auto", 0, {2}, 1, ""},
+    {"--threads=1,2 Auto", " Auto", 0, {1, 2}, 1, ""},
+    {"--repeat=2 Auto", " Auto", 0, {}, 2, ""},
+    {"--results out.txt Auto", " Auto", 0, {}, 1, "out.txt"},
+    {"Auto --results=Lab3/Run,1.txt", "Auto ", 0, {}, 1, "Lab3/Run,1.txt"},
+    {"--results \"C:\\My Files\\a.txt\" Auto", " Auto", 0, {}, 1, "C:\\My Files\\a.txt"},
+    {"--results=\"a b\" KB 8", " KB 8", 0, {}, 1, "a b"},
+    // Negative numbers are the keyword rules' to read.
+    {"Auto KB -5 msecs -.5", "Auto KB -5 msecs -.5", 0, {}, 1, ""},
 };
 
 TEST(ExtraOptions, TakenAnywhereWithTheirValues) {
@@ -78,6 +84,9 @@ TEST(ExtraOptions, TakenAnywhereWithTheirValues) {
         EXPECT_EQ(extraOptions.latency, c.latency);
         EXPECT_EQ(ThreadCounts(), c.threadCounts);
         EXPECT_EQ(extraOptions.repeatCount, c.repeatCount);
+        EXPECT_STREQ(extraOptions.resultsPath, c.resultsPath);
+        EXPECT_STREQ(ResultsFilePath(), c.resultsPath[0] ? c.resultsPath : "ZiraVEDO.txt");
+        EXPECT_EQ(extraOptions.answer, answerNone);
     }
 }
 
@@ -121,6 +130,39 @@ const BadCase badCases[] = {
     {"--repeat --latency", "--repeat: \"--latency\" is not a number of runs from 1 to 100"},
     // The first refusal is the one told.
     {"--repeat 0 --threads x", "--repeat: \"0\" is not a number of runs from 1 to 100"},
+    // Words starting with a dash that are no option, with the nearest option when one is close.
+    {"Auto --thread 1 KB 8 msecs 1", "unknown option --thread; did you mean --threads?"},
+    {"Auto --latncy KB 8 msecs 1", "unknown option --latncy; did you mean --latency?"},
+    {"-latency Auto", "unknown option -latency; did you mean --latency?"},
+    {"Auto,-latency", "unknown option -latency; did you mean --latency?"},
+    {"-v", "unknown option -v; did you mean --version?"},
+    {"--repeats 2", "unknown option --repeats; did you mean --repeat?"},
+    {"--result x.txt", "unknown option --result; did you mean --results?"},
+    {"--HELP2", "unknown option --HELP2; did you mean --help?"},
+    {"--re 2", "unknown option --re (QuorvRun --help lists the options)"},
+    {"--frobnicate", "unknown option --frobnicate (QuorvRun --help lists the options)"},
+    {"Auto --", "unknown option -- (QuorvRun --help lists the options)"},
+    {"Auto - KB 8", "unknown option - (QuorvRun --help lists the options)"},
+    {"--threadsall", "unknown option --threadsall; did you mean --threads?"},
+    {"--thread=2", "unknown option --thread=2; did you mean --threads?"},
+    // Values where there must be none, and options or counts given twice.
+    {"--latency=yes", "--latency takes no value; give it alone"},
+    {"--latency= Auto", "--latency takes no value; give it alone"},
+    {"--latency --latency", "--latency is given twice; give it once"},
+    {"--threads 1 --threads 2", "--threads is given twice; give it once"},
+    {"--threads 1,ALL --threads 2", "--threads is given twice; give it once"},
+    {"--repeat 2 Auto --REPEAT 3", "--REPEAT is given twice; give it once"},
+    {"--threads 1,1",
+     "--threads: the count 1 is given twice in \"1,1\" (each count makes one section)"},
+    {"--threads 6,all",
+     "--threads: the count 6 is given twice in \"6,all\" (each count makes one section)"},
+    {"--threads=x",
+     "--threads: \"x\" is not a thread count (a count, all, or counts separated by commas)"},
+    {"--repeat=", "--repeat needs a number of runs"},
+    {"--results", "--results needs a file name"},
+    {"--results --latency", "--results: \"--latency\" is not a file name"},
+    {"--results \"\"", "--results: \"\" is not a file name"},
+    {"--results a --results b", "--results is given twice; give it once"},
 };
 
 TEST(ExtraOptions, MalformedValuesAreRefused) {
@@ -133,12 +175,12 @@ TEST(ExtraOptions, MalformedValuesAreRefused) {
 
 TEST(ExtraOptions, ListsAndWordsHaveBounds) {
     std::string list = "1";
-    for (int i = 1; i < maxThreadCounts; ++i) list += ",1";
-    EXPECT_EQ(Take("--threads " + list).result, 1);
+    for (int i = 2; i <= maxThreadCounts; ++i) list += "," + std::to_string(i);
+    EXPECT_EQ(Take("--threads " + list, 512).result, 1);
     EXPECT_EQ(extraOptions.threadCountCount, maxThreadCounts);
-    EXPECT_EQ(Take("--threads " + list + ",1").result, 0);
+    EXPECT_EQ(Take("--threads " + list + ",65", 512).result, 0);
     EXPECT_EQ(
-        std::string(extraOptions.refusal).rfind("--threads: more than 64 counts in \"1,1,", 0), 0u)
+        std::string(extraOptions.refusal).rfind("--threads: more than 64 counts in \"1,2,", 0), 0u)
         << extraOptions.refusal;
 
     // A refused word is quoted only in part, so that the refusal stays one short line.
@@ -200,9 +242,10 @@ TEST(ExtraOptions, LineWithoutThemIsUntouched) {
     const char *lines[] = {"",
                            "Auto KB 64 msecs 5",
                            " ,, auto,,kb,,,64,, ",
-                           "-- - --x --help",
                            "\t\tA\tB\t",
-                           "--LATENC --threadsall --repeat3"};
+                           "KB -5 msecs -3",
+                           "Auto KB 8.5 msecs 1e0",
+                           "x-latency KB--threads"};
     for (const char *line : lines) {
         SCOPED_TRACE(line);
         const Taken taken = Take(line);
@@ -211,9 +254,76 @@ TEST(ExtraOptions, LineWithoutThemIsUntouched) {
         EXPECT_EQ(extraOptions.latency, 0);
         EXPECT_EQ(extraOptions.threadCountCount, 0);
         EXPECT_EQ(extraOptions.repeatCount, 1);
+        EXPECT_EQ(extraOptions.answer, answerNone);
     }
     ResetExtraOptions();
     EXPECT_EQ(TakeExtraOptions(nullptr, usableCpus), 1);
+}
+
+// -h, --help and --version are answered wherever they stand, even beside a refused word.
+TEST(ExtraOptions, HelpAndVersionAnywhere) {
+    struct Case {
+        const char *commandLine;
+        int32_t answer;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"--help", answerHelp, 1},
+        {"Auto --help", answerHelp, 1},
+        {"Auto KB 8 -h", answerHelp, 1},
+        {"-H", answerHelp, 1},
+        {"--version Auto", answerVersion, 1},
+        {"Auto,--VERSION", answerVersion, 1},
+        {"--thread 2 --help", answerHelp, 0},
+        {"--help=1", answerNone, 0},
+        {"--version --help", answerVersion, 1},
+        {"-h Auto --version", answerHelp, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        EXPECT_EQ(Take(c.commandLine).result, c.result);
+        EXPECT_EQ(extraOptions.answer, c.answer);
+    }
+}
+
+// A thread count for which no size of the run gives every thread the smallest row's 4 KB is
+// refused with the smallest KB that would do.
+TEST(ExtraOptions, ThreadCountsMustFitTheSizes) {
+    struct Case {
+        const char *commandLine;
+        int32_t fits;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"Auto KB 8 --threads 2", 1, ""},
+        {"Auto KB 8 --threads 4", 0,
+         "--threads 4: no size of this run (the largest is 8 KB) gives every thread 4 KB; KB 16 "
+         "is the smallest that does"},
+        {"Auto KB 4 --threads 1,2", 0,
+         "--threads 2: no size of this run (the largest is 4 KB) gives every thread 4 KB; KB 8 "
+         "is the smallest that does"},
+        {"Auto KB 8 --threads 3", 0,
+         "--threads 3: no size of this run (the largest is 8 KB) gives every thread 4 KB; KB "
+         "16 is the smallest that does"},
+        {"Auto KB 16 --threads 3", 1, ""},
+        {"Auto KB 16 --threads 3,6", 0,
+         "--threads 6: no size of this run (the largest is 16 KB) gives every thread 4 KB; KB "
+         "32 is the smallest that does"},
+        {"Auto --threads all", 1, ""},
+        {"Auto KB 8", 1, ""},
+    };
+    const uint64_t oneGiB = uint64_t(1) << 30;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        std::vector<char> line(c.commandLine, c.commandLine + std::strlen(c.commandLine) + 1);
+        ResetExtraOptions();
+        ASSERT_EQ(TakeExtraOptions(line.data(), usableCpus), 1);
+        ResetShellRecords();
+        StoreCommandLine(line.data());
+        InitRunSettings(oneGiB, UINT64_MAX);
+        EXPECT_EQ(CheckThreadCountsFit(), c.fits);
+        EXPECT_STREQ(extraOptions.refusal, c.refusal);
+    }
 }
 
 }  // namespace

@@ -201,6 +201,37 @@ TEST(RunSettings, IgnoredKeywordValuesAreNoted) {
     EXPECT_EQ(ignoredKeywords.kbLimit.ignored, 0);
 }
 
+// A value the rules read otherwise than it was typed is used as read and noted with the value
+// used; one typed as the rules read it is not.
+TEST(RunSettings, ValuesReadInPartAreNoted) {
+    struct Case {
+        const char *commandLine;
+        int32_t kbReadInPart, kbValue, msReadInPart, msValue;
+        int32_t sizeCount;
+    };
+    const Case cases[] = {
+        {"Auto KB 8.5", 1, 8, 0, 0, 2},
+        {"Auto KB 12abc", 1, 12, 0, 0, 2},
+        {"Auto KB 99999999999999999999", 1, INT32_MAX, 0, 0, 19},
+        {"Auto msecs 1e0", 0, 0, 1, 1, 17},
+        {"Auto msecs 2.9 KB 8", 0, 8, 1, 2, 2},
+        {"Auto KB 8 msecs 1", 0, 8, 0, 1, 2},
+        {"Auto KB +8 msecs 007", 0, 8, 0, 7, 2},
+        {"Auto KB 8.5 KB 16", 0, 16, 0, 0, 3},
+        // Read as 0, which the rules ignore: the warning is that one.
+        {"Auto KB 0.5", 1, 0, 0, 0, 17},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        Apply(c.commandLine, oneGiB);
+        EXPECT_EQ(ignoredKeywords.kbLimit.readInPart, c.kbReadInPart);
+        EXPECT_EQ(ignoredKeywords.kbLimit.valueRead, c.kbValue);
+        EXPECT_EQ(ignoredKeywords.milliseconds.readInPart, c.msReadInPart);
+        EXPECT_EQ(ignoredKeywords.milliseconds.valueRead, c.msValue);
+        EXPECT_EQ(runSettings.sizeCount, c.sizeCount);
+    }
+}
+
 TEST(RunSettings, StartValuesAndReset) {
     Apply("Auto, KB 64, msecs 5", oneGiB);
     shellState.quitRequested = 1;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# --help, -h and --version of the Linux program: taken only as the exact first argument,
-# answered on standard output with status 0, a write failure reported with status 1; any
-# other command line goes to the keyword rules as before.
+# --help, -h and --version of the Linux program: taken anywhere on the command line, in any
+# case, answered on standard output with status 0 (the first asked for), a write failure
+# reported with status 1; a near miss is refused with the option it was near.
 # Usage: help_test.sh <QuorvRun binary>
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/test_preamble.sh"
 cd "$work" || exit 1
 
 # --- the usage and the version -----------------------------------------------------------
-for arguments in "--help" "-h" "--help Auto KB 8" "--version" "--version --help"; do
+for arguments in "--help" "-h" "--help Auto KB 8" "Auto --help KB 8" "Auto KB 8 -H" "--HELP" \
+    "--version" "--version --help" "Auto --Version"; do
     # shellcheck disable=SC2086
     timeout 10 "$program" $arguments </dev/null >out 2>err
     status=$?
@@ -16,7 +17,7 @@ for arguments in "--help" "-h" "--help Auto KB 8" "--version" "--version --help"
     [ -s err ] && fail "'$arguments' wrote to standard error: $(cat err)"
     [ -e ZiraVEDO.txt ] && fail "'$arguments' made a run"
     case "$arguments" in
-        --version*)
+        --version* | *--Version*)
             [ "$(cat out)" = "QuorvRun (Windows Quorvin Memory Test) Version 3.12" ] ||
                 fail "'$arguments' printed: $(cat out)" ;;
         *)
@@ -44,23 +45,19 @@ for arguments in --help --version; do
         fail "'$arguments' to a full device: no message on standard error: $(cat err)"
 done
 
-# --- any other word goes to the keyword rules ----------------------------------------------
-# Without a batch keyword the program wants a terminal, which this test does not give it.
-for arguments in "--HELP" "-H" "--Version" "-help" "--help=x" "--versions" "-hx"; do
-    timeout 10 "$program" "$arguments" </dev/null >out 2>err
+# --- near misses are refused before any run, naming the option meant ------------------------
+for entry in "-help|unknown option -help; did you mean --help?" \
+    "--help=x|--help takes no value; give it alone" \
+    "--versions|unknown option --versions; did you mean --version?" \
+    "-hx|unknown option -hx (QuorvRun --help lists the options)" \
+    "-v|unknown option -v; did you mean --version?"; do
+    arguments=${entry%%|*} expected=${entry#*|}
+    timeout 10 "$program" Auto KB 8 "$arguments" </dev/null >out 2>err
     status=$?
-    [ "$status" -eq 2 ] || fail "'$arguments': exit status $status, expected 2 (interactive)"
-    grep -q 'interactive use needs a terminal' err ||
-        fail "'$arguments' was not taken as an interactive start: $(cat err)"
-    grep -q 'Usage' out && fail "'$arguments' printed the usage"
+    [ "$status" -eq 2 ] || fail "'$arguments': exit status $status, expected 2"
+    [ "$(cat err)" = "QuorvRun: $expected" ] || fail "'$arguments': standard error: $(cat err)"
+    [ -s out ] && fail "'$arguments' printed: $(cat out)"
+    [ -e ZiraVEDO.txt ] && fail "'$arguments' made a run"
 done
-
-# Not the first argument: a batch run, help words ignored like any word starting with '-'.
-timeout 60 "$program" Auto --help KB 8 </dev/null >out 2>err
-status=$?
-[ "$status" -eq 0 ] || fail "'Auto --help KB 8': exit status $status, expected 0"
-grep -q 'Usage' out && fail "'Auto --help KB 8' printed the usage"
-[ "$(grep -cE '^ +(4|8) ' out)" -eq 2 ] || fail "'Auto --help KB 8' did not measure 2 rows: $(cat out)"
-grep -q 'End of test' ZiraVEDO.txt || fail "'Auto --help KB 8' wrote no complete section"
 
 finish "help and version: all checks passed"

@@ -83,6 +83,27 @@ if group["sections"] != [1, 2, 3, 7] or cell != {"median": 8020, "min": 0, "max"
 if len(median) != 4 or any("sections" not in s for s in median):
     errors.append("median JSON: %d sections" % len(median))
 
+# Runs whose sections carry the machine line: CPU name, host and OS by name in both outputs,
+# every line of a run (its latency and thread rows too) naming the same machine; files
+# without the line get no such columns (see the heading check above).
+named = list(csv.DictReader(io.StringIO(output("--csv", "fixtures/named-machines.txt"))))
+machines = {(r["section"], r["cpu_name"], r["host"], r["os"]) for r in named}
+if machines != {("1", "AMD EPYC", "vm", "Linux 7.3.0-fc-v793"),
+                ("2", "AMD EPYC", "VM", "Windows 6.1.7601")}:
+    errors.append("machine columns: %r" % sorted(machines))
+if {r["operation"] for r in named} != {"dot", "add", "copy", "latency"}:
+    errors.append("machine file operations: %r" % {r["operation"] for r in named})
+named_json = json.loads(output("--json", "fixtures/named-machines.txt"))["sections"]
+lines = [s.get("machineLine") for s in named_json]
+if [l and (l["cpuName"], l["host"], l["os"], l["smt"], l["hypervisor"]) for l in lines] != [
+        ("AMD EPYC", "vm", "Linux 7.3.0-fc-v793", "off", "yes"),
+        ("AMD EPYC", "VM", "Windows 6.1.7601", "off", "yes")]:
+    errors.append("machineLine: %r" % lines)
+if lines[1] and (lines[1]["transparentHugePages"], lines[1]["governor"]) != (None, None):
+    errors.append("the Win32 run's unknown fields: %r" % lines[1])
+if any("machineLine" in s for s in sections):
+    errors.append("machineLine in a file without the line")
+
 for e in errors[:20]:
     print("FAIL:", e)
 if errors:

@@ -13,6 +13,7 @@
 #include "report/thread_file.h"
 #include "report/thread_results.h"
 #include "scratch_file.h"
+#include "sysinfo/machine_identity.h"
 #include "sysinfo/system_description.h"
 
 namespace {
@@ -59,6 +60,18 @@ void PrintTo(const SectionCase &section, std::ostream *os) {
     *os << section.golden;
 }
 
+// The machine line's facts, fixed; a separator inside a value is cleaned, an empty one unknown.
+void SetMachineIdentity() {
+    machineIdentity = MachineIdentity();
+    std::snprintf(machineIdentity.cpuName, sizeof machineIdentity.cpuName,
+                  "QuorvTest CPU 9000 @ 3.40GHz");
+    std::snprintf(machineIdentity.host.hostName, sizeof machineIdentity.host.hostName, "lab;3");
+    std::snprintf(machineIdentity.host.osName, sizeof machineIdentity.host.osName, "Windows");
+    std::snprintf(machineIdentity.host.osRelease, sizeof machineIdentity.host.osRelease,
+                  "6.1.7601");
+    machineIdentity.host.smt = 1;
+}
+
 void SetTime(const char *text) {
     std::snprintf(timestampText, sizeof timestampText, "%s", text);
 }
@@ -72,6 +85,7 @@ void SetDescription() {
     std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
                   " From GlobalMemoryStatus: Size 8388608 KB, Free 6291456 KB");
     systemDescription.availPhysBytes = 6012345678ULL;
+    SetMachineIdentity();
 }
 
 // Stores row r through the run's own stores, in the run's kernel order (dots, adds, copies).

@@ -14,6 +14,7 @@
 #include "report/latency_table.h"
 #include "report/results_file.h"
 #include "scratch_file.h"
+#include "sysinfo/machine_identity.h"
 #include "sysinfo/system_description.h"
 
 namespace {
@@ -43,6 +44,18 @@ void PrintTo(const LatencyCase &section, std::ostream *os) {
     *os << section.golden;
 }
 
+// The machine line's facts, fixed; a separator inside a value is cleaned, an empty one unknown.
+void SetMachineIdentity() {
+    machineIdentity = MachineIdentity();
+    std::snprintf(machineIdentity.cpuName, sizeof machineIdentity.cpuName,
+                  "QuorvTest CPU 9000 @ 3.40GHz");
+    std::snprintf(machineIdentity.host.hostName, sizeof machineIdentity.host.hostName, "lab;3");
+    std::snprintf(machineIdentity.host.osName, sizeof machineIdentity.host.osName, "Windows");
+    std::snprintf(machineIdentity.host.osRelease, sizeof machineIdentity.host.osRelease,
+                  "6.1.7601");
+    machineIdentity.host.smt = 1;
+}
+
 void SetTime(const char *text) {
     std::snprintf(timestampText, sizeof timestampText, "%s", text);
 }
@@ -58,6 +71,7 @@ void WriteLatencySection(FILE *file, const LatencyCase &section) {
     std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
                   " From GlobalMemoryStatus: Size 8388608 KB, Free 6291456 KB");
     systemDescription.availPhysBytes = 6012345678ULL;
+    SetMachineIdentity();
     std::snprintf(latencyTable.cachesText, sizeof latencyTable.cachesText,
                   "L1d 48 KB, L2 1024 KB, L3 32768 KB");
     SetTime("Tue Dec 22 14:19:02 2026\n");

@@ -56,6 +56,11 @@ TEST(LatencyReader, ReadsTheLatencySectionWithTheRunBeforeIt) {
             EXPECT_STREQ(l.startText, "Tue Dec 22 14:19:02 2026");
             EXPECT_STREQ(l.endText, "Tue Dec 22 14:19:40 2026");
             EXPECT_STREQ(l.table.cachesText, "L1d 48 KB, L2 1024 KB, L3 32768 KB");
+            EXPECT_EQ(l.machineLine.present, 1);
+            EXPECT_STREQ(l.machineLine.cpuName, "QuorvTest CPU 9000 @ 3.40GHz");
+            EXPECT_STREQ(l.machineLine.host, "lab,3");
+            EXPECT_EQ(l.hasMachine, 1) << "the description lines after the machine line";
+            EXPECT_EQ(s.machineLine.present, 0) << "the run's own section has none";
             EXPECT_EQ(l.table.begun, 1);
             EXPECT_EQ(l.table.rowsMeasured, 19);
             EXPECT_EQ(l.table.usedBytes[18], 4000 << 18);

@@ -326,6 +326,16 @@ TEST(ReportReader, ReadsThreadSectionsAfterTheirRunsSection) {
             const ThreadSection &four = sections[1].threads;
             EXPECT_STREQ(sections[1].endText, "Wed Dec 23 00:02:07 2026");
             EXPECT_EQ(sections[1].hasMachine, 1);
+            const MachineLine &machine = sections[1].machineLine;
+            EXPECT_EQ(machine.present, 1);
+            EXPECT_STREQ(machine.cpuName, "QuorvTest CPU 9000 @ 3.40GHz");
+            EXPECT_STREQ(machine.host, "lab,3");
+            EXPECT_STREQ(machine.os, "Windows 6.1.7601");
+            EXPECT_STREQ(machine.hugePages, "") << "unknown";
+            EXPECT_STREQ(machine.smt, "on");
+            EXPECT_STREQ(machine.governor, "");
+            EXPECT_STREQ(machine.hypervisor, "no");
+            EXPECT_EQ(sections[0].machineLine.present, 0);
             EXPECT_EQ(four.ended, 1);
             EXPECT_EQ(four.worstSpread, 1.5);
             EXPECT_EQ(four.usedBytes[0], 16000);
@@ -366,7 +376,9 @@ TEST(ReportReader, ReadsARunWithLatencyAndThreadSections) {
             EXPECT_EQ(sections[i].threads.ended, 1);
             EXPECT_EQ(sections[i].hasLatency, 0);
             EXPECT_EQ(sections[i].hasMachine, 1);
+            EXPECT_EQ(sections[i].machineLine.present, 0) << "a file from before the line";
         }
+        EXPECT_EQ(sections[0].latency.machineLine.present, 0);
         EXPECT_EQ(sections[1].threads.rowsFinished, 9);
         EXPECT_EQ(sections[2].threads.rowsFinished, 8) << "4 KB on 2 threads is left out";
         EXPECT_EQ(sections[2].threads.usedBytes[0], 8000);

@@ -105,7 +105,8 @@ TEST_F(LatencySweepTest, CompletedRunAppendsTheLatencySectionAfterTheWholeBandwi
     EXPECT_EQ(lines[title + 13], std::string(" Caches reported: ") + latencyTable.cachesText);
     EXPECT_EQ(lines[title + 16],
               " Huge: the random cycle over a buffer of the same size in 2 MB pages");
-    EXPECT_EQ(lines[title + 18], "") << "no line saying why, huge pages were had";
+    EXPECT_EQ(lines[title + 18].rfind(" Machine: ", 0), 0u)
+        << "no line saying why, huge pages were had";
     EXPECT_EQ(lines[lines.size() - 3].rfind(systemDescription.startMemoryLine, 0), 0u);
     EXPECT_EQ(lines[lines.size() - 1], "");
 }
@@ -190,7 +191,7 @@ TEST_F(LatencySweepTest, WithoutHugePagesTheColumnIsMarkedAndTheSectionSaysWhy) 
     }
     EXPECT_EQ(lines[title + 18],
               " huge pages: not available (transparent huge pages set to never)");
-    EXPECT_EQ(lines[title + 19], "");
+    EXPECT_EQ(lines[title + 19].rfind(" Machine: ", 0), 0u);
     PanelContents panel;
     BuildTestPanel(&panel);
     EXPECT_NE(std::string(panel.results.lines[panel.results.count - 1]).find("\t    n/a"),

@@ -139,8 +139,9 @@ TEST_F(ThreadSweepTest, EachCountWritesItsSectionWithTheRowsThatGiveEveryThread4
     EXPECT_EQ(recordingFrontEnd.refreshCalls, 1 + 10 * 3 + 1 + 10 * 2);
     EXPECT_EQ(recordingFrontEnd.escapeReads, 9 * 3 + 9 * 2);
 
-    // Two sections of 1 + 2 + 2 + 1 + 3 heading lines, rows, 4 closing and 5 machine lines.
-    ASSERT_EQ(lines.size(), 2u * 18 + 3 + 2) << bytes;
+    // Two sections of 1 + 2 + 2 + 1 + 3 heading lines, rows, 5 closing (the machine line
+    // among them) and 5 description lines.
+    ASSERT_EQ(lines.size(), 2u * 19 + 3 + 2) << bytes;
     size_t at = 0;
     for (const ThreadSection *section : {&one, &two}) {
         EXPECT_EQ(lines[at], "");
@@ -164,6 +165,7 @@ TEST_F(ThreadSweepTest, EachCountWritesItsSectionWithTheRowsThatGiveEveryThread4
                       section->worstSpread);
         EXPECT_EQ(lines[at++], spread);
         EXPECT_EQ(lines[at++].rfind("                End of test ", 0), 0u);
+        EXPECT_EQ(lines[at++].rfind(" Machine: cpu ", 0), 0u);
         EXPECT_EQ(lines[at++], "");
         at += 2;
         EXPECT_EQ(lines[at++].rfind(systemDescription.startMemoryLine, 0), 0u);
@@ -187,8 +189,8 @@ TEST_F(ThreadSweepTest, ACancelJoinsEveryThreadAndKeepsTheEarlierSections) {
     EXPECT_EQ(threadResults.sections[1].ended, 0);
     EXPECT_EQ(threadResults.sections[1].rowsFinished, 1);
     EXPECT_EQ(threadResults.sections[1].rowsMeasured, 2);
-    ASSERT_EQ(lines.size(), 21u + 9 + 1 + 3) << bytes;
-    EXPECT_EQ(lines[30], ThreadRow(threadResults.sections[1], 0));
+    ASSERT_EQ(lines.size(), 22u + 9 + 1 + 3) << bytes;
+    EXPECT_EQ(lines[31], ThreadRow(threadResults.sections[1], 0));
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "\r\n\r\n\r\n\r\n") << "row end, then the mark";
 }
 

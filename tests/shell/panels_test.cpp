@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "report/results_table.h"
 
@@ -126,6 +127,15 @@ TEST_F(PanelsTest, TestPanelBeforeAnyRunShowsNotesAndCommand) {
     EXPECT_EQ(panel.notes.selected, -1);
     EXPECT_EQ(panel.wideResults, 0);
     EXPECT_EQ(panel.finishedLines, 1);
+}
+
+// With --results the note names that file instead.
+TEST_F(PanelsTest, TestPanelNamesTheResultsOptionsFile) {
+    std::snprintf(extraOptions.resultsPath, sizeof extraOptions.resultsPath, "lab 3/run.txt");
+    BuildTestPanel(&panel);
+    ResetExtraOptions();
+    EXPECT_EQ(Shown(panel.notes)[2],
+              "After running, results should be in file lab 3/run.txt and above");
 }
 
 TEST_F(PanelsTest, TestPanelShowsOnlyFirst200CommandCharacters) {

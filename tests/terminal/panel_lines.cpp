@@ -1,9 +1,10 @@
 // Prints what the terminal should show in a dialog's two lists, as the screen tests expect
-// it: the lines of shell/panels expanded at the tab stops and cut to the list width.
+// it: the lines of shell/panels laid out by the screen's list layout and cut to the width.
 // Usage: panel_lines <list width> <results rows> test|log [command-line words...]
 //   test: the Test Panel before any run; log: the Running Log before the first result.
 // Output: the results window (exactly <results rows> lines, scrolled as the screen
-// scrolls it), then the three notes lines.
+// scrolls it, the heading block of a Running Log kept at its top), then every notes line
+// as the width wraps it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,24 +13,21 @@
 #include "platform/platform.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
-#include "shell/terminal/text_layout.h"
+#include "shell/terminal/list_layout.h"
 
 namespace {
 
 PanelContents panel;
+ShownList shown;
 char commandLine[1024];
 
-void PrintWindow(const PanelList &list, int rows, int width, const int *stops) {
-    const int top = ScrollTop(0, list.selected, rows, list.count);
-    char text[1024];
+void PrintWindow(const PanelList &list, int fixedLines, int rows, int width) {
+    LayOutList(list, fixedLines, width, &shown);
+    if (rows < 0) rows = shown.count;
+    const ListWindow window = PlaceWindow(shown, 0, list.selected, rows);
     for (int r = 0; r < rows; ++r) {
-        text[0] = '\0';
-        if (top + r < list.count) {
-            const int most = static_cast<int>(sizeof text);
-            int size = width + 1 < most ? width + 1 : most;
-            ExpandTabs(list.lines[top + r], stops, panelTabStopCount, text, size);
-        }
-        std::printf("%s\n", text);
+        const int index = ShownLineAt(shown, window, r);
+        std::printf("%.*s\n", width, index < 0 ? "" : shown.lines[index].text);
     }
 }
 
@@ -54,15 +52,13 @@ int main(int argc, char **argv) {
     platform.readPhysicalMemory(&memory);
     InitRunSettings(memory.totalBytes, memory.availVirtualBytes);
 
-    int stops[panelTabStopCount];
-    TabStopColumns(panelTabStops, panelTabStopCount, stops);
     if (std::strcmp(argv[3], "log") == 0) {
         resultsTable.resultsAvailable = 1;
         BuildRunningLog(&panel);
     } else {
         BuildTestPanel(&panel);
     }
-    PrintWindow(panel.results, rows, width, stops);
-    PrintWindow(panel.notes, 3, width, stops);
+    PrintWindow(panel.results, panel.wideResults ? panelHeadingLines : 0, rows, width);
+    PrintWindow(panel.notes, 0, -1, width);
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The interactive program driven through tmux in panes of fixed size: the Test Panel as
 # shell/panels builds it, the menu, About, Display Results, a run with its Running Log and
-# results, ESC and Ctrl-C, Alt and function keys during a run, the mouse, the key line, the
-# terminals refused, the error box, batch mode on a terminal, and a run with --latency.
+# results, a run of 19 sizes on 80 x 24 (whole rows under a heading that stays), ESC and
+# Ctrl-C, Alt and function keys during a run, the mouse, the key line, the terminals
+# refused, the error box, batch mode on a terminal, and a run with --latency.
 # Usage: screen_test.sh <QuorvRun> <panel_lines> <directory for the saved screen>
 program=$(realpath "$1")
 panelLines=$(realpath "$2")
@@ -50,14 +51,17 @@ wheel() {
 # The bottom line while no run is under way.
 keyLine="F10 menu   Tab next   Enter choose   Esc cancels a run"
 
-# checkMenuEdges <name>: the Options pop-up is drawn over the dialog's left border, not
-# beside it; a doubled edge shows as two vertical lines side by side.
+# checkMenuEdges <name>: the Options pop-up's left edge is the screen's first column, with
+# no line beside it (a doubled edge shows as two vertical lines side by side), and its top
+# edge lies on the dialog's top rule, joining it with a T where its right side meets it.
 checkMenuEdges() {
     local rows
     rows=$(region "$1" 2 5 0 2)
-    printf '%s\n' "$rows" | grep -q '^xx' && fail "$1: the open menu doubles the left border:
+    printf '%s\n' "$rows" | grep -q '^.x' && fail "$1: the open menu doubles its left edge:
 $(region "$1" 2 5 0 30)"
-    [ "$(region "$1" 6 1 0 1)" = t ] || fail "$1: the pop-up's bottom edge does not join the border: $(region "$1" 6 1 0 30)"
+    [ "$(region "$1" 2 1 0 1)$(region "$1" 6 1 0 1)" = lm ] ||
+        fail "$1: the pop-up's left corners are not corners: $(region "$1" 2 5 0 30)"
+    region "$1" 2 1 0 30 | grep -q '^lq*wq' || fail "$1: the pop-up does not join the top rule: $(region "$1" 2 1 0 30)"
 }
 
 # waitFor <name> <text> [seconds]: until the pane shows the text.
@@ -92,16 +96,24 @@ region() {
 
 expected() { "$panelLines" "$@" | sed 's/ *$//'; }
 
-# The dialog layout: the results list from row 4, column 2, width - 4 wide; height - 13 rows
-# in the Test Panel (height - 12 in the Running Log); the notes 4 rows below the list.
+# The dialog layout: both lists as wide as the screen, between rules; the results list from
+# row 4, the notes list (every note wrapped to the width) one row below its end. A Test
+# Panel keeps height - 8 - (notes lines) rows for its results and a row for its buttons, a
+# Running Log height - 7 - (notes lines): 32 and 33 at 132 x 43, 13 and 13 at 80 x 24.
+notesLines() {  # <width> <panel_lines mode> <command words...>
+    local width=$1 mode=$2
+    shift 2
+    expected "$width" 0 "$mode" "$@" | wc -l
+}
 checkPanel() {  # <name> <width> <height> <panel_lines mode> <command words...>
     local name=$1 width=$2 height=$3 mode=$4
     shift 4
-    local rows=$((height - 13))
-    [ "$mode" = log ] && rows=$((height - 12))
-    local want got
-    want=$(expected $((width - 4)) "$rows" "$mode" "$@")
-    got=$( (region "$name" 4 "$rows" 2 $((width - 4)); region "$name" $((rows + 6)) 3 2 $((width - 4))) )
+    local notes rows want got
+    notes=$(notesLines "$width" "$mode" "$@")
+    rows=$((height - 8 - notes))
+    [ "$mode" = log ] && rows=$((height - 7 - notes))
+    want=$(expected "$width" "$rows" "$mode" "$@")
+    got=$( (region "$name" 4 "$rows" 0 "$width"; region "$name" $((rows + 5)) "$notes" 0 "$width") )
     [ "$want" = "$got" ] || fail "$name: lists differ from shell/panels:
 --- expected
 $want
@@ -200,23 +212,23 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     T send-keys -t run -l $'\e[1;3A'
     T send-keys -t run -l $'\e\e[B'
     [ "$(region run 42 1 0 132 | sed 's/^ *//')" = "Running Tests" ] || fail "run: bottom line during the run: $(region run 42 1 0 132)"
-    want=$(expected 128 31 log KB 2048 MSECS 40 | head -6)
-    [ "$want" = "$(region run 4 6 2 128)" ] || fail "run: Running Log heading differs"
-    early=$(region run 4 31 2 128 | rowFigures | wc -l)
+    want=$(expected 132 33 log KB 2048 MSECS 40 | head -6)
+    [ "$want" = "$(region run 4 6 0 132)" ] || fail "run: Running Log heading differs"
+    early=$(region run 4 33 0 132 | rowFigures | wc -l)
     waitFor run "    64 " 60
-    later=$(region run 4 31 2 128 | rowFigures | wc -l)
+    later=$(region run 4 33 0 132 | rowFigures | wc -l)
     [ "$later" -gt "$early" ] || fail "run: the Running Log did not grow ($early, then $later)"
     waitFor run " Original 2MB" 120
     capture run | sed -n 3p | grep -qF " Test Panel" || fail "run: no Test Panel after the run"
     capture run | grep -qF "Display Results..." && fail "run: a key typed during the run opened the menu"
     capture run > "$saveDir/terminal-test-panel-after-run.txt"
-    [ "$(expected 128 30 log KB 2048 MSECS 40 | head -6)" = "$(region run 4 6 2 128)" ] ||
+    [ "$(expected 132 32 log KB 2048 MSECS 40 | head -6)" = "$(region run 4 6 0 132)" ] ||
         fail "run: Test Panel heading differs"
     file="$work/run/ZiraVEDO.txt"
-    [ "$(region run 4 30 2 128 | rowFigures)" = "$(rowFigures < "$file")" ] ||
+    [ "$(region run 4 32 0 132 | rowFigures)" = "$(rowFigures < "$file")" ] ||
         fail "run: rows on the screen differ from the file"
     fileRatio=$(grep -a "Original to 2MB" "$file" | tr -d '\r' | awk '{ print $4, $5, $6, $7 }')
-    shownRatio=$(region run 4 30 2 128 | grep "Original 2MB" | awk '{ print $3, $4, $5, $6 }')
+    shownRatio=$(region run 4 32 0 132 | grep "Original 2MB" | awk '{ print $3, $4, $5, $6 }')
     [ -n "$fileRatio" ] && [ "$fileRatio" = "$shownRatio" ] ||
         fail "run: ratio line differs: file [$fileRatio] screen [$shownRatio]"
     [ "$(region run 42 1 0 132)" = "$keyLine" ] || fail "run: bottom line after the run: $(region run 42 1 0 132)"
@@ -224,10 +236,10 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     waitFor run "Maximum MFLOPS"
     fileMips=$(tr -d '\r' < "$file" | sed -n '/MemKB/,/Maximum MFLOPS/p' | grep -E '^ +[0-9]+ ' |
         awk '{ $1 = $1; print }')
-    shownMips=$(region run 4 30 2 128 | sed -n '/MemKB/,$p' | grep -E '^ +[0-9]+ ' |
+    shownMips=$(region run 4 32 0 132 | sed -n '/MemKB/,$p' | grep -E '^ +[0-9]+ ' |
         awk '{ $1 = $1; print }')
     [ -n "$fileMips" ] && [ "$fileMips" = "$shownMips" ] || fail "run: MIPS table differs"
-    [ "$(tr -d '\r' < "$file" | grep 'Maximum MFLOPS')" = "$(region run 4 30 2 128 | grep 'Maximum MFLOPS')" ] ||
+    [ "$(tr -d '\r' < "$file" | grep 'Maximum MFLOPS')" = "$(region run 4 32 0 132 | grep 'Maximum MFLOPS')" ] ||
         fail "run: MFLOPS line differs"
     T send-keys -t run M-o e
     [ "$(waitExit run)" = 0 ] || fail "run: Exit from the menu: status $(cat "$work/run/status" 2>/dev/null)"
@@ -235,6 +247,64 @@ if waitFor run "Batch Command KB 2048 MSECS 40"; then
     T capture-pane -p -J -t run | grep -qxF "The results are in $work/run/ZiraVEDO.txt" ||
         fail "run: no word of where the results are after leaving the screen: $(capture run)"
     grep -q 'End of test' "$file" || fail "run: the results file has no end line"
+fi
+
+# --- a run of 19 sizes on 80 x 24: the Running Log and the Test Panel show every row of
+# nine figures whole, without sideways scrolling, below a heading that stays in view; the
+# notes are wrapped to the width -----------------------------------------------------------
+start full 80 24 KB 1048576 msecs 1
+if waitFor full "Batch Command KB 1048576 MSECS 1"; then
+    T send-keys -t full M-o r
+    # The Running Log while its 19th row is under way (the list is rows 4 to 16 of the pane).
+    seen=""
+    for _ in $(seq 1 2400); do
+        screen=$(capture full)
+        if printf '%s\n' "$screen" | sed -n 3p | grep -qF " Tests Running Log" &&
+            printf '%s\n' "$screen" | sed -n 5,17p | grep -q '^1048576 '; then
+            seen=$screen
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$seen" ] || fail "full: the Running Log never showed the row of 1048576 KB"
+    printf '%s\n' "$seen" > "$saveDir/terminal-running-log-80x24.txt"
+    heading=$(expected 80 13 log KB 1048576 MSECS 1 | head -7)
+    [ "$(printf '%s\n' "$heading" | sed -n 5p | cut -c1-6)" = KBytes ] ||
+        fail "full: the expected heading is not the heading block: $heading"
+    shownHeading=$(printf '%s\n' "$seen" | sed -n 5,11p | sed 's/ *$//')
+    [ "$shownHeading" = "$heading" ] || fail "full: after 18 rows the Running Log's heading is not at its top:
+$seen"
+    logRows=$(printf '%s\n' "$seen" | sed -n 12,17p | rowFigures)
+    notes=$(printf '%s\n' "$seen" | sed -n 19,22p | sed 's/ *$//')
+    [ "$(printf '%s\n' "$notes" | sed -n 2,3p)" = "$(printf '%s\n' \
+        "Flashing disk light suggest insufficient RAM and paging activity to/from RAM and" "disk.")" ] ||
+        fail "full: the Running Log's second note is not wrapped to the width: $notes"
+    printf '%s\n' "$seen" | sed -n 18p | grep -q '>' && fail "full: the Running Log scrolls sideways at 80 columns"
+    waitFor full " Original 2MB" 120
+    file="$work/full/ZiraVEDO.txt"
+    fileRows=$(rowFigures < "$file")
+    [ "$(printf '%s\n' "$fileRows" | grep -c .)" -eq 19 ] || fail "full: the file holds [$fileRows]"
+    # Five finished rows under the heading and the 19th under way below them (or finished
+    # too), each with all nine figures as the file has them.
+    [ "$(printf '%s\n' "$logRows" | grep -c .)" -ge 5 ] &&
+        [ -z "$(printf '%s\n' "$logRows" | grep -vxF -f <(printf '%s\n' "$fileRows"))" ] ||
+        fail "full: the Running Log's rows [$logRows] are not whole rows of the file"
+    # The Test Panel: the first rows, then the end of the list, under the same heading.
+    T send-keys -t full Home Down Down Down Down Down Down
+    sleep 0.3
+    capture full > "$saveDir/terminal-test-panel-80x24.txt"
+    [ "$(region full 4 7 0 80)" = "$heading" ] || fail "full: the Test Panel's heading is not at its top: $(capture full)"
+    [ "$(region full 11 6 0 80 | rowFigures)" = "$(printf '%s\n' "$fileRows" | head -6)" ] ||
+        fail "full: the Test Panel's first rows are not the file's, whole: $(capture full)"
+    region full 17 1 0 80 | grep -q '>' && fail "full: the Test Panel scrolls sideways at 80 columns"
+    T send-keys -t full End
+    waitFor full "Maximum MFLOPS"
+    capture full > "$saveDir/terminal-test-panel-end-80x24.txt"
+    [ "$(region full 4 7 0 80)" = "$heading" ] || fail "full: at the end of the list the heading is gone: $(capture full)"
+    [ "$(region full 16 1 0 80)" = "$(tr -d '\r' < "$file" | grep 'Maximum MFLOPS')" ] ||
+        fail "full: the last line in view is not the MFLOPS line: $(capture full)"
+    T send-keys -t full M-o e
+    [ "$(waitExit full)" = 0 ] || fail "full: Exit: status $(cat "$work/full/status" 2>/dev/null)"
 fi
 
 # --- a run with --threads: the Running Log, then the Test Panel, show the thread section
@@ -251,11 +321,11 @@ if waitFor threads "Batch Command KB 64 MSECS 5"; then
     file="$work/threads/ZiraVEDO.txt"
     fileRows=$(tr -d '\r' < "$file" | sed -n '/2 Threads at once/,$p' |
         grep -aE '^ *[0-9]+( +[0-9]+){9} +[0-9.]+ *$' | awk '{ NF = NF - 1; print }')
-    shownRows=$(region threads 4 30 2 128 | sed -n '/ 2 Threads at once/,$p' | rowFigures)
+    shownRows=$(region threads 4 32 0 132 | sed -n '/ 2 Threads at once/,$p' | rowFigures)
     [ -n "$fileRows" ] && [ "$fileRows" = "$shownRows" ] ||
         fail "threads: thread rows differ: file [$fileRows] screen [$shownRows]"
     fileSpread=$(tr -d '\r' < "$file" | grep "Largest spread")
-    [ "$fileSpread" = "$(region threads 4 30 2 128 | grep 'Largest spread')" ] ||
+    [ "$fileSpread" = "$(region threads 4 32 0 132 | grep 'Largest spread')" ] ||
         fail "threads: spread line differs from the file's [$fileSpread]"
     capture threads > "$saveDir/terminal-test-panel-after-threads.txt"
     T send-keys -t threads M-o e
@@ -274,7 +344,8 @@ if waitFor mouse "Batch Command KB 2048 MSECS 20"; then
     click mouse $((column + 2)) "$row"
     waitFor mouse "Batch Command KB 2048"
     capture mouse | grep -qF "Version 3.12" && fail "mouse: a click on OK left the About box open"
-    click mouse 10 18
+    read -r row column <<< "$(locate mouse "RAM size from GlobalMemoryStatus")"
+    click mouse 10 "$row"
     sleep 0.3
     T capture-pane -e -p -t mouse | tr -d '\016\017' | grep -qF $'\033[7mRAM size from GlobalMemoryStatus' ||
         fail "mouse: a click on the second notes line did not select it"
@@ -284,22 +355,26 @@ if waitFor mouse "Batch Command KB 2048 MSECS 20"; then
     waitFor mouse "$keyLine" 120
     capture mouse | sed -n 3p | grep -qF " Test Panel" || fail "mouse: no Test Panel after the run"
     grep -q 'End of test' "$work/mouse/ZiraVEDO.txt" || fail "mouse: the run from the button did not complete"
-    # The results list: wheel down moves the lines in view up by three, wheel up back.
-    before=$(region mouse 4 11 2 76)
+    # The results list: wheel down moves the rows below the heading up by three, wheel up
+    # back; the heading (rows 4 to 10, its first line wrapped) stays.
+    heading=$(region mouse 4 7 0 80)
+    before=$(region mouse 11 6 0 80)
     wheel mouse down 20 8
     sleep 0.3
-    after=$(region mouse 4 11 2 76)
-    [ "$(printf '%s\n' "$before" | sed -n 4,11p)" = "$(printf '%s\n' "$after" | sed -n 1,8p)" ] ||
+    after=$(region mouse 11 6 0 80)
+    [ "$(printf '%s\n' "$before" | sed -n 4,6p)" = "$(printf '%s\n' "$after" | sed -n 1,3p)" ] ||
         fail "mouse: wheel down did not scroll the list by three lines:
 $before
 --- after
 $after"
+    [ "$(region mouse 4 7 0 80)" = "$heading" ] || fail "mouse: the wheel moved the heading"
     wheel mouse up 20 8
     sleep 0.3
-    [ "$(region mouse 4 11 2 76)" = "$before" ] || fail "mouse: wheel up did not scroll back"
-    click mouse 10 6
+    [ "$(region mouse 11 6 0 80)" = "$before" ] || fail "mouse: wheel up did not scroll back"
+    # A click below the heading selects the line shown there.
+    click mouse 10 13
     sleep 0.3
-    selected=$(T capture-pane -e -p -t mouse | sed -n 7p)
+    selected=$(T capture-pane -e -p -t mouse | sed -n 14p)
     case "$selected" in *$'\033[7m'*) ;; *) fail "mouse: a click on a results line did not select it: $selected" ;; esac
     click mouse 3 1
     waitFor mouse "Display Results..."
@@ -324,8 +399,8 @@ if waitFor escape "Batch Command KB 2048"; then
     T send-keys -t escape Tab Tab Enter
     waitFor escape "     8 " 60
     # The row under way shows its speeds not measured yet blank, none as a measured 0.
-    zeros=$(region escape 4 11 2 76 | grep -E '^ +[0-9]+ ' | awk '{ for (i = 2; i <= NF; ++i) if ($i == "0") print }')
-    [ -z "$zeros" ] || fail "escape: speeds not measured yet show as 0: $(region escape 4 11 2 76)"
+    zeros=$(region escape 4 13 0 80 | grep -E '^ +[0-9]+ ' | awk '{ for (i = 2; i <= NF; ++i) if ($i == "0") print }')
+    [ -z "$zeros" ] || fail "escape: speeds not measured yet show as 0: $(region escape 4 13 0 80)"
     T send-keys -t escape Escape
     [ "$(waitExit escape)" = 2 ] || fail "escape: status $(cat "$work/escape/status" 2>/dev/null), expected 2"
     kept=$(rowFigures < "$work/escape/ZiraVEDO.txt" | wc -l)
@@ -416,7 +491,7 @@ if waitFor latency "Batch Command KB 64 MSECS 40"; then
     shownInLog=0
     for _ in $(seq 1 1200); do
         screen=$(capture latency)
-        if printf '%s\n' "$screen" | grep -qF "ns/load  ns/load"; then
+        if printf '%s\n' "$screen" | grep -qF "ns/load ns/load"; then
             printf '%s\n' "$screen" | sed -n 3p | grep -qF " Tests Running Log" && shownInLog=1
             break
         fi
@@ -430,7 +505,7 @@ if waitFor latency "Batch Command KB 64 MSECS 40"; then
     capture latency > "$saveDir/terminal-test-panel-latency.txt"
     file="$work/latency/ZiraVEDO.txt"
     fileLatency=$(sed -n '/Memory Latency Test/,$p' "$file" | latencyFigures)
-    shownLatency=$(region latency 4 30 2 128 | sed -n '/Memory Latency Test/,$p' | latencyFigures)
+    shownLatency=$(region latency 4 32 0 132 | sed -n '/Memory Latency Test/,$p' | latencyFigures)
     [ "$(printf '%s\n' "$fileLatency" | wc -l)" -eq 5 ] || fail "latency: file rows [$fileLatency]"
     [ -n "$shownLatency" ] && [ "$fileLatency" = "$shownLatency" ] ||
         fail "latency: rows on the screen [$shownLatency] differ from the file [$fileLatency]"

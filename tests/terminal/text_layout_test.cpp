@@ -1,5 +1,5 @@
-// TAB expansion to the list-box stops and the scrolling of a list window.
-#include "shell/terminal/text_layout.h"
+// The list-box stops, the cells of the batch console and the scrolling of a list window.
+#include "shell/text_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,6 @@ struct Stops {
     Stops() { TabStopColumns(dialogStops, stopCount, columns); }
 };
 
-std::string Expand(const char *line, int outSize = 512) {
-    Stops stops;
-    char out[512];
-    ExpandTabs(line, stops.columns, stopCount, out, outSize);
-    return out;
-}
-
 TEST(TabStops, ThreeTenthsOfACharacterPerDialogUnitTruncated) {
     Stops stops;
     const int expected[stopCount] = {0, 9, 18, 27, 36, 45, 54, 63, 72, 81};
@@ -31,55 +24,10 @@ TEST(TabStops, ThreeTenthsOfACharacterPerDialogUnitTruncated) {
     EXPECT_EQ(TabStopColumn(31), 9);
 }
 
-TEST(ExpandTabs, RowFieldsEachKeepAStopOfTheirOwn) {
-    char line[256];
-    snprintf(line, sizeof line, "%6d %c%7.0f %c%7.0f %c%7.0f", 16, '\t', 12345.4, '\t', 7.0, '\t',
-             1234567.0);
-    // Fields at the stops 9, 18 and 27, each right-aligned in its 7 columns.
-    EXPECT_EQ(Expand(line), std::string("    16   ") + "  12345  " + "      7  " + "1234567");
-}
-
-TEST(ExpandTabs, ColumnHeadingsLandOnTheStopsOfTheirFields) {
-    EXPECT_EQ(Expand("KBytes\t Dble\t Sngl\t  Int"), "KBytes    Dble     Sngl      Int");
-    // Two TABs after the add heading reach the copy group's first stop.
-    const std::string h3 = Expand("Memory\t  s=s+x[m]*y[m] Int+ \t  x[m]=x[m]+y[m]\t\t  x[m]=y[m]");
-    EXPECT_EQ(h3.find("  s=s+"), 9u);
-    EXPECT_EQ(h3.find("  x[m]=x"), 36u);
-    EXPECT_EQ(h3.find("  x[m]=y"), 63u);
-}
-
-TEST(ExpandTabs, TabAtAStopMovesOnToTheNextOne) {
-    EXPECT_EQ(Expand("\tA"), std::string(9, ' ') + "A");
-    EXPECT_EQ(Expand("123456789\tB"), std::string("123456789") + std::string(9, ' ') + "B");
-}
-
-TEST(ExpandTabs, PastTheLastStopATabIsOneSpace) {
-    const std::string wide(85, 'w');
-    EXPECT_EQ(Expand((wide + "\t\tx").c_str()), wide + "  x");
-}
-
-TEST(ExpandTabs, ControlAndEightBitBytesShowAsOneQuestionMarkEach) {
-    EXPECT_EQ(Expand("a\x01z\x7f\xe9!"),
-              "a?z?"
-              "?!");
-}
-
-TEST(ExpandTabs, CutsToTheBufferButCountsTheWholeWidth) {
-    Stops stops;
-    char out[6];
-    std::memset(out, 'X', sizeof out);
-    EXPECT_EQ(ExpandTabs("ab\tcd", stops.columns, stopCount, out, sizeof out), 11);
-    EXPECT_STREQ(out, "ab   ");
-    EXPECT_EQ(ExpandTabs("abc", stops.columns, stopCount, out, 0), 3);
-    EXPECT_EQ(out[0], 'a');
-}
-
 // The batch console's stops: eight columns to a field.
 struct ConsoleStops {
     int columns[stopCount];
-    ConsoleStops() {
-        for (int i = 0; i < stopCount; ++i) columns[i] = 8 * i;
-    }
+    ConsoleStops() { ConsoleStopColumns(columns, stopCount); }
 };
 
 std::string Layout(const char *line, int width, int outSize = 1024) {

@@ -73,14 +73,18 @@ void StartProgram(const char *arguments) {
     if (arguments[0]) commandLine += std::string(" ") + arguments;
     std::vector<char> writable(commandLine.begin(), commandLine.end());
     writable.push_back(0);
+    // Started as from the desktop: no console of ours to attach to and no standard handles,
+    // so that the program shows what it shows without one.
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
     driven.job = CreateJobObjectA(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(driven.job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     if (!CreateProcessA(driven.exePath.c_str(), writable.data(), nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &driven.process)) {
+                        CREATE_SUSPENDED | DETACHED_PROCESS, nullptr, nullptr, &startup,
+                        &driven.process)) {
         Check(false, "cannot start %s (error %lu)", commandLine.c_str(), GetLastError());
         exit(1);
     }
@@ -256,25 +260,55 @@ void Click(HWND dialog, int id) {
 
 // --- The helper script: screenshots and real keys on the X display --------------------------
 
-void AskHelper(const char *request, const char *name) {
+std::string AskHelper(const char *request, const char *name, const std::string &details) {
     std::string base = driven.helperDir + "\\" + name + "." + request;
     std::string done = base + ".done";
+    // The answer to an earlier request of the same name must not pass for this one's.
+    DeleteFileA(done.c_str());
     FILE *file = fopen((base + ".req").c_str(), "w");
     if (!file) {
         Check(false, "cannot write the request %s", base.c_str());
-        return;
+        return "";
     }
+    fputs(details.c_str(), file);
     fclose(file);
     DWORD start = GetTickCount();
     while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES) {
         if (GetTickCount() - start > 20000) {
             Check(false, "the helper did not answer %s", base.c_str());
-            return;
+            return "";
         }
         Sleep(50);
     }
+    char answer[256] = "";
+    if (FILE *reply = fopen(done.c_str(), "r")) {
+        if (!fgets(answer, sizeof answer, reply)) answer[0] = 0;
+        fclose(reply);
+    }
+    return answer;
 }
 
-void Screenshot(const char *name) {
-    AskHelper("shot", name);
+bool ScreenArea(HWND window, RECT *area) {
+    if (!window || !GetClientRect(window, area)) return false;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(area), 2);
+    return area->right > area->left && area->bottom > area->top;
+}
+
+int Screenshot(const char *name, const RECT &area) {
+    char details[128];
+    snprintf(details, sizeof details, "%ld %ld %ld %ld\n", area.left, area.top,
+             area.right - area.left, area.bottom - area.top);
+    const std::string answer = AskHelper("shot", name, details);
+    int colours = 0;
+    if (sscanf(answer.c_str(), "%d", &colours) != 1) colours = 0;
+    return colours;
+}
+
+bool CheckScreenshot(const char *name, HWND window) {
+    RECT area = {};
+    if (!Check(ScreenArea(window, &area), "screenshot %s: the window to show is gone", name))
+        return false;
+    const int colours = Screenshot(name, area);
+    return Check(colours > 1, "screenshot %s: the %s at %s holds %d colour(s), nothing drawn in it",
+                 name, ClassName(window).c_str(), Quoted(WindowText(window)).c_str(), colours);
 }

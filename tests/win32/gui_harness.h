@@ -87,8 +87,19 @@ void PostCommand(int command);
 // Posts a click on a dialog's button (a click may start a whole run inside the program).
 void Click(HWND dialog, int id);
 
-// Asks the helper script for `request` ("shot" or "key") named `name`, and waits for it.
-void AskHelper(const char *request, const char *name);
+// Asks the helper script for `request` ("shot" or "key") named `name`, with `details` in the
+// request file, and waits for it; returns the first line of its answer ("" for none).
+std::string AskHelper(const char *request, const char *name, const std::string &details = "");
 
-// A screenshot of the whole display, saved by the helper under the scenario's name.
-void Screenshot(const char *name);
+// The client area of `window` in screen coordinates, which are those of the screenshots;
+// false when it has none (the window is gone).
+bool ScreenArea(HWND window, RECT *area);
+
+// A screenshot of the whole display, saved by the helper under the scenario's name; returns
+// the number of colours the picture holds in `area` (0 when the helper did not say). A
+// window with nothing drawn in it shows one colour there, its background.
+int Screenshot(const char *name, const RECT &area);
+
+// The screenshot, checked to show something drawn in `window`: more than one colour in its
+// client area, as a list box with lines or a box with its text shows.
+bool CheckScreenshot(const char *name, HWND window);

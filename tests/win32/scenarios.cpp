@@ -96,7 +96,7 @@ void ScenarioStart() {
               button.left, button.top, button.right, button.bottom, inside.left, inside.top,
               inside.right, inside.bottom);
     }
-    Screenshot("start-panel");
+    CheckScreenshot("start-panel", GetDlgItem(panel, IDC_PANEL_RESULTS));
 
     // What must do nothing: the close box, a button notification other than a click, and
     // a command the main window does not know.
@@ -228,6 +228,22 @@ void CheckCompleteSection(const Section &section) {
     Check(section.tail == "\r\n\r\n\r\n", "the section ends with %s", Quoted(section.tail).c_str());
 }
 
+// The Running Log on view. A run replaces it after every test, each new one where the last
+// one stood, so its place is taken from whichever is up, and the picture shows the one up
+// when it is taken.
+void CheckRunningLogScreenshot(const char *name) {
+    RECT area = {};
+    bool placed = false;
+    for (int tries = 0; tries < 100 && !placed; ++tries) {
+        HWND log = FindWindowNamed(runningLogCaption);
+        placed = log && ScreenArea(GetDlgItem(log, IDC_LOG_RESULTS), &area);
+    }
+    if (!Check(placed, "screenshot %s: no Running Log on view", name)) return;
+    const int colours = Screenshot(name, area);
+    Check(colours > 1, "screenshot %s: the Running Log's results hold %d colour(s), nothing drawn",
+          name, colours);
+}
+
 }  // namespace
 
 // Run Tests clicked: the panel goes at once, the log grows row by row, and a new panel
@@ -252,7 +268,7 @@ void ScenarioRun(const char *arguments) {
         Check(latencyTable.rowsFinished == runSettings.sizeCount, "%d latency rows in the file",
               latencyTable.rowsFinished);
     CheckTestPanel("Test Panel after the run", panel);
-    Screenshot("panel-after-run");
+    CheckScreenshot("panel-after-run", GetDlgItem(panel, IDC_PANEL_RESULTS));
     Click(panel, IDC_PANEL_EXIT);
     ExpectExitStatus(0, windowWaitMs);
 }
@@ -281,7 +297,7 @@ void ScenarioAbout() {
     CheckLines("About box", texts, Lines(std::begin(aboutLines), std::end(aboutLines)));
     Check(icons == 1, "%d icons in the About box", icons);
     Check(ok && WindowText(ok) == "OK" && GetDlgCtrlID(ok) == IDOK, "no \"OK\" button with id 1");
-    Screenshot("about");
+    CheckScreenshot("about", about);
     AskHelper("key", "escape");
     PostMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0);
     Sleep(1000);
@@ -322,8 +338,10 @@ void ScenarioDisplay() {
     WaitForPanels(2);
     PostCommand(IDM_DISPLAY_RESULTS);
     WaitForPanels(3);
-    for (HWND panel : FindWindows(testPanelCaption)) CheckTestPanel("Test Panel", panel);
-    Screenshot("three-panels");
+    const std::vector<HWND> panels = FindWindows(testPanelCaption);
+    for (HWND panel : panels) CheckTestPanel("Test Panel", panel);
+    if (!panels.empty())
+        CheckScreenshot("three-panels", GetDlgItem(panels.front(), IDC_PANEL_RESULTS));
     PostCommand(IDM_ABOUT);
     HWND about = WaitForWindow(aboutCaption, windowWaitMs);
     WaitForPanels(2);
@@ -345,7 +363,8 @@ void ScenarioBatch(const char *arguments) {
     int titleChanges = 0;
     DWORD start = GetTickCount();
     while (ProgramRunning() && GetTickCount() - start < runWaitMs) {
-        if (FindWindowNamed(runningLogCaption) && ++logsSeen == 1) Screenshot("running-log");
+        if (FindWindowNamed(runningLogCaption) && ++logsSeen == 1)
+            CheckRunningLogScreenshot("running-log");
         if (FindWindowNamed(testPanelCaption)) ++panelsSeen;
         HWND main = MainWindow();
         if (main && WindowText(main) != startTitle && IsWindow(main)) ++titleChanges;
@@ -403,7 +422,7 @@ void ExpectFailurePath(const char *arguments, const char *failureText) {
     int icons = 0;
     CheckLines("message box", BoxTexts(box, &icons), Lines{failureText});
     Check(icons == 1, "%d icons in the message box", icons);
-    Screenshot("message-box");
+    CheckScreenshot("message-box", box);
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     ExpectExitStatus(1, windowWaitMs);
 }
@@ -450,7 +469,7 @@ void ScenarioBadOption(const char *arguments) {
     CheckLines("message box", BoxTexts(box, &icons), Lines{refusal});
     Check(icons == 1, "%d icons in the message box", icons);
     Check(FindWindowNamed(testPanelCaption) == nullptr, "a Test Panel beside the refusal");
-    Screenshot("refusal");
+    CheckScreenshot("refusal", box);
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     ExpectExitStatus(2, windowWaitMs);
     Check(!ResultsFileExists(), "interactive: a results file was written");
@@ -521,7 +540,7 @@ void ScenarioTwoRuns(const char *arguments) {
     Check(CountHeadings(after) == 1, "%d headings in the file", CountHeadings(after));
     Check(after.compare(0, before.size(), before) == 0, "the first run's lines changed");
     Check(ProgramRunning(), "the first run ended with the second one");
-    Screenshot("first-run-goes-on");
+    CheckRunningLogScreenshot("first-run-goes-on");
     TerminateProcess(driven.process.hProcess, 0);
     WaitForSingleObject(driven.process.hProcess, 5000);
 }
@@ -546,7 +565,7 @@ void ScenarioEscape(const char *arguments) {
     Check(ProgramRunning() && !FindWindowNamed(testPanelCaption),
           "the run ended before ESC could be pressed");
     // Each timed attempt is long here, so the picture shows a log painted in full.
-    Screenshot("running-log");
+    CheckRunningLogScreenshot("running-log");
     Section before;
     ReadSection(&before);
     AskHelper("key", "escape");
@@ -619,7 +638,18 @@ void ScenarioThreads(const char *arguments) {
     ClearThreadResults();
     *BeginThreadSection(threads) = team.threads;
     CheckTestPanel("Test Panel after the thread run", panel);
-    Screenshot("panel-after-threads");
+    // Scrolled as a user would, so that the picture shows the thread section it checks.
+    static PanelContents shown;
+    BuildTestPanel(&shown);
+    int threadBlock = 0;
+    while (threadBlock < shown.results.count &&
+           !strstr(shown.results.lines[threadBlock], "Threads at once"))
+        ++threadBlock;
+    HWND results = GetDlgItem(panel, IDC_PANEL_RESULTS);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(results, LB_SETTOPINDEX, static_cast<WPARAM>(threadBlock), 0, SMTO_NORMAL,
+                        messageWaitMs, &ignored);
+    CheckScreenshot("panel-after-threads", results);
     Click(panel, IDC_PANEL_EXIT);
     ExpectExitStatus(0, windowWaitMs);
 }

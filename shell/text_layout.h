@@ -1,21 +1,22 @@
-// How the terminal lays out list-box text: tab stops in character columns, TAB expansion,
-// and the scrolling of a list window. Pure functions, no curses, so tests can link them.
+// How the terminal lays out list-box text: tab stops in character columns, cells in the
+// console's fields, and the scrolling of a list window. Pure functions, no curses, so tests
+// can link them.
 #pragma once
 
-// Character column of a list-box tab stop given in dialog units. A fixed-pitch column needs
-// 3/10 of a character per dialog unit (truncated): the stops 1, 30, 60 ... 270 become 0, 9,
-// 18 ... 81, so each "%7.0f " field with its TAB keeps a stop of its own and stays under its
-// heading.
+// Character column of a list-box tab stop given in dialog units, at 3/10 of a character per
+// dialog unit (truncated): the stops 1, 30, 60 ... 270 become 0, 9, 18 ... 81. Which of them
+// a TAB reaches says which field of the list box a cell stands in.
 int TabStopColumn(int dialogUnits);
 
 // The columns of `count` stops given in dialog units, in the same order.
 void TabStopColumns(const int *dialogUnits, int count, int *columns);
 
-// Copies `line` into `out` (at most outSize - 1 bytes, always terminated when outSize > 0).
-// A TAB moves to the first stop strictly right of the current column, or one column on
-// past the last stop. Other control bytes and bytes above 126 show as '?', one column each.
-// Returns the expanded width, counted in full even when `out` was too small.
-int ExpandTabs(const char *line, const int *columns, int count, char *out, int outSize);
+// The batch console's fields, eight columns each: the nine speeds of a row and its size take
+// 79 columns. The screen's lists lay out their cells the same way.
+const int consoleFieldWidth = 8;
+
+// The columns of `count` console stops, one field apart from column 0.
+void ConsoleStopColumns(int *columns, int count);
 
 // Lays out a line of TAB-separated cells for a console `width` columns wide (0: any width),
 // into `out` (at most outSize - 1 bytes, always terminated when outSize > 0). Each cell

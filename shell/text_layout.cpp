@@ -1,5 +1,5 @@
-// Tab-stop expansion and list scrolling for the terminal front end and its batch output.
-#include "shell/terminal/text_layout.h"
+// Cell layout and list scrolling for the terminal front end and its batch output.
+#include "shell/text_layout.h"
 
 #include <cstring>
 
@@ -57,31 +57,8 @@ void TabStopColumns(const int *dialogUnits, int count, int *columns) {
     for (int i = 0; i < count; ++i) columns[i] = TabStopColumn(dialogUnits[i]);
 }
 
-int ExpandTabs(const char *line, const int *columns, int count, char *out, int outSize) {
-    int column = 0;
-    int used = 0;
-    auto put = [&](char c) {
-        if (used < outSize - 1) out[used++] = c;
-        ++column;
-    };
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(line); *p; ++p) {
-        if (*p == '\t') {
-            int target = column + 1;
-            for (int i = 0; i < count; ++i) {
-                if (columns[i] > column) {
-                    target = columns[i];
-                    break;
-                }
-            }
-            while (column < target) put(' ');
-        } else if (*p < 32 || *p > 126) {
-            put('?');
-        } else {
-            put(static_cast<char>(*p));
-        }
-    }
-    if (outSize > 0) out[used] = '\0';
-    return column;
+void ConsoleStopColumns(int *columns, int count) {
+    for (int i = 0; i < count; ++i) columns[i] = i * consoleFieldWidth;
 }
 
 int LayoutCells(const char *line, const int *fromColumns, const int *toColumns, int count,
