@@ -7,10 +7,12 @@ macro(qr_sources var)
 endmacro()
 
 if(WIN32)
-  add_library(qr_platform STATIC platform/platform_win32.cpp platform/block_placement.cpp
+  add_library(qr_platform STATIC platform/platform_win32.cpp platform/huge_pages_win32.cpp
+              platform/block_placement.cpp
               platform/line_end.cpp)
 else()
-  add_library(qr_platform STATIC platform/platform_posix.cpp platform/block_placement.cpp
+  add_library(qr_platform STATIC platform/platform_posix.cpp platform/huge_pages_posix.cpp
+              platform/block_placement.cpp
               platform/line_end.cpp)
 endif()
 target_include_directories(qr_platform PUBLIC ${PROJECT_SOURCE_DIR})

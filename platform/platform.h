@@ -97,6 +97,14 @@ struct Platform {
     // Fills *facts (all of it, "" and -1 where the system will not say). Reads a few small
     // system files on Linux; never blocks for long.
     void (*readHostFacts)(HostFacts *facts);
+    // A zero-filled block of at least `bytes` in 2 MB pages, every page of it checked to be
+    // one (Linux: an aligned mapping with madvise(MADV_HUGEPAGE), touched, then counted in
+    // /proc/self/smaps; Win32: VirtualAlloc with MEM_LARGE_PAGES under the lock-pages
+    // privilege). nullptr when none can be had, with the reason in `why` ("transparent huge
+    // pages set to never"). Counted with the blocks of allocateZeroed.
+    void *(*allocateHuge)(size_t bytes, char *why, size_t whySize);
+    // Releases a block from allocateHuge; `bytes` is the size it was asked for.
+    void (*releaseHuge)(void *block, size_t bytes);
 };
 
 // The live entries; initialised to the real operations of this build.

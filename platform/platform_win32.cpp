@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/block_placement.h"
+#include "platform/huge_pages.h"
 #include "platform/line_end.h"
 #include "platform/platform.h"
 
@@ -275,7 +276,7 @@ extern constexpr Platform realPlatform = {
     ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
     AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
     PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
-    ReadHostFacts,
+    ReadHostFacts,    AllocateHuge,          ReleaseHuge,
 };
 
 Platform platform = realPlatform;

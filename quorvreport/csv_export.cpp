@@ -92,14 +92,14 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
 // type the chain, no MB/s (nor spread), the time of one load in the last column.
 void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
     const LatencyResults &latency = run.section.latency;
-    static const char *const chains[2] = {"random", "page"};
+    static const char *const chains[latencyColumns] = {"random", "page", "huge"};
     ResultsSection part = run.section;
     std::memcpy(part.startText, latency.startText, sizeof latency.startText);
     part.status = latency.status;
     part.testSeconds = latency.testSeconds;
     const std::string front = RunFields(run, part);
     for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
-        for (int32_t chain = randomChainColumn; chain <= pageChainColumn; ++chain) {
+        for (int32_t chain = randomChainColumn; chain < ChainsMeasured(latency.table); ++chain) {
             const std::string line = front + std::to_string(latency.table.usedBytes[r] / 1000) +
                                      "," + LevelOfRow(run.levels, r) + ",latency," + chains[chain] +
                                      (threads ? ",,,," : ",,,") +

@@ -38,16 +38,24 @@ std::string AtRow(const ReportRun &run, int32_t row) {
     return level.empty() ? " at " + KB(run, row) : " in " + level + " (" + KB(run, row) + ")";
 }
 
-// "; one load 1.3 ns in L1 (4 KB), 180 ns in RAM (1048576 KB)" from the latency section.
+// "; one load 1.3 ns in L1 (4 KB), 180 ns in RAM (1048576 KB)" from the latency section;
+// with huge-page figures "; one load 1.3 ns in L1 (4 KB); one load from RAM: 141 ns (2 MB
+// pages), 196 ns (4 KB pages)", so that the page walks of 4 KB pages are not read as the
+// memory's latency.
 std::string LoadTimes(const ReportRun &run, int32_t sharedLastRow) {
     if (!run.section.hasLatency || run.section.latency.table.rowsMeasured <= 0) return "";
     const LatencyTable &latency = run.section.latency.table;
-    std::string text =
-        "; one load " + NsText(latency.nanoseconds[0][randomChainColumn]) + AtRow(run, 0);
-    if (sharedLastRow > 0 && sharedLastRow < latency.rowsMeasured)
-        text += ", " + NsText(latency.nanoseconds[sharedLastRow][randomChainColumn]) +
-                AtRow(run, sharedLastRow);
-    return text;
+    const bool huge = ChainsMeasured(latency) > hugeChainColumn;
+    const int32_t first = huge ? hugeChainColumn : randomChainColumn;
+    std::string text = "; one load " + NsText(latency.nanoseconds[0][first]) + AtRow(run, 0);
+    if (sharedLastRow <= 0 || sharedLastRow >= latency.rowsMeasured) return text;
+    const double *last = latency.nanoseconds[sharedLastRow];
+    if (!huge) return text + ", " + NsText(last[randomChainColumn]) + AtRow(run, sharedLastRow);
+    const std::string where = std::string(LevelOfRow(run.levels, sharedLastRow)) == "RAM"
+                                  ? std::string("from RAM")
+                                  : "at " + KB(run, sharedLastRow);
+    return text + "; one load " + where + ": " + NsText(last[hugeChainColumn]) + " (2 MB pages), " +
+           NsText(last[randomChainColumn]) + " (4 KB pages)";
 }
 
 }  // namespace

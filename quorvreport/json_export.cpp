@@ -125,25 +125,39 @@ Json MachineJson(const MachineLine &machine) {
 Json Latency(const ReportRun &run) {
     const LatencyResults &latency = run.section.latency;
     Json rows = Json::array();
-    for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
-        rows.push_back(Json{{"kb", latency.table.usedBytes[r] / 1000},
-                            {"random", Figure(latency.table.nanoseconds[r][randomChainColumn])},
-                            {"page", Figure(latency.table.nanoseconds[r][pageChainColumn])}});
+    const bool huge = latency.table.hugeColumn != 0;
+    for (int32_t r = 0; r < latency.table.rowsMeasured; ++r) {
+        Json row = Json{{"kb", latency.table.usedBytes[r] / 1000},
+                        {"random", Figure(latency.table.nanoseconds[r][randomChainColumn])},
+                        {"page", Figure(latency.table.nanoseconds[r][pageChainColumn])}};
+        // null where no huge page could be had; no key at all in files of earlier versions.
+        if (huge)
+            row["huge"] = latency.table.hugeAvailable
+                              ? Figure(latency.table.nanoseconds[r][hugeChainColumn])
+                              : Json(nullptr);
+        rows.push_back(row);
+    }
     Json machine = nullptr;
     if (latency.hasMachine)
         machine = Json{{"os", CleanText(latency.machine.osLine)},
                        {"cpu", CleanText(latency.machine.cpuLine)},
                        {"memory", CleanText(latency.machine.startMemoryLine)},
                        {"freeKBAtEnd", latency.machine.availPhysBytes >> 10}};
-    return Json{{"status", SectionStatusName(latency.status)},
-                {"secondsPerTest", Figure(latency.testSeconds)},
-                {"start", CleanText(latency.startText)},
-                {"end", latency.status == sectionCompleted ? Json(CleanText(latency.endText))
-                                                           : Json(nullptr)},
-                {"cachesReported", CleanText(latency.table.cachesText)},
-                {"unit", "ns per load"},
-                {"rows", rows},
-                {"machine", machine}};
+    Json json = Json{{"status", SectionStatusName(latency.status)},
+                     {"secondsPerTest", Figure(latency.testSeconds)},
+                     {"start", CleanText(latency.startText)},
+                     {"end", latency.status == sectionCompleted ? Json(CleanText(latency.endText))
+                                                                : Json(nullptr)},
+                     {"cachesReported", CleanText(latency.table.cachesText)},
+                     {"unit", "ns per load"},
+                     {"rows", rows},
+                     {"machine", machine}};
+    if (huge)
+        json["hugePages"] =
+            latency.table.hugeAvailable
+                ? Json("2 MB")
+                : Json("not available (" + CleanText(latency.table.hugeAbsentText) + ")");
+    return json;
 }
 
 Json Levels(const ReportRun &run) {

@@ -1,6 +1,6 @@
-// The latency chart: nanoseconds per load against size on a log time axis, both chains of
-// every run with latency figures (random solid, page dashed), the cache levels of the first
-// such run shaded behind.
+// The latency chart: nanoseconds per load against size on a log time axis, the chains of
+// every run with latency figures (random solid, page dashed, huge pages dotted), the cache
+// levels of the first such run shaded behind.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -15,10 +15,12 @@ namespace {
 
 const ChartFrame &frame = sizeChartFrame;
 const int legendLine = 20;
-const char *const chainNames[2] = {"random", "page"};
-const char *const chainLabels[2] = {"Random: every line of the buffer in random order",
-                                    "Page: a page's lines in random order, pages in random order"};
-const char *const chainDashes[2] = {"", "6 4"};
+const char *const chainNames[latencyColumns] = {"random", "page", "huge"};
+const char *const chainLabels[latencyColumns] = {
+    "Random: every line of the buffer in random order",
+    "Page: a page's lines in random order, pages in random order",
+    "Huge: random order over the same size in 2 MB pages"};
+const char *const chainDashes[latencyColumns] = {"", "6 4", "2 3"};
 
 // A line at every 1, 2 and 5 of each decade, the decades' own solid.
 std::string TimeGrid(const LogAxis &axis) {
@@ -38,7 +40,7 @@ std::string TimeGrid(const LogAxis &axis) {
 std::string Series(const ReportRun &run, size_t index, const LogAxis &axis) {
     std::string svg;
     const LatencyTable &table = run.section.latency.table;
-    for (int32_t chain = randomChainColumn; chain <= pageChainColumn; ++chain) {
+    for (int32_t chain = randomChainColumn; chain < ChainsMeasured(table); ++chain) {
         std::string points;
         std::string marks;
         for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r) {
@@ -73,13 +75,16 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
     double slowest = 0.0;
     const ReportRun *shading = nullptr;
     int shown = 0;
+    int32_t chains = hugeChainColumn;
     for (const ReportRun &run : runs) {
         if (!run.section.hasLatency) continue;
         const LatencyTable &table = run.section.latency.table;
         if (table.rowsMeasured > 0) ++shown;
         if (!shading && run.levels.regionCount > 0) shading = &run;
+        if (table.rowsMeasured > 0 && ChainsMeasured(table) > chains)
+            chains = ChainsMeasured(table);
         for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r)
-            for (int c = 0; c < 2; ++c) {
+            for (int c = 0; c < ChainsMeasured(table); ++c) {
                 const double ns = table.nanoseconds[r][c];
                 if (!Plotted(ns)) continue;
                 if (fastest == 0.0 || ns < fastest) fastest = ns;
@@ -89,7 +94,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
     // 1 to 1000 ns when nothing is drawn.
     const LogAxis axis = slowest > 0.0 ? DecadesAround(fastest, slowest) : LogAxis{0, 3};
     const double legend = FrameBottom(frame) + 64;
-    *height = static_cast<int>(legend) + (shown + 3) * legendLine;
+    *height = static_cast<int>(legend) + (shown + chains + 1) * legendLine;
 
     std::string svg =
         ChartOpen("chart latency-chart", " y=\"" + std::to_string(top) + "\"", *height) +
@@ -117,7 +122,7 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
         y += legendLine;
     }
     svg += "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n" + entries;
-    for (int chain = 0; chain < 2; ++chain) {
+    for (int chain = 0; chain < chains; ++chain) {
         svg += LegendLine(frame.left, y, Stroke("#444", "2", chainDashes[chain])) +
                SvgText(frame.left + 36, y, "", chainLabels[chain]) + "\n";
         y += legendLine;

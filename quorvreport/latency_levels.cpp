@@ -1,5 +1,6 @@
 // Cache levels from a latency section: where the time of one dependent load rises by half or
-// more between neighbouring sizes and stays up.
+// more between neighbouring sizes and stays up. The chain in huge pages where there is one:
+// with 4 KB pages the TLB's reach makes steps of its own that are no cache level.
 #include <cmath>
 
 #include "quorvreport/cache_levels.h"
@@ -22,8 +23,10 @@ void FindLatencyLevels(const LatencyTable &table, CacheLevels *levels) {
     const int32_t rows = table.rowsMeasured < resultRows ? table.rowsMeasured : resultRows;
     if (rows < 3) return;
     double logs[resultRows];
+    const int32_t chain =
+        ChainsMeasured(table) > hugeChainColumn ? hugeChainColumn : randomChainColumn;
     for (int32_t r = 0; r < rows; ++r) {
-        const double ns = table.nanoseconds[r][randomChainColumn];
+        const double ns = table.nanoseconds[r][chain];
         if (!Usable(ns)) return;
         logs[r] = std::log(ns);
     }

@@ -10,7 +10,8 @@
 namespace {
 
 // The run's latency section on a line of its own under it: the fastest and slowest loads of
-// the random chain, the levels found and the caches the machine reports.
+// the random chain (and of the huge-page one, or why it has none), the levels found and the
+// caches the machine reports.
 void WriteLatencyListing(FILE *out, const ReportRun &run) {
     const LatencyResults &latency = run.section.latency;
     const LatencyTable &table = latency.table;
@@ -22,11 +23,17 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
                        SectionStatusName(latency.status);
     if (table.rowsMeasured > 0) {
         const int32_t last = table.rowsMeasured - 1;
-        line += "  Random " + Hundredths(table.nanoseconds[0][randomChainColumn]) + " ns at " +
-                std::to_string(table.usedBytes[0] / 1000) + " KB, " +
-                Hundredths(table.nanoseconds[last][randomChainColumn]) + " ns at " +
-                std::to_string(table.usedBytes[last] / 1000) + " KB";
+        for (int32_t chain : {randomChainColumn, hugeChainColumn}) {
+            if (chain >= ChainsMeasured(table)) continue;
+            line += std::string(chain == hugeChainColumn ? ", Huge " : "  Random ") +
+                    Hundredths(table.nanoseconds[0][chain]) + " ns at " +
+                    std::to_string(table.usedBytes[0] / 1000) + " KB, " +
+                    Hundredths(table.nanoseconds[last][chain]) + " ns at " +
+                    std::to_string(table.usedBytes[last] / 1000) + " KB";
+        }
     }
+    if (table.hugeColumn && !table.hugeAvailable)
+        line += "  huge pages: not available (" + CleanText(table.hugeAbsentText) + ")";
     std::string levels;
     for (int32_t i = 0; i < run.levels.regionCount; ++i)
         levels += std::string(i ? " " : "") + run.levels.label[i] + " " +

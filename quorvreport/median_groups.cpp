@@ -40,7 +40,7 @@ void Append(std::string *key, Value value) {
 }
 
 // What repeats of one run share: the processor, seconds per test, sizes, and a latency part
-// that ended alike over the same sizes. Sections with one key are repeats of each other.
+// that ended alike over the same sizes and chains. Sections with one key are repeats of each other.
 std::string RepeatKey(const ResultsSection &section) {
     std::string key = ProcessorOf(section.machine.cpuLine);
     key += '\0';
@@ -52,6 +52,7 @@ std::string RepeatKey(const ResultsSection &section) {
     if (section.hasLatency) {
         Append(&key, section.latency.status);
         Append(&key, section.latency.table.rowsMeasured);
+        Append(&key, ChainsMeasured(section.latency.table));
     }
     return key;
 }
@@ -78,7 +79,7 @@ void FiguresOf(const ResultsSection &section, std::vector<double> *figures) {
     if (!section.hasLatency) return;
     const LatencyTable &latency = section.latency.table;
     for (int32_t r = 0; r < Rows(latency.rowsMeasured); ++r)
-        for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c)
+        for (int32_t c = randomChainColumn; c < ChainsMeasured(latency); ++c)
             figures->push_back(latency.nanoseconds[r][c]);
 }
 
@@ -180,7 +181,8 @@ ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &
     const int32_t mipsRows = Rows(table.summaryRows);
     const int32_t latencyRows = run.section.hasLatency ? Rows(latency.rowsMeasured) : 0;
     const size_t stride = static_cast<size_t>(rows * resultColumns + mipsRows * mipsSlots +
-                                              2 * ratioSlots + 2 + latencyRows * 2);
+                                              2 * ratioSlots + 2 +
+                                              latencyRows * ChainsMeasured(latency));
     Over over{group.figures, stride, {}};
     size_t slot = 0;
     for (int32_t r = 0; r < rows; ++r)
@@ -200,7 +202,7 @@ ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &
     table.maxDoubleMflops = over.At(slot++).median;
     table.maxSingleMflops = over.At(slot++).median;
     for (int32_t r = 0; r < latencyRows; ++r)
-        for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c)
+        for (int32_t c = randomChainColumn; c < ChainsMeasured(latency); ++c)
             latency.nanoseconds[r][c] = over.At(slot++).median;
     run.spread = spread;
     FindRunLevels(run.section, &run.levels);

@@ -1,5 +1,6 @@
 // The latency section of the results file: the same writer, stamp and machine lines as the
-// bandwidth section, with its own title, headings and rows (results_layout.h).
+// bandwidth section, with its own title, headings and rows (results_layout.h): the three
+// columns Random, Page and Huge.
 #include "report/latency_file.h"
 
 #include "report/latency_table.h"
@@ -19,6 +20,11 @@ void WriteLatencyRow(FILE *file, int row) {
     const double *ns = latencyTable.nanoseconds[row];
     WriteResults(file, latencyRowFormat, latencyTable.usedBytes[row] / 1000, ns[randomChainColumn],
                  ns[pageChainColumn]);
+    if (latencyTable.hugeAvailable) {
+        WriteResults(file, latencyHugeFigureFormat, ns[hugeChainColumn]);
+    } else {
+        WriteResults(file, "%s", latencyHugeAbsentMark);
+    }
     WriteResults(file, "\n");
     FlushResults(file);
 }
@@ -28,7 +34,11 @@ void WriteLatencyEnd(FILE *file) {
     WriteEndStamp(file);
     WriteResults(file, cachesLineFormat, latencyTable.cachesText);
     WriteResults(file, "\n");
-    for (int i = 0; i < latencyNoteCount; ++i) WriteTextLine(file, latencyNoteLines[i]);
+    for (int i = 0; i < latencyHugeNoteCount; ++i) WriteTextLine(file, latencyHugeNoteLines[i]);
+    if (!latencyTable.hugeAvailable) {
+        WriteResults(file, hugeAbsentLineFormat, latencyTable.hugeAbsentText);
+        WriteResults(file, "\n");
+    }
     WriteMachineLine(file);
     WriteResults(file, "\n");
 }

@@ -49,6 +49,8 @@ constexpr int cancelMarkLines = 3;
 // above, the caches and notes lines, and the machine lines as above.
 constexpr char latencyTitleLineFormat[] =
     "      Memory Latency Test %s, nanoseconds per dependent load";
+// The headings, rows and notes of latency sections that earlier versions wrote: the random
+// and page-ordered chains only. The reader still takes them.
 constexpr char latencyHeadingLine[] = "  KBytes    Random      Page";
 constexpr char latencyUnitsLine[] = "   Used    ns/load   ns/load";
 // A row: the size in KB as in the rows above, then the random chain and the page-ordered one.
@@ -60,6 +62,22 @@ constexpr char latencyNoteLines[][96] = {
     " Best of 3 attempts after calibration; 4 KB pages, one load a hop",
 };
 constexpr int latencyNoteCount = 3;
+// Today's section adds the Huge column: the random chain again, over a buffer of the same size
+// in 2 MB pages, so that beyond a few MB its figure is the memory's and not the page walks'.
+constexpr char latencyHugeHeadingLine[] = "  KBytes    Random      Page      Huge";
+constexpr char latencyHugeUnitsLine[] = "   Used    ns/load   ns/load   ns/load";
+// After a row's first two figures: the Huge figure, or where no huge page could be had this
+// mark (never a 4 KB figure under the heading), and once after the notes the line saying why.
+constexpr char latencyHugeFigureFormat[] = "%10.2f";
+constexpr char latencyHugeAbsentMark[] = "       n/a";
+constexpr char hugeAbsentLineFormat[] = " huge pages: not available (%s)";
+constexpr char latencyHugeNoteLines[][96] = {
+    " Random: one cycle through every 64-byte line of the buffer, in random order",
+    " Page: each 4 KB page's lines in random order, the pages in random order",
+    " Huge: the random cycle over a buffer of the same size in 2 MB pages",
+    " Best of 3 attempts after calibration; 4 KB pages but in Huge, one load a hop",
+};
+constexpr int latencyHugeNoteCount = 4;
 
 // A thread section: the kernels on several threads at once, after the single-thread section
 // of the same run. Its title ends otherwise than the single-thread title, which a reader that
@@ -102,8 +120,8 @@ struct SectionLayout {
 
 constexpr SectionLayout bandwidthLayout = {titleLineFormat, kernelHeadingLine, columnHeadingLine,
                                            unitsLine,       rowSizeFormat,     rowGroupFormat};
-constexpr SectionLayout latencyLayout = {latencyTitleLineFormat, nullptr, latencyHeadingLine,
-                                         latencyUnitsLine,       nullptr, nullptr};
+constexpr SectionLayout latencyLayout = {latencyTitleLineFormat, nullptr, latencyHugeHeadingLine,
+                                         latencyHugeUnitsLine,   nullptr, nullptr};
 constexpr SectionLayout threadLayout = {threadTitleLineFormat,   threadKernelHeadingLine,
                                         threadColumnHeadingLine, threadUnitsLine,
                                         threadRowSizeFormat,     threadRowGroupFormat};

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/settings.h"
+#include "report/latency_columns.h"
 #include "report/line_match.h"
 #include "report/results_layout.h"
 #include "report/summaries.h"
@@ -327,10 +328,11 @@ bool ReadMachineLine(SectionReader *reader, const char *line, size_t length,
 bool ReadLatencyRow(LatencyTable &table, const char *line, size_t length) {
     const int32_t row = table.rowsMeasured;
     if (row >= maxSizeCount) return false;
-    LineFields fields;
+    LineFields fields = {};
     const int32_t usedBytes = RowBytesOf(ElementCountOfRow(row));
-    if (!MatchLine(latencyRowFormat, line, length, &fields) || fields.numberCount != 3 ||
-        fields.numbers[0] != usedBytes / 1000)
+    const size_t end = MatchFormat(latencyRowFormat, line, length, 0, &fields);
+    if (end == noMatch || fields.numberCount != 3 || fields.numbers[0] != usedBytes / 1000 ||
+        !ReadHugeFigure(table, row, line, length, end))
         return false;
     table.usedBytes[row] = usedBytes;
     table.nanoseconds[row][randomChainColumn] = fields.numbers[1];
@@ -365,11 +367,11 @@ bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length) {
                 return true;
             }
             reader->state = latencyUnits;
-            return IsLine(latencyHeadingLine, line, length);
+            return ReadLatencyHeading(latency.table, line, length);
         case latencyUnits:
             latency.table.begun = 1;
             reader->state = latencyUnitsBlank;
-            return IsLine(latencyUnitsLine, line, length);
+            return IsLatencyUnits(latency.table, line, length);
         case latencyUnitsBlank:
             reader->state = latencyRows;
             reader->blankLines = 0;
@@ -394,15 +396,17 @@ bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length) {
             reader->state = latencyNotes;
             reader->step = 0;
             return true;
-        case latencyNotes:
-            if (reader->step < latencyNoteCount)
-                return IsLine(latencyNoteLines[reader->step++], line, length);
+        case latencyNotes: {
+            const int32_t closing =
+                ReadLatencyClosingLine(latency.table, reader->step++, line, length);
+            if (closing >= 0) return closing == 1;
             if (!latency.machineLine.present &&
                 ReadMachineLineText(line, length, &latency.machineLine))
                 return true;
             reader->state = latencyMachineLines;
             reader->step = 1;
             return length == 0;
+        }
         case latencyMachineLines:
             return ReadMachineLine(reader, line, length, latency.machine, latency.hasMachine);
         default:

@@ -1,4 +1,5 @@
-// The latency sweep: both chains at every size of the run, one section of the results file.
+// The latency sweep: the three chains at every size of the run, one section of the results
+// file.
 #include "run/latency_sweep.h"
 
 #include <cstdint>
@@ -17,10 +18,12 @@ size_t RowBytes(int32_t row) {
     return static_cast<size_t>(RowBytesOf(sizeTable.elementCount[row]));
 }
 
-// The buffer of the largest row in whole pages, and room for the chain builder's order.
+// The buffer of the largest row in whole pages, the same size again in huge pages where they
+// can be had, and room for the chain builder's order.
 struct ChaseBuffers {
     void *lines;
     size_t lineBytes;
+    void *hugeLines;
     uint32_t *order;
     size_t orderBytes;
 };
@@ -29,6 +32,7 @@ ChaseBuffers buffers;
 
 const char *Prepare(int32_t) {
     ResetLatencyTable();
+    latencyTable.hugeColumn = 1;
     FormatCaches(ReportedCaches(), latencyTable.cachesText, sizeof latencyTable.cachesText);
     return nullptr;
 }
@@ -47,10 +51,16 @@ const char *Allocate(int32_t) {
     buffers.order = buffers.lines
                         ? static_cast<uint32_t *>(platform.allocateZeroed(buffers.orderBytes))
                         : nullptr;
-    return buffers.order ? nullptr : "Cannot allocate memory";
+    if (!buffers.order) return "Cannot allocate memory";
+    // Huge pages missing leave the run whole: the column is marked and the section says why.
+    buffers.hugeLines = platform.allocateHuge(buffers.lineBytes, latencyTable.hugeAbsentText,
+                                              sizeof latencyTable.hugeAbsentText);
+    latencyTable.hugeAvailable = buffers.hugeLines != nullptr;
+    return nullptr;
 }
 
 void Release() {
+    if (buffers.hugeLines) platform.releaseHuge(buffers.hugeLines, buffers.lineBytes);
     if (buffers.order) platform.release(buffers.order, buffers.orderBytes);
     if (buffers.lines) platform.release(buffers.lines, buffers.lineBytes);
     buffers = ChaseBuffers();
@@ -67,11 +77,14 @@ RunOutcome MeasureRows(FILE *file) {
         const size_t bytes = RowBytes(row);
         const uint32_t lineCount = static_cast<uint32_t>(bytes / chaseLineBytes);
         latencyTable.usedBytes[row] = static_cast<int32_t>(bytes);
-        for (int32_t column = randomChainColumn; column <= pageChainColumn; ++column) {
+        const int32_t columns = buffers.hugeLines ? latencyColumns : hugeChainColumn;
+        for (int32_t column = randomChainColumn; column < columns; ++column) {
             void *const *start =
-                column == randomChainColumn
-                    ? BuildRandomChain(buffers.lines, lineCount, buffers.order, chaseSeed)
-                    : BuildPageOrderedChain(buffers.lines, lineCount, buffers.order, chaseSeed);
+                column == pageChainColumn
+                    ? BuildPageOrderedChain(buffers.lines, lineCount, buffers.order, chaseSeed)
+                    : BuildRandomChain(
+                          column == hugeChainColumn ? buffers.hugeLines : buffers.lines, lineCount,
+                          buffers.order, chaseSeed);
             StoreLatency(row, column, TimedChase(start, ChaseHops));
             RefreshRunningLog();
             if (CancelRequested(file)) return runCancelled;

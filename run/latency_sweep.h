@@ -3,8 +3,9 @@
 
 #include "run/run_part.h"
 
-// For MeasurePart: the latency section's heading, a buffer for the largest size (4 KB pages),
-// then for every size of the run a chain of each kind built and timed, the Running Log
+// For MeasurePart: the latency section's heading, a buffer for the largest size in 4 KB pages
+// and one in 2 MB pages where they can be had, then for every size of the run a chain of each
+// kind built and timed (the huge one only with its buffer), the Running Log
 // refreshed after each figure and the row written once both are in; then the end, caches and
 // notes lines.
 extern const RunPart latencyPart;

@@ -177,13 +177,16 @@ void AddLatencyBlock(PanelList *list, int rows) {
     AddLine(list, " ");
     AddLine(list, " Memory Latency Test, nanoseconds per dependent load");
     AddLine(list, " ");
-    AddLine(list, "KBytes%c Random%c   Page", tab, tab);
-    AddLine(list, "  Used%cns/load%cns/load", tab, tab);
+    AddLine(list, "KBytes%c Random%c   Page%c   Huge", tab, tab, tab);
+    AddLine(list, "  Used%cns/load%cns/load%cns/load", tab, tab, tab);
     AddLine(list, " ");
     for (int r = 0; r < rows; ++r) {
         const double *ns = latencyTable.nanoseconds[r];
-        AddLine(list, "%6d %c%7.2f %c%7.2f", latencyTable.usedBytes[r] / 1000, tab,
-                ns[randomChainColumn], tab, ns[pageChainColumn]);
+        char huge[16] = "    n/a";
+        if (latencyTable.hugeAvailable)
+            std::snprintf(huge, sizeof huge, "%7.2f", ns[hugeChainColumn]);
+        AddLine(list, "%6d %c%7.2f %c%7.2f %c%s", latencyTable.usedBytes[r] / 1000, tab,
+                ns[randomChainColumn], tab, ns[pageChainColumn], tab, huge);
     }
 }
 

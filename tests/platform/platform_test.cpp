@@ -56,6 +56,31 @@ TEST(Platform, AllocatedBlockIsZeroFilledAndWritable) {
     }
 }
 
+// A block in huge pages is zeroed, writable and on a 2 MB boundary, and released for good;
+// or there is none, with a reason to print. Which one depends on the machine (Wine and most
+// Windows accounts have no lock-pages privilege), so both are checked as they come.
+TEST(Platform, AHugePageBlockIsWholeOrTheReasonIsGiven) {
+    const size_t bytes = 6 * 1024 * 1024 + 100;
+    for (int round = 0; round < 16; ++round) {
+        char why[120] = "unchanged";
+        unsigned char *block =
+            static_cast<unsigned char *>(realPlatform.allocateHuge(bytes, why, sizeof why));
+        if (!block) {
+            EXPECT_GT(std::strlen(why), 0u);
+            EXPECT_STRNE(why, "unchanged");
+            EXPECT_EQ(std::strstr(why, "not available"), nullptr) << "the line adds the words";
+            return;
+        }
+        EXPECT_EQ(why[0], 0);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (2 * 1024 * 1024), 0u);
+        size_t nonZero = 0;
+        for (size_t i = 0; i < bytes; i += 4096) nonZero += block[i] != 0;
+        EXPECT_EQ(nonZero + block[bytes - 1], 0u);
+        block[bytes - 1] = 1;
+        realPlatform.releaseHuge(block, bytes);
+    }
+}
+
 // Zero everywhere it is sampled (every 64 KB and the last byte), and writable there.
 void ExpectZeroedAndWritable(unsigned char *block, size_t bytes, const char *name) {
     size_t nonZero = 0;

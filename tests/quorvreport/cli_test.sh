@@ -23,9 +23,10 @@ run() {
 # Each set of fixtures, the outputs compared with expected/SET.EXT, whether -o and --output are
 # checked to write the same bytes, and its inputs: the runs of several machines (all), runs
 # with latency sections beside one without (latency), a run with thread sections (threads),
-# one with all three kinds of section (all-kinds), and runs of both builds whose sections
-# name their machine (machines). The sets without latency or thread
-# sections keep their own files, so that their outputs stay as they were.
+# one with all three kinds of section (all-kinds), runs of both builds whose sections name
+# their machine (machines), and today's latency sections with the Huge column, with figures
+# and without huge pages, beside one of an earlier version (huge). The sets without latency
+# or thread sections keep their own files, so that their outputs stay as they were.
 inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
 cases=(
@@ -34,6 +35,7 @@ cases=(
   "threads|listing csv json html|-|fixtures/threads-run.txt"
   "all-kinds|listing csv json html|-|fixtures/all-kinds.txt"
   "machines|listing csv json html|-|fixtures/named-machines.txt"
+  "huge|listing csv json html svg|-|fixtures/latency-huge-run.txt fixtures/latency-no-huge-run.txt fixtures/latency-run-1.txt"
 )
 for entry in "${cases[@]}"; do
 IFS='|' read -r set formats outputs files <<<"$entry"

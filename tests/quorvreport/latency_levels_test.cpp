@@ -132,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"one_cache", 12, 1.5, {{6, 50.0}}, {6}, "L1 RAM"}),
     [](const ::testing::TestParamInfo<StepCase> &param) { return std::string(param.param.name); });
 
+// With a Huge column the levels come from it: here the 4 KB chain's last step lies three sizes
+// late (the page walks of a TLB too small for the buffer), the huge one's where the L3 ends.
+TEST(LatencyLevels, TakesTheStepsFromTheHugePageChainWhereThereIsOne) {
+    const LatencyTable small = Curve(19, 1.3, {{3, 3.2}, {7, 2.5}, {14, 6.0}}, 0.05, 7);
+    const LatencyTable huge = Curve(19, 1.3, {{3, 3.2}, {7, 2.5}, {11, 6.0}}, 0.05, 8);
+    LatencyTable table = small;
+    table.hugeColumn = 1;
+    table.hugeAvailable = 1;
+    for (int32_t r = 0; r < 19; ++r)
+        table.nanoseconds[r][hugeChainColumn] = huge.nanoseconds[r][randomChainColumn];
+    CacheLevels levels;
+    FindLatencyLevels(table, &levels);
+    EXPECT_EQ(StepsOf(levels), (std::vector<int32_t>{3, 7, 11}));
+    EXPECT_EQ(LabelsOf(levels), "L1 L2 L3 RAM");
+    table.hugeAvailable = 0;
+    FindLatencyLevels(table, &levels);
+    EXPECT_EQ(StepsOf(levels), (std::vector<int32_t>{3, 7, 14})) << "the 4 KB chain without one";
+}
+
 // The reported cache sizes of a latency section ("L1d 48 KB, L2 1024 KB, L3 32768 KB"), bytes.
 std::vector<uint64_t> ReportedCaches(const char *text) {
     unsigned l1 = 0, l2 = 0, l3 = 0;
@@ -184,7 +203,8 @@ TEST_P(LatencyLevelsOfThisMachine, FindsL1L2L3AndRam) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LatencyLevelsOfThisMachine,
                          ::testing::Values("latency-run-1.txt", "latency-run-2.txt",
-                                           "short-run-1.txt", "short-run-2.txt"),
+                                           "short-run-1.txt", "short-run-2.txt",
+                                           "latency-huge-run.txt"),
                          [](const ::testing::TestParamInfo<const char *> &param) {
                              return "run_" + std::to_string(param.index + 1);
                          });

@@ -137,4 +137,32 @@ TEST(Headline, TheRunLineGivesTheLoadTimesOfALatencySection) {
         << "no figure at a size the latency part did not reach";
 }
 
+// With huge-page figures the line gives RAM's load time in both page sizes, the 2 MB one
+// first; where the last size is no RAM by the levels it names the size instead.
+TEST(Headline, TheRunLineGivesRamLatencyInBothPageSizes) {
+    ReportRun run = RunOf(19, {12});
+    run.section.hasLatency = 1;
+    LatencyTable &table = run.section.latency.table;
+    table.rowsMeasured = 19;
+    table.hugeColumn = 1;
+    table.hugeAvailable = 1;
+    for (int32_t r = 0; r < 19; ++r) {
+        table.nanoseconds[r][randomChainColumn] = r < 13 ? 1.26 : 183.4;
+        table.nanoseconds[r][hugeChainColumn] = r < 13 ? 1.24 : 141.2;
+    }
+    const std::string summary = RunSummary(run, 18);
+    EXPECT_EQ(summary.substr(summary.find(';')),
+              "; one load 1.2 ns in L1-L3 (4 KB); one load from RAM: 141 ns (2 MB pages), 183 ns "
+              "(4 KB pages)");
+    const std::string smaller = RunSummary(run, 11);
+    EXPECT_EQ(smaller.substr(smaller.find(';')),
+              "; one load 1.2 ns in L1-L3 (4 KB); one load at 8192 KB: 1.2 ns (2 MB pages), 1.3 ns "
+              "(4 KB pages)");
+    table.hugeAvailable = 0;
+    const std::string without = RunSummary(run, 18);
+    EXPECT_EQ(without.substr(without.find(';')),
+              "; one load 1.3 ns in L1-L3 (4 KB), 183 ns in RAM (1048576 KB)")
+        << "no 2 MB figure where none was had";
+}
+
 }  // namespace

@@ -76,6 +76,72 @@ TEST(LatencyReader, ReadsTheLatencySectionWithTheRunBeforeIt) {
     }
 }
 
+// Today's three-column sections and the two-column ones of earlier versions, in one file:
+// each keeps its own columns; a Huge column holds figures, or the mark and the reason.
+TEST(LatencyReader, ReadsTwoAndThreeColumnSectionsAlike) {
+    const std::string bytes = Golden("section-13-rows.txt") + Golden("latency-huge-19-rows.txt") +
+                              Golden("section-5-rows.txt") + Golden("latency-19-rows.txt") +
+                              Golden("section-5-rows.txt") + Golden("latency-no-huge-5-rows.txt") +
+                              Golden("section-5-rows.txt") +
+                              Golden("latency-huge-cancel-3-rows.txt");
+    for (const std::string &text : {bytes, WithoutCr(bytes)}) {
+        const std::vector<ResultsSection> sections = ReadAll(text, 5);
+        ASSERT_EQ(sections.size(), 4u);
+        const LatencyTable &huge = sections[0].latency.table;
+        EXPECT_EQ(sections[0].latency.status, sectionCompleted);
+        EXPECT_EQ(huge.hugeColumn, 1);
+        EXPECT_EQ(huge.hugeAvailable, 1);
+        EXPECT_EQ(huge.rowsMeasured, 19);
+        EXPECT_DOUBLE_EQ(huge.nanoseconds[12][hugeChainColumn], 60.12);
+        EXPECT_DOUBLE_EQ(huge.nanoseconds[18][hugeChainColumn], 12345.68);
+        EXPECT_DOUBLE_EQ(huge.nanoseconds[18][randomChainColumn], 12345.68);
+        EXPECT_EQ(sections[1].latency.status, sectionCompleted);
+        EXPECT_EQ(sections[1].latency.table.hugeColumn, 0);
+        EXPECT_EQ(sections[1].latency.table.rowsMeasured, 19);
+        const LatencyTable &none = sections[2].latency.table;
+        EXPECT_EQ(sections[2].latency.status, sectionCompleted);
+        EXPECT_EQ(none.hugeColumn, 1);
+        EXPECT_EQ(none.hugeAvailable, 0);
+        EXPECT_EQ(none.rowsMeasured, 5);
+        EXPECT_STREQ(none.hugeAbsentText, "transparent huge pages set to never");
+        EXPECT_EQ(none.nanoseconds[4][hugeChainColumn], 0.0);
+        EXPECT_EQ(sections[3].latency.status, sectionCancelled);
+        EXPECT_EQ(sections[3].latency.table.rowsMeasured, 3);
+        EXPECT_DOUBLE_EQ(sections[3].latency.table.nanoseconds[2][hugeChainColumn], 1.24);
+    }
+}
+
+// A Huge column that mixes a figure and the mark, a three-figure row under the two-column
+// heading, and the reason line where huge pages were had are no lines the writer writes.
+TEST(LatencyReader, TakesNoHugeColumnTheWriterWouldNotWrite) {
+    struct Case {
+        const char *golden;
+        const char *from;
+        const char *to;
+    };
+    const Case cases[] = {
+        {"latency-huge-19-rows.txt", "      8       1.24      1.23      1.21",
+         "      8       1.24      1.23       n/a"},
+        {"latency-no-huge-5-rows.txt", "     16       1.24      0.12       n/a",
+         "     16       1.24      0.12      1.00"},
+        {"latency-19-rows.txt", "      8       1.24      1.23",
+         "      8       1.24      1.23      1.21"},
+        {"latency-huge-19-rows.txt", " in Huge, one load a hop\r\n",
+         " in Huge, one load a hop\r\n huge pages: not available (x)\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string latency = Golden(c.golden);
+        const size_t at = latency.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        latency.replace(at, std::strlen(c.from), c.to);
+        const std::vector<ResultsSection> sections =
+            ReadAll(Golden("section-5-rows.txt") + latency);
+        ASSERT_GE(sections.size(), 1u);
+        EXPECT_EQ(sections[0].latency.status, sectionDamaged);
+    }
+}
+
 TEST(LatencyReader, KnowsHowTheLatencyPartEnded) {
     struct Case {
         const char *golden;

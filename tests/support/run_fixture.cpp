@@ -37,6 +37,16 @@ void CountingRelease(void *block, size_t bytes) {
     realPlatform.release(block, bytes);
 }
 
+void *CountingAllocateHuge(size_t bytes, char *why, size_t whySize) {
+    if (fakePlatform.hugeAbsent) {
+        std::snprintf(why, whySize, "%s", fakePlatform.hugeAbsent);
+        return nullptr;
+    }
+    void *block = CountingAllocate(bytes);
+    if (!block) std::snprintf(why, whySize, "no memory for them");
+    return block;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCrLf(const std::string &bytes) {
@@ -61,6 +71,9 @@ void UseCountingPlatform() {
     fakePlatform.releases = 0;
     platform.allocateZeroed = CountingAllocate;
     platform.release = CountingRelease;
+    fakePlatform.hugeAbsent = nullptr;
+    platform.allocateHuge = CountingAllocateHuge;
+    platform.releaseHuge = CountingRelease;
 }
 
 std::string EnterFreshFolder(const std::string &group) {

@@ -18,12 +18,15 @@ struct FakePlatform {
     std::atomic<int32_t> allocationsLeft;  // that succeed before the next fails; -1: all succeed
     std::atomic<int32_t> held;             // blocks allocated and not yet released
     std::atomic<int32_t> releases;         // release calls
+    // nullptr: a huge-page block is a counted block of 4 KB pages standing in for one; else
+    // none can be had, for this reason.
+    const char *hugeAbsent;
 };
 
 extern FakePlatform fakePlatform;
 
-// Puts the real platform back with a counting allocation and release in it, counts cleared
-// and every allocation succeeding.
+// Puts the real platform back with a counting allocation and release in it (of huge-page
+// blocks too), counts cleared, every allocation succeeding and huge pages to be had.
 void UseCountingPlatform();
 
 // Makes a fresh folder below the build tree, named after `group` and the running test, the

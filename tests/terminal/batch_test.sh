@@ -171,8 +171,8 @@ status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || fail "latency run: exit status $status, expected 0 ($(cat err))"
 latencyTitle='      Memory Latency Test Version 3.12, nanoseconds per dependent load'
 fileLatency=$(tr -d '\r' < ZiraVEDO.txt | sed -n "/^$latencyTitle\$/,\$p" |
-    awk 'NF == 3 && $1 ~ /^[0-9]+$/ { $1 = $1; print }')
-shownLatency=$(sed -n '/Memory Latency Test/,$p' out | awk 'NF == 3 && $1 ~ /^[0-9]+$/ { $1 = $1; print }')
+    awk 'NF == 4 && $1 ~ /^[0-9]+$/ { $1 = $1; print }')
+shownLatency=$(sed -n '/Memory Latency Test/,$p' out | awk 'NF == 4 && $1 ~ /^[0-9]+$/ { $1 = $1; print }')
 [ "$(printf '%s\n' "$fileLatency" | awk '{ print $1 }' | tr '\n' ' ')" = "4 8 16 " ] ||
     fail "latency run: rows in the file [$fileLatency]"
 [ "$fileLatency" = "$shownLatency" ] ||
@@ -185,7 +185,7 @@ mkdir "$work/latency-cancel" && cd "$work/latency-cancel" || exit 1
 timeout --foreground 120 "$program" Auto KB 65536 msecs 100 --latency </dev/null >out 2>err &
 pid=$!
 for _ in $(seq 1 1200); do
-    [ -f ZiraVEDO.txt ] && tr -d '\r' < ZiraVEDO.txt | grep -qE '^      8 +[0-9.]+ +[0-9.]+$' && break
+    [ -f ZiraVEDO.txt ] && tr -d '\r' < ZiraVEDO.txt | grep -qE '^      8 +[0-9.]+ +[0-9.]+ +([0-9.]+|n/a)$' && break
     sleep 0.05
 done
 kill -INT "$pid"

@@ -124,7 +124,7 @@ $got"
 # Numbers of the row lines of a text (size and nine speeds), one row a line.
 rowFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+( +[0-9]+){8} *$' | awk '{ $1 = $1; print }'; }
 # The size and the two figures of each latency row.
-latencyFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+\.[0-9]{2} +[0-9]+\.[0-9]{2} *$' | awk '{ $1 = $1; print }'; }
+latencyFigures() { tr -d '\r' | grep -aE '^ *[0-9]+ +[0-9]+\.[0-9]{2} +[0-9]+\.[0-9]{2} +([0-9]+\.[0-9]{2}|n/a) *$' | awk '{ $1 = $1; print }'; }
 
 # --- start-up, menu, About, Display Results, Exit: 80 x 24 -------------------------------
 start idle 80 24
