@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "quorvreport/cache_levels.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/report_runs.h"
 #include "report/results_file.h"

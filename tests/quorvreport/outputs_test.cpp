@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvreport/cache_levels.h"
 #include "quorvreport/page_parts.h"
 #include "quorvreport/report_runs.h"
 
