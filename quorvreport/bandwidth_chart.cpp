@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quorvreport/chart_frame.h"
+#include "quorvreport/level_strips.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/page_parts.h"
 #include "quorvreport/run_colours.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const ChartFrame &frame = sizeChartFrame;
-const int stripHeight = 16;
 const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
 const char *const typeLabels[resultTypes] = {"Dble", "Sngl", "Int"};
@@ -88,41 +88,6 @@ std::string Series(const ReportRun &run, size_t index, int operation, double top
                            points, typeDashes[type], marks);
     }
     return svg;
-}
-
-// With several runs, each run's own levels as a strip in its colour under the axis.
-std::string Strips(const std::vector<ReportRun> &runs, double y0) {
-    std::string svg = "<g class=\"level-strips\" font-size=\"11\">\n";
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const double y = y0 + static_cast<double>(i) * stripHeight;
-        const CacheLevels &levels = runs[i].levels;
-        const std::string colour = RunColour(i);
-        svg += SvgRect(frame.left, y, frame.right - frame.left, stripHeight - 3,
-                       "fill=\"" + colour + "\" fill-opacity=\"0.12\"") +
-               "\n" +
-               SvgClassText("strip-run", frame.left - 6, y + 10,
-                            " text-anchor=\"end\" fill=\"" + colour + "\"",
-                            "run " + std::to_string(i + 1)) +
-               "\n";
-        if (levels.regionCount == 0)
-            svg += SvgText(frame.left + 4, y + 10, " fill=\"#333\"",
-                           runs[i].section.table.rowsMeasured < 4 ? "too few sizes for levels"
-                                                                  : "no step in the curves") +
-                   "\n";
-        for (int32_t k = 0; k < levels.regionCount; ++k) {
-            const double left = RegionLeft(frame, levels.firstRow[k]);
-            const double right = RegionRight(frame, levels.lastRow[k]);
-            if (k > 0)
-                svg += SvgLine(left, y, left, y + stripHeight - 3,
-                               "stroke=\"" + colour + "\" stroke-width=\"2\"") +
-                       "\n";
-            svg +=
-                SvgClassText("strip-label", (left + right) / 2, y + 10,
-                             " text-anchor=\"middle\" fill=\"" + colour + "\"", levels.label[k]) +
-                "\n";
-        }
-    }
-    return svg + "</g>\n";
 }
 
 // Lines of text under one another from `y`, each a tspan at the plot's left edge.
@@ -208,7 +173,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     const double plotBottom = FrameBottom(frame);
     const double strips = plotBottom + (operation == dotOperation ? 84 : 50);
     const double legendTop =
-        strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * stripHeight : 0.0) + 14;
+        strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * levelStripHeight : 0.0) + 14;
     *height =
         static_cast<int>(legendTop) + (legend ? static_cast<int>(runs.size() + 2) * legendLine : 0);
 
@@ -224,7 +189,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     if (operation == dotOperation)
         svg += TextLines("class=\"chart-note\" font-size=\"12\" fill=\"#444\"",
                          {dotChartNote[0], dotChartNote[1]}, plotBottom + 56, 15);
-    if (runs.size() > 1) svg += Strips(runs, strips);
+    if (runs.size() > 1) svg += LevelStrips(frame, runs, strips);
     if (legend) svg += Legend(runs, shared, legendTop);
     return svg + "</svg>\n";
 }

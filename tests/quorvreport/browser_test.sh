@@ -179,6 +179,8 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
             rows = sum(len(s["latency"]["rows"]) for s in sections)
             if chart["points"] != 2 * rows:
                 errors.append("%s, latency: %d points for %d rows of two chains" % (where, chart["points"], rows))
+            if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
+                errors.append("%s, latency: strips %r" % (where, chart["strips"][:4]))
         for chart in bandwidth_charts:
             series = chart["series"]
             if len(series) != 3 * len(sections) or len({(r, t) for r, t, _, _ in series}) != len(series):
@@ -208,9 +210,16 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
         head = open(png, "rb").read(24)
         if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">I", head[16:20])[0] != width:
             errors.append("%s: screenshot is no PNG %d px wide" % (where, width))
-    # The runs of these fixtures agree, so their levels are shaded.
-    if not all(c["cache"] for c in page.charts):
+    # Shaded behind all runs when they agree (the same levels, each step within one size of
+    # the same step of every other run), else nothing is shaded and each run has its strip.
+    ends = [[l["toKB1000"] for l in s["cacheLevels"]][:-1] for s in sections]
+    agree = len(level_sets) == 1 and () not in level_sets and all(
+        max(e) <= 2 * min(e) for e in zip(*ends))
+    if agree and not all(c["cache"] for c in page.charts):
         errors.append("%s: the runs' levels agree but nothing is shaded" % name)
+    if not agree and any(c["cache"] for c in page.charts):
+        errors.append("%s: the runs' levels differ but a chart is shaded: %r" %
+                      (name, [c["cache"] for c in page.charts]))
 head = open(os.path.join(screens, "quorvreport.png"), "rb").read(24)
 if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 2300):
     errors.append("screenshot quorvreport.png is no 1000 x 2300 PNG")
