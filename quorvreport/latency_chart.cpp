@@ -7,6 +7,7 @@
 
 #include "quorvreport/chart_frame.h"
 #include "quorvreport/level_strips.h"
+#include "quorvreport/number_text.h"
 #include "quorvreport/page_parts.h"
 #include "quorvreport/run_colours.h"
 #include "quorvreport/shared_levels.h"
@@ -49,7 +50,11 @@ std::string Series(const ReportRun &run, size_t index, const LogAxis &axis) {
             const std::string x = Coordinate(SizeX(frame, r));
             const std::string y = Coordinate(LogY(frame, axis, ns));
             AddPoint(&points, x, y);
-            marks += SvgCircle(x, y, "2.5", "");
+            marks += SvgCircle(
+                x, y, "2.5",
+                "<title>run " + std::to_string(index + 1) + ": " + HtmlText(RunName(run)) + ", " +
+                    std::to_string(table.usedBytes[r] / 1000) + " KB, " + chainNames[chain] +
+                    " chain, " + Hundredths(ns) + " ns per load</title>");
         }
         if (points.empty()) continue;
         svg +=

@@ -179,6 +179,8 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
             rows = sum(len(s["latency"]["rows"]) for s in sections)
             if chart["points"] != 2 * rows:
                 errors.append("%s, latency: %d points for %d rows of two chains" % (where, chart["points"], rows))
+            if chart["titles"] != chart["points"]:
+                errors.append("%s, latency: %d points, %d tooltips" % (where, chart["points"], chart["titles"]))
             if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
                 errors.append("%s, latency: strips %r" % (where, chart["strips"][:4]))
         for chart in bandwidth_charts:
