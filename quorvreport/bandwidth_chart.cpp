@@ -28,7 +28,7 @@ const char *const dotChartNote[2] = {
     "speed from every level, and Sngl and Int at about half of Dble for the same reason."};
 
 // Of a median group, the band from the lowest to the highest figure of each size, behind the
-// line of medians.
+// line of medians; outlined in the run's colour, so that it shows over a shading of its hue.
 std::string Band(const ReportRun &run, size_t index, int32_t column, double top) {
     if (!run.spread) return "";
     std::string low;
@@ -47,7 +47,8 @@ std::string Band(const ReportRun &run, size_t index, int32_t column, double top)
     if (!repeated) return "";
     return std::string("<polygon class=\"band\" points=\"") + low +
            high.substr(0, high.size() - 1) + "\" fill=\"" + RunColour(index) +
-           "\" fill-opacity=\"0.18\" stroke=\"none\"/>\n";
+           "\" fill-opacity=\"0.18\" stroke=\"" + RunColour(index) +
+           "\" stroke-width=\"1\" stroke-opacity=\"0.8\"/>\n";
 }
 
 // The tooltip of a point: run, size, kernel and figure (of a median, with its spread).

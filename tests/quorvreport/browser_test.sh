@@ -87,6 +87,8 @@ render three 400 2400 "${three[@]}"
 (cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
 render latency 1400 2800 fixtures/latency-run-1.txt
 render latency 400 2800 fixtures/latency-run-1.txt
+# The median of ten repeats: its bands over the level shading of its own hue.
+render median 1400 2400 --median fixtures/identical-runs.txt
 # The picture the README shows: the three runs of this machine down to the end of the latency
 # chart and its legend.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
@@ -230,6 +232,26 @@ for e in errors:
 if errors:
     sys.exit(1)
 print("1, 3 and 12 runs at 1400 and 400 px: nothing past the edge, a style per run, levels and their source labelled; screenshots in " + screens)
+PY
+
+# A band from the lowest to the highest repeat lies over shading of the run's own hue: it must
+# have an outline of its own (a line of the run's colour, mostly opaque) to be seen there.
+python3 - "$out/median-1400.dom" <<'PY' || exit 1
+import html, re, sys
+dom = html.unescape(re.search(r'data-dom="([^"]*)"', open(sys.argv[1], encoding="utf-8").read()).group(1))
+bands = re.findall(r'<polygon class="band"[^>]*>', dom)
+errors = []
+if len(bands) != 9 or dom.count('class="cache-levels"') < 3:
+    errors.append("%d bands, %d shaded charts" % (len(bands), dom.count('class="cache-levels"')))
+for band in bands:
+    a = dict(re.findall(r'([a-z-]+)="([^"]*)"', band))
+    if a.get("stroke") in (None, "none") or float(a.get("stroke-opacity", "1")) < 0.5 or a.get("stroke") != a.get("fill"):
+        errors.append("a band without an outline in its run's colour: %s" % band[:160])
+for e in errors:
+    print("FAIL: median page:", e)
+if errors:
+    sys.exit(1)
+print("median page: 9 bands over shaded charts, each outlined in its run's colour")
 PY
 
 # A run with its latency section: a fourth chart, ns per load, both chains; L1, L2, L3 and RAM
