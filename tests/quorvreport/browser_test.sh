@@ -305,6 +305,7 @@ python3 - "$out/threads-dom.html" "$out/threads.json" "$screens/quorvreport-thre
 import json, struct, sys
 from html.parser import HTMLParser
 
+import math
 dom, runs_json, png = sys.argv[1:4]
 sections = json.load(open(runs_json))["sections"]
 threads = [t for s in sections for t in s.get("threadSections", [])]
@@ -313,6 +314,7 @@ class Page(HTMLParser):
     def __init__(self):
         super().__init__()
         self.scaling, self.curves, self.tables = [], [], []
+        self.operation_colours, self.series_colours = set(), set()
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         classes = (a.get("class") or "").split()
@@ -323,10 +325,13 @@ class Page(HTMLParser):
         elif tag == "g" and ("measured" in classes or "ideal" in classes):
             kind = "measured" if "measured" in classes else "ideal"
             self.scaling[-1][-1][kind].append(a.get("data-operation"))
+            if kind == "measured":
+                self.operation_colours.add(a.get("stroke"))
         elif tag == "svg" and "thread-chart" in classes:
             self.curves.append({"operation": a.get("data-operation"), "series": 0})
         elif tag == "g" and "thread-series" in classes:
             self.curves[-1]["series"] += 1
+            self.series_colours.add(a.get("stroke"))
         elif tag == "table" and "thread-rows" in classes:
             self.tables.append(a.get("data-threads"))
 
@@ -349,6 +354,22 @@ if [c["operation"] for c in page.curves] != operations:
 for chart in page.curves:
     if chart["series"] != 1 + len(threads):
         errors.append("%s: %d curves, not %d" % (chart["operation"], chart["series"], 1 + len(threads)))
+# A colour means one thing on this part: an operation in the scaling chart, a thread section
+# in the curves, never both.
+if not page.operation_colours or page.operation_colours & page.series_colours:
+    errors.append("colours of operations %r and of thread sections %r" %
+                  (sorted(page.operation_colours), sorted(page.series_colours)))
+# The scaling chart's threads from 1 on a log 2 scale: the first tick is 1, and each doubling
+# takes the same width.
+import re
+for panel in re.findall(r'<g class="scaling-panel".*?</g>\n(?=<g class="scaling-panel"|<g class="legend")',
+                        open(dom, encoding="utf-8").read(), re.S):
+    ticks = [(float(x), int(n)) for x, n in re.findall(r'<text x="([0-9.]+)" y="362.0" text-anchor="middle">([0-9]+)</text>', panel)]
+    widths = [(b[0] - a[0]) / math.log2(b[1] / a[1]) for a, b in zip(ticks, ticks[1:])]
+    if not ticks or ticks[0][1] != 1 or max(widths) - min(widths) > 0.3:
+        errors.append("scaling ticks %r" % ticks)
+    if "MB/s of all threads" not in panel:
+        errors.append("a scaling panel without the caption of its value axis")
 if page.tables != [str(c) for c in counts]:
     errors.append("thread tables %r, not %r" % (page.tables, counts))
 head = open(png, "rb").read(24)
