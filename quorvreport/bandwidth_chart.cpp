@@ -5,6 +5,7 @@
 
 #include "core/kernel_facts.h"
 #include "quorvreport/chart_frame.h"
+#include "quorvreport/level_strips.h"
 #include "quorvreport/number_text.h"
 #include "quorvreport/page_parts.h"
 #include "quorvreport/run_colours.h"
@@ -16,7 +17,6 @@
 namespace {
 
 const ChartFrame &frame = sizeChartFrame;
-const int stripHeight = 16;
 const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
 const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
@@ -36,7 +36,7 @@ std::string ChartTitleText(int operation) {
 }
 
 // Of a median group, the band from the lowest to the highest figure of each size, behind the
-// line of medians.
+// line of medians; outlined in the run's colour, so that it shows over a shading of its hue.
 std::string Band(const ReportRun &run, size_t index, int32_t column, double top) {
     if (!run.spread) return "";
     std::string low;
@@ -55,7 +55,8 @@ std::string Band(const ReportRun &run, size_t index, int32_t column, double top)
     if (!repeated) return "";
     return std::string("<polygon class=\"band\" points=\"") + low +
            high.substr(0, high.size() - 1) + "\" fill=\"" + RunColour(index) +
-           "\" fill-opacity=\"0.18\" stroke=\"none\"/>\n";
+           "\" fill-opacity=\"0.18\" stroke=\"" + RunColour(index) +
+           "\" stroke-width=\"1\" stroke-opacity=\"0.8\"/>\n";
 }
 
 // The tooltip of a point: run, size, kernel and figure (of a median, with its spread).
@@ -96,41 +97,6 @@ std::string Series(const ReportRun &run, size_t index, int operation, double top
                            points, typeDashes[type], marks);
     }
     return svg;
-}
-
-// With several runs, each run's own levels as a strip in its colour under the axis.
-std::string Strips(const std::vector<ReportRun> &runs, double y0) {
-    std::string svg = "<g class=\"level-strips\" font-size=\"11\">\n";
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const double y = y0 + static_cast<double>(i) * stripHeight;
-        const CacheLevels &levels = runs[i].levels;
-        const std::string colour = RunColour(i);
-        svg += SvgRect(frame.left, y, frame.right - frame.left, stripHeight - 3,
-                       "fill=\"" + colour + "\" fill-opacity=\"0.12\"") +
-               "\n" +
-               SvgClassText("strip-run", frame.left - 6, y + 10,
-                            " text-anchor=\"end\" fill=\"" + colour + "\"",
-                            "run " + std::to_string(i + 1)) +
-               "\n";
-        if (levels.regionCount == 0)
-            svg += SvgText(frame.left + 4, y + 10, " fill=\"#333\"",
-                           runs[i].section.table.rowsMeasured < 4 ? "too few sizes for levels"
-                                                                  : "no step in the curves") +
-                   "\n";
-        for (int32_t k = 0; k < levels.regionCount; ++k) {
-            const double left = RegionLeft(frame, levels.firstRow[k]);
-            const double right = RegionRight(frame, levels.lastRow[k]);
-            if (k > 0)
-                svg += SvgLine(left, y, left, y + stripHeight - 3,
-                               "stroke=\"" + colour + "\" stroke-width=\"2\"") +
-                       "\n";
-            svg +=
-                SvgClassText("strip-label", (left + right) / 2, y + 10,
-                             " text-anchor=\"middle\" fill=\"" + colour + "\"", levels.label[k]) +
-                "\n";
-        }
-    }
-    return svg + "</g>\n";
 }
 
 // Lines of text under one another from `y`, each a tspan at the plot's left edge.
@@ -216,7 +182,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     const double plotBottom = FrameBottom(frame);
     const double strips = plotBottom + (operation == dotOperation ? 84 : 50);
     const double legendTop =
-        strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * stripHeight : 0.0) + 14;
+        strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * levelStripHeight : 0.0) + 14;
     *height =
         static_cast<int>(legendTop) + (legend ? static_cast<int>(runs.size() + 2) * legendLine : 0);
 
@@ -232,7 +198,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     if (operation == dotOperation)
         svg += TextLines("class=\"chart-note\" font-size=\"12\" fill=\"#444\"",
                          {dotChartNote[0], dotChartNote[1]}, plotBottom + 56, 15);
-    if (runs.size() > 1) svg += Strips(runs, strips);
+    if (runs.size() > 1) svg += LevelStrips(frame, runs, strips);
     if (legend) svg += Legend(runs, shared, legendTop);
     return svg + "</svg>\n";
 }

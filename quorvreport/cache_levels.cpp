@@ -95,9 +95,3 @@ void FindCacheLevels(const ResultsTable &table, CacheLevels *levels) {
         {"L1-L3", "RAM", "", ""}, {"L1-L2", "L3", "RAM", ""}, {"L1", "L2", "L3", "RAM"}};
     for (int32_t i = 0; i <= keptCount; ++i) levels->label[i] = names[keptCount - 1][i];
 }
-
-const char *LevelOfRow(const CacheLevels &levels, int32_t row) {
-    for (int32_t i = 0; i < levels.regionCount; ++i)
-        if (row >= levels.firstRow[i] && row <= levels.lastRow[i]) return levels.label[i];
-    return "";
-}

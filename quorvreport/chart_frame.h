@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "quorvreport/cache_levels.h"
+#include "quorvreport/level_regions.h"
 
 const int chartWidth = 960;   // of every chart, in pixels
 const int sizeAxisRows = 19;  // 4 KB to 1048576 KB

@@ -1,13 +1,17 @@
 // The latency chart: nanoseconds per load against size on a log time axis, the chains of
 // every run with latency figures (random solid, page dashed, huge pages dotted), the cache
-// levels of the first such run shaded behind.
+// levels shaded behind by the rule of every chart: the runs' levels where they agree, else each
+// run's in its strip.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "quorvreport/chart_frame.h"
+#include "quorvreport/level_strips.h"
+#include "quorvreport/number_text.h"
 #include "quorvreport/page_parts.h"
 #include "quorvreport/run_colours.h"
+#include "quorvreport/shared_levels.h"
 #include "quorvreport/svg_text.h"
 #include "quorvreport/text_clean.h"
 
@@ -49,7 +53,11 @@ std::string Series(const ReportRun &run, size_t index, const LogAxis &axis) {
             const std::string x = Coordinate(SizeX(frame, r));
             const std::string y = Coordinate(LogY(frame, axis, ns));
             AddPoint(&points, x, y);
-            marks += SvgCircle(x, y, "2.5", "");
+            marks += SvgCircle(
+                x, y, "2.5",
+                "<title>run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) + ", " +
+                    std::to_string(table.usedBytes[r] / 1000) + " KB, " + chainNames[chain] +
+                    " chain, " + Hundredths(ns) + " ns per load</title>");
         }
         if (points.empty()) continue;
         svg +=
@@ -59,6 +67,23 @@ std::string Series(const ReportRun &run, size_t index, const LogAxis &axis) {
                         points, chainDashes[chain], marks);
     }
     return svg;
+}
+
+// Which run's levels the shading shows, or why there is none.
+std::string ShadingNote(const std::vector<ReportRun> &runs, const SharedLevels &shared) {
+    if (!shared.agree)
+        return shared.runsWithLevels == 0
+                   ? "no cache levels found, so nothing is shaded"
+                   : "not shaded: the runs' levels differ, each run's own are in its strip";
+    if (shared.runsWithCurves == 1)
+        for (const ReportRun &run : runs)
+            if (run.levels.regionCount > 0)
+                return std::string("shaded: cache levels found in the ") +
+                       (LevelSourceOf(run) == levelsFromLatency ? "latency steps"
+                                                                : "bandwidth curves") +
+                       " of " + RunName(run);
+    return "shaded: the cache levels all " + std::to_string(shared.runsWithCurves) +
+           " runs agree on (the sizes where they differ by one are left white)";
 }
 
 // 1 when a run among `runs` has latency rows.
@@ -73,14 +98,12 @@ bool HasLatency(const std::vector<ReportRun> &runs) {
 std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *height) {
     double fastest = 0.0;
     double slowest = 0.0;
-    const ReportRun *shading = nullptr;
     int shown = 0;
     int32_t chains = hugeChainColumn;
     for (const ReportRun &run : runs) {
         if (!run.section.hasLatency) continue;
         const LatencyTable &table = run.section.latency.table;
         if (table.rowsMeasured > 0) ++shown;
-        if (!shading && run.levels.regionCount > 0) shading = &run;
         if (table.rowsMeasured > 0 && ChainsMeasured(table) > chains)
             chains = ChainsMeasured(table);
         for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r)
@@ -93,15 +116,19 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
     }
     // 1 to 1000 ns when nothing is drawn.
     const LogAxis axis = slowest > 0.0 ? DecadesAround(fastest, slowest) : LogAxis{0, 3};
-    const double legend = FrameBottom(frame) + 64;
+    const SharedLevels shared = FindSharedLevels(runs);
+    const double strips = FrameBottom(frame) + 50;
+    const double legend =
+        strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * levelStripHeight : 0.0) + 14;
     *height = static_cast<int>(legend) + (shown + chains + 1) * legendLine;
 
     std::string svg =
         ChartOpen("chart latency-chart", " y=\"" + std::to_string(top) + "\"", *height) +
         ChartTitle(frame, "Latency: time of one dependent load");
-    if (shading) svg += LevelShading(frame, shading->levels);
+    if (shared.agree) svg += LevelShading(frame, shared.levels);
     svg += Axes(frame, TimeGrid(axis), "size of the chased buffer (KB of 1000 bytes), log 2 scale",
                 "ns per load, log scale");
+    if (runs.size() > 1) svg += LevelStrips(frame, runs, strips);
     std::string entries;
     double y = legend;
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -127,10 +154,8 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
                SvgText(frame.left + 36, y, "", chainLabels[chain]) + "\n";
         y += legendLine;
     }
-    const std::string note =
-        shading ? "shaded: cache levels found in the latency steps of " + RunName(*shading)
-                : std::string("no latency step found");
-    svg += SvgText(frame.left, y, " fill=\"#555\"", HtmlEscaped(note)) + "\n</g>\n";
+    svg +=
+        SvgText(frame.left, y, " fill=\"#555\"", HtmlEscaped(ShadingNote(runs, shared))) + "\n</g>\n";
     return svg + "</svg>\n";
 }
 

@@ -1,6 +1,8 @@
 // The largest steps of a curve, kept apart, and the regions between them.
 #include "quorvreport/level_steps.h"
 
+#include "report/results_table.h"
+
 namespace {
 
 const int32_t minimumRowsApart = 2;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "quorvreport/cache_levels.h"
+#include "quorvreport/level_regions.h"
 
 // A step found between two neighbouring sizes.
 struct LevelStep {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvreport/cache_levels.h"
+#include "quorvreport/level_regions.h"
 #include "report/results_reader.h"
 
 // The lowest and highest figure of each row cell over the sections of a median group (or of

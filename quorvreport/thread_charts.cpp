@@ -22,6 +22,13 @@ const double bottom = FrameBottom(frame);
 const char *const shownLabel = typeFacts[doubleType].label;
 // The one-thread curve, apart from the thread counts' colours.
 const char singleColour[] = "#222222";
+// The operations of the scaling chart take the first three colours; the thread sections of
+// the curves the seven after them, so that a colour means one thing on this part of the page.
+const size_t operationColours = 3;
+
+const char *ThreadColour(size_t section) {
+    return ChartColour(operationColours + section % (10 - operationColours));
+}
 
 // The size axis place of a row's bytes: 4000 bytes is 0, each doubling one more; -1 for a
 // size that is not one of the run's.
@@ -119,9 +126,10 @@ std::string CurveChart(const std::vector<Shown> &shown, bool severalRuns, int op
     svg += Axes(frame, decades, "x and y of all threads together (KB of 1000 bytes), log 2 scale",
                 "MB/s of all threads, log 10 scale");
     std::string legend = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
+    size_t sections = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
         const Shown &s = shown[i];
-        const char *colour = s.section ? ChartColour(i) : singleColour;
+        const char *colour = s.section ? ThreadColour(sections++) : singleColour;
         const std::string label = HtmlEscaped(SeriesLabel(s, severalRuns));
         if (!s.section)
             svg += Curve(s.run->section.table, s.run->section.table.rowsMeasured, operation, axis,
@@ -191,7 +199,9 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
     const double unit = std::pow(10.0, std::floor(std::log10(highest)));
     const double step = highest / unit > 5 ? 2 * unit : (highest / unit > 2 ? unit : unit / 2);
     const double axisTop = step * std::ceil(highest / step);
-    auto X = [&](double threads) { return x0 + (x1 - x0) * threads / most; };
+    // Threads on a log 2 scale from 1, so that each doubling takes the same width.
+    const double doublings = most > 1 ? std::log2(static_cast<double>(most)) : 1.0;
+    auto X = [&](double threads) { return x0 + (x1 - x0) * std::log2(threads) / doublings; };
     auto Y = [&](double speed) { return LinearY(panel, axisTop, speed); };
 
     std::string svg = "<g class=\"scaling-panel\" data-kb=\"" + std::to_string(usedBytes / 1000) +
@@ -211,23 +221,38 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
             counts.push_back(section.threads.threadCount);
     std::sort(counts.begin(), counts.end());
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
-    for (int32_t n : counts) {
+    std::vector<int32_t> ticks = counts;
+    if (ticks.empty() || ticks.front() != 1) ticks.insert(ticks.begin(), 1);
+    for (int32_t n : ticks) {
         svg += SvgLine(X(n), bottom, X(n), bottom + 5, "stroke=\"#666\"") + "\n";
         svg += Text(X(n), bottom + 18, std::to_string(n), "middle");
     }
     svg += SvgRect(x0, frame.top, x1 - x0, frame.height, "fill=\"none\" stroke=\"#666\"") + "\n";
-    svg += Text((x0 + x1) / 2, bottom + 36, "threads", "middle");
+    svg += Text((x0 + x1) / 2, bottom + 36, "threads, log 2 scale", "middle");
+    // The value axis, turned to run up the panel's left edge beyond its tick labels.
+    const std::string captionX = Coordinate(x0 - 66),
+                      middleY = Coordinate(frame.top + frame.height / 2);
+    svg += "<text class=\"axis-caption\" x=\"" + captionX + "\" y=\"" + middleY +
+           "\" text-anchor=\"middle\" transform=\"rotate(-90 " + captionX + " " + middleY +
+           ")\">MB/s of all threads</text>\n";
     for (int op = 0; op < resultOperations; ++op) {
         const int32_t column = ColumnOf(op, doubleType);
         const char *colour = ChartColour(static_cast<size_t>(op));
         const double one = OneThread(run, usedBytes, column);
-        if (Plotted(one))
+        if (Plotted(one)) {
+            // N times one thread curves up on the log 2 axis: drawn through eight points a
+            // doubling.
+            std::string ideal;
+            const int32_t steps = static_cast<int32_t>(std::ceil(8 * doublings));
+            for (int32_t k = 0; k <= steps; ++k) {
+                const double n =
+                    std::pow(static_cast<double>(most), static_cast<double>(k) / steps);
+                AddPoint(&ideal, Coordinate(X(n)), Coordinate(Y(one * n)));
+            }
             svg += "<g class=\"ideal\" data-operation=\"" + std::string(operationNames[op]) +
-                   "\">" +
-                   SvgLine(X(1), Y(one), X(most), Y(one * most),
-                           std::string("stroke=\"") + colour +
-                               "\" stroke-width=\"1.5\" stroke-opacity=\"0.55\"" + Dash("6 4")) +
-                   "\n</g>\n";
+                   "\"><polyline points=\"" + ideal + "\" fill=\"none\" stroke=\"" + colour +
+                   "\" stroke-width=\"1.5\" stroke-opacity=\"0.55\"" + Dash("6 4") + "/>\n</g>\n";
+        }
         std::string points, marks;
         for (int32_t n : counts)
             for (const ResultsSection &section : run.threadSections) {

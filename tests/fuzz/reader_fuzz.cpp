@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "quorvreport/cache_levels.h"
 #include "quorvreport/outputs.h"
 #include "quorvreport/page_runs.h"
 #include "quorvreport/report_runs.h"

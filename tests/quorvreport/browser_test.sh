@@ -87,6 +87,8 @@ render three 400 2400 "${three[@]}"
 (cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
 render latency 1400 2800 fixtures/latency-run-1.txt
 render latency 400 2800 fixtures/latency-run-1.txt
+# The median of ten repeats: its bands over the level shading of its own hue.
+render median 1400 2400 --median fixtures/identical-runs.txt
 # The picture the README shows: the three runs of this machine down to the end of the latency
 # chart and its legend.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
@@ -179,6 +181,10 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
             rows = sum(len(s["latency"]["rows"]) for s in sections)
             if chart["points"] != 2 * rows:
                 errors.append("%s, latency: %d points for %d rows of two chains" % (where, chart["points"], rows))
+            if chart["titles"] != chart["points"]:
+                errors.append("%s, latency: %d points, %d tooltips" % (where, chart["points"], chart["titles"]))
+            if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
+                errors.append("%s, latency: strips %r" % (where, chart["strips"][:4]))
         for chart in bandwidth_charts:
             series = chart["series"]
             if len(series) != 3 * len(sections) or len({(r, t) for r, t, _, _ in series}) != len(series):
@@ -208,9 +214,16 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
         head = open(png, "rb").read(24)
         if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">I", head[16:20])[0] != width:
             errors.append("%s: screenshot is no PNG %d px wide" % (where, width))
-    # The runs of these fixtures agree, so their levels are shaded.
-    if not all(c["cache"] for c in page.charts):
+    # Shaded behind all runs when they agree (the same levels, each step within one size of
+    # the same step of every other run), else nothing is shaded and each run has its strip.
+    ends = [[l["toKB1000"] for l in s["cacheLevels"]][:-1] for s in sections]
+    agree = len(level_sets) == 1 and () not in level_sets and all(
+        max(e) <= 2 * min(e) for e in zip(*ends))
+    if agree and not all(c["cache"] for c in page.charts):
         errors.append("%s: the runs' levels agree but nothing is shaded" % name)
+    if not agree and any(c["cache"] for c in page.charts):
+        errors.append("%s: the runs' levels differ but a chart is shaded: %r" %
+                      (name, [c["cache"] for c in page.charts]))
 head = open(os.path.join(screens, "quorvreport.png"), "rb").read(24)
 if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1000, 2300):
     errors.append("screenshot quorvreport.png is no 1000 x 2300 PNG")
@@ -219,6 +232,26 @@ for e in errors:
 if errors:
     sys.exit(1)
 print("1, 3 and 12 runs at 1400 and 400 px: nothing past the edge, a style per run, levels and their source labelled; screenshots in " + screens)
+PY
+
+# A band from the lowest to the highest repeat lies over shading of the run's own hue: it must
+# have an outline of its own (a line of the run's colour, mostly opaque) to be seen there.
+python3 - "$out/median-1400.dom" <<'PY' || exit 1
+import html, re, sys
+dom = html.unescape(re.search(r'data-dom="([^"]*)"', open(sys.argv[1], encoding="utf-8").read()).group(1))
+bands = re.findall(r'<polygon class="band"[^>]*>', dom)
+errors = []
+if len(bands) != 9 or dom.count('class="cache-levels"') < 3:
+    errors.append("%d bands, %d shaded charts" % (len(bands), dom.count('class="cache-levels"')))
+for band in bands:
+    a = dict(re.findall(r'([a-z-]+)="([^"]*)"', band))
+    if a.get("stroke") in (None, "none") or float(a.get("stroke-opacity", "1")) < 0.5 or a.get("stroke") != a.get("fill"):
+        errors.append("a band without an outline in its run's colour: %s" % band[:160])
+for e in errors:
+    print("FAIL: median page:", e)
+if errors:
+    sys.exit(1)
+print("median page: 9 bands over shaded charts, each outlined in its run's colour")
 PY
 
 # A run with its latency section: a fourth chart, ns per load, both chains; L1, L2, L3 and RAM
@@ -272,6 +305,7 @@ python3 - "$out/threads-dom.html" "$out/threads.json" "$screens/quorvreport-thre
 import json, struct, sys
 from html.parser import HTMLParser
 
+import math
 dom, runs_json, png = sys.argv[1:4]
 sections = json.load(open(runs_json))["sections"]
 threads = [t for s in sections for t in s.get("threadSections", [])]
@@ -280,6 +314,7 @@ class Page(HTMLParser):
     def __init__(self):
         super().__init__()
         self.scaling, self.curves, self.tables = [], [], []
+        self.operation_colours, self.series_colours = set(), set()
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         classes = (a.get("class") or "").split()
@@ -290,10 +325,13 @@ class Page(HTMLParser):
         elif tag == "g" and ("measured" in classes or "ideal" in classes):
             kind = "measured" if "measured" in classes else "ideal"
             self.scaling[-1][-1][kind].append(a.get("data-operation"))
+            if kind == "measured":
+                self.operation_colours.add(a.get("stroke"))
         elif tag == "svg" and "thread-chart" in classes:
             self.curves.append({"operation": a.get("data-operation"), "series": 0})
         elif tag == "g" and "thread-series" in classes:
             self.curves[-1]["series"] += 1
+            self.series_colours.add(a.get("stroke"))
         elif tag == "table" and "thread-rows" in classes:
             self.tables.append(a.get("data-threads"))
 
@@ -316,6 +354,22 @@ if [c["operation"] for c in page.curves] != operations:
 for chart in page.curves:
     if chart["series"] != 1 + len(threads):
         errors.append("%s: %d curves, not %d" % (chart["operation"], chart["series"], 1 + len(threads)))
+# A colour means one thing on this part: an operation in the scaling chart, a thread section
+# in the curves, never both.
+if not page.operation_colours or page.operation_colours & page.series_colours:
+    errors.append("colours of operations %r and of thread sections %r" %
+                  (sorted(page.operation_colours), sorted(page.series_colours)))
+# The scaling chart's threads from 1 on a log 2 scale: the first tick is 1, and each doubling
+# takes the same width.
+import re
+for panel in re.findall(r'<g class="scaling-panel".*?</g>\n(?=<g class="scaling-panel"|<g class="legend")',
+                        open(dom, encoding="utf-8").read(), re.S):
+    ticks = [(float(x), int(n)) for x, n in re.findall(r'<text x="([0-9.]+)" y="362.0" text-anchor="middle">([0-9]+)</text>', panel)]
+    widths = [(b[0] - a[0]) / math.log2(b[1] / a[1]) for a, b in zip(ticks, ticks[1:])]
+    if not ticks or ticks[0][1] != 1 or max(widths) - min(widths) > 0.3:
+        errors.append("scaling ticks %r" % ticks)
+    if "MB/s of all threads" not in panel:
+        errors.append("a scaling panel without the caption of its value axis")
 if page.tables != [str(c) for c in counts]:
     errors.append("thread tables %r, not %r" % (page.tables, counts))
 head = open(png, "rb").read(24)

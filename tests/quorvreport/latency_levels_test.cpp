@@ -3,9 +3,11 @@
 // levels in its own latency runs against the caches its section reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,5 +210,99 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LatencyLevelsOfThisMachine,
                          [](const ::testing::TestParamInfo<const char *> &param) {
                              return "run_" + std::to_string(param.index + 1);
                          });
+
+}  // namespace
+
+namespace {
+
+std::vector<ResultsSection> SectionsOf(const char *fixture) {
+    const std::string path = SourcePath(std::string("tests/quorvreport/fixtures/") + fixture);
+    FILE *file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr) << path;
+    std::vector<ResultsSection> sections;
+    if (!file) return sections;
+    EXPECT_EQ(ReadResultsFile(
+                  file,
+                  [](const ResultsSection &section, void *context) {
+                      static_cast<std::vector<ResultsSection> *>(context)->push_back(section);
+                  },
+                  &sections),
+              0);
+    std::fclose(file);
+    return sections;
+}
+
+// The levels with their sizes, "L1 0-3 L2 4-7 ...".
+std::string RegionsOf(const CacheLevels &levels) {
+    std::string text;
+    for (int32_t i = 0; i < levels.regionCount; ++i)
+        text += std::string(i ? " " : "") + levels.label[i] + " " +
+                std::to_string(levels.firstRow[i]) + "-" + std::to_string(levels.lastRow[i]);
+    return text;
+}
+
+// Ten identical pinned runs of this machine (`Auto --latency KB 65536 msecs 20`, one core,
+// the machine loaded by other work) must find the same levels in nine at least; the figures
+// of a size on the way between two levels differ most from run to run.
+TEST(LatencyLevelsOfIdenticalRuns, AtLeastNineOfTenFindTheSameLevels) {
+    const std::vector<ResultsSection> sections = SectionsOf("identical-runs.txt");
+    ASSERT_EQ(sections.size(), 10u);
+    std::map<std::string, int> found;
+    for (const ResultsSection &section : sections) {
+        ASSERT_TRUE(section.hasLatency);
+        CacheLevels levels;
+        FindLatencyLevels(section.latency.table, &levels);
+        ++found[RegionsOf(levels)];
+    }
+    std::string most;
+    for (const auto &entry : found)
+        if (most.empty() || entry.second > found[most]) most = entry.first;
+    EXPECT_GE(found[most], 9) << ::testing::PrintToString(found);
+}
+
+// The median of the ten runs at each size, for both columns: a curve of this machine's shape.
+LatencyTable MedianOfIdenticalRuns() {
+    const std::vector<ResultsSection> sections = SectionsOf("identical-runs.txt");
+    LatencyTable table = sections.at(0).latency.table;
+    for (int32_t r = 0; r < table.rowsMeasured; ++r)
+        for (int32_t c = randomChainColumn; c <= pageChainColumn; ++c) {
+            std::vector<double> figures;
+            for (const ResultsSection &section : sections)
+                figures.push_back(section.latency.table.nanoseconds[r][c]);
+            std::sort(figures.begin(), figures.end());
+            table.nanoseconds[r][c] = (figures[4] + figures[5]) / 2;
+        }
+    return table;
+}
+
+// Their median finds what nine of them find. One size of it slowed down in its random column
+// alone (the page column, measured right after it, not) makes or moves no step, wherever it
+// lies. Slowed down in both columns, it makes none and moves none unless it is one of the two
+// last sizes before a step: a single run cannot tell that from the step itself (repeats can,
+// by their median).
+TEST(LatencyLevelsOfIdenticalRuns, OneDisturbedSizeMakesOrMovesNoStep) {
+    const LatencyTable median = MedianOfIdenticalRuns();
+    CacheLevels levels;
+    FindLatencyLevels(median, &levels);
+    ASSERT_EQ(RegionsOf(levels), "L1 0-3 L2 4-7 L3 8-11 RAM 12-14");
+    for (int32_t row = 0; row < median.rowsMeasured; ++row) {
+        bool beforeStep = false;
+        for (int32_t k = 0; k + 1 < levels.regionCount; ++k)
+            beforeStep = beforeStep || (row >= levels.lastRow[k] - 1 && row <= levels.lastRow[k]);
+        for (double factor : {2.0, 3.0, 5.0, 10.0}) {
+            LatencyTable disturbed = median;
+            disturbed.nanoseconds[row][randomChainColumn] *= factor;
+            CacheLevels found;
+            FindLatencyLevels(disturbed, &found);
+            EXPECT_EQ(RegionsOf(found), RegionsOf(levels))
+                << "row " << row << " " << factor << " times slower, random column";
+            if (beforeStep) continue;
+            disturbed.nanoseconds[row][pageChainColumn] *= factor;
+            FindLatencyLevels(disturbed, &found);
+            EXPECT_EQ(RegionsOf(found), RegionsOf(levels))
+                << "row " << row << " " << factor << " times slower, both columns";
+        }
+    }
+}
 
 }  // namespace

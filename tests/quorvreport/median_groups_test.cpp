@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "quorvreport/cache_levels.h"
+
 namespace {
 
 struct StatisticsCase {

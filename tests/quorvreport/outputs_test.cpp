@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvreport/cache_levels.h"
 #include "quorvreport/page_parts.h"
 #include "quorvreport/report_runs.h"
 #include "quorvreport/text_clean.h"
@@ -281,3 +282,47 @@ TEST(QuorvReportOutputs, FileNamesPassAsUtf8WhenTheyAreUtf8) {
     EXPECT_EQ(HtmlEscaped("<\xc3\xa9>"), "&lt;\xc3\xa9&gt;");
     EXPECT_EQ(CsvQuoted("a,\xc3\xa9"), "\"a,\xc3\xa9\"");
 }
+
+namespace {
+
+struct BelowCase {
+    const char *caches;  // the caches line of the latency section
+    int32_t l3LastRow;   // the last size of the measured L3
+    const char *line;    // what the page says, "" for nothing
+};
+
+// A measured level that ends two sizes or more before the size the machine reports for it is
+// said in a line with the usual causes; one that ends within a size of it is not.
+TEST(QuorvReportOutputs, AMeasuredLevelWellBelowTheReportedSizeIsExplained) {
+    const BelowCase cases[] = {
+        {"L1d 32 KB, L2 512 KB, L3 32768 KB", 11,
+         "The measured L3 ends at 8192 KB, well below "
+         "the 32768 KB reported: usually a cache shared"},
+        {"L1d 32 KB, L2 512 KB, L3 32768 KB", 10, "The measured L3 ends at 4096 KB"},
+        {"L1d 32 KB, L2 512 KB, L3 32768 KB", 12, ""},
+        {"L1d 32 KB, L2 512 KB, L3 65536 KB", 12, "The measured L3 ends at 16384 KB"},
+        {"L1d 32 KB, L2 512 KB", 11, ""},
+        {"none", 11, ""},
+    };
+    for (const BelowCase &test : cases) {
+        ReportRun run = CompletedRun("a.txt", 15, "CPU AuthenticAMD");
+        run.section.hasLatency = 1;
+        LatencyTable &table = run.section.latency.table;
+        table.rowsMeasured = table.rowsFinished = 15;
+        table.begun = 1;
+        for (int32_t r = 0; r < 15; ++r) table.usedBytes[r] = (16 * 250) << r;
+        std::snprintf(table.cachesText, sizeof table.cachesText, "%s", test.caches);
+        // L1 4-32 KB, L2 64-512 KB, L3 to the case's size, then RAM.
+        run.levels = CacheLevels{4,
+                                 {0, 4, 8, test.l3LastRow + 1},
+                                 {3, 7, test.l3LastRow, 14},
+                                 {"L1", "L2", "L3", "RAM"}};
+        const std::string html = LatencyTablesHtml(run);
+        if (test.line[0])
+            EXPECT_NE(html.find(test.line), std::string::npos) << test.caches << ": " << html;
+        else
+            EXPECT_EQ(html.find("level-below"), std::string::npos) << test.caches << ": " << html;
+    }
+}
+
+}  // namespace
