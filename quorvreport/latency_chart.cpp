@@ -55,8 +55,8 @@ std::string Series(const ReportRun &run, size_t index, const LogAxis &axis) {
             AddPoint(&points, x, y);
             marks += SvgCircle(
                 x, y, "2.5",
-                "<title>run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) + ", " +
-                    std::to_string(table.usedBytes[r] / 1000) + " KB, " + chainNames[chain] +
+                "<title>run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) +
+                    ", " + std::to_string(table.usedBytes[r] / 1000) + " KB, " + chainNames[chain] +
                     " chain, " + Hundredths(ns) + " ns per load</title>");
         }
         if (points.empty()) continue;
@@ -154,8 +154,8 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
                SvgText(frame.left + 36, y, "", chainLabels[chain]) + "\n";
         y += legendLine;
     }
-    svg +=
-        SvgText(frame.left, y, " fill=\"#555\"", HtmlEscaped(ShadingNote(runs, shared))) + "\n</g>\n";
+    svg += SvgText(frame.left, y, " fill=\"#555\"", HtmlEscaped(ShadingNote(runs, shared))) +
+           "\n</g>\n";
     return svg + "</svg>\n";
 }
 

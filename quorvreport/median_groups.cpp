@@ -180,9 +180,9 @@ ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &
     const int32_t rows = Rows(table.rowsMeasured);
     const int32_t mipsRows = Rows(table.summaryRows);
     const int32_t latencyRows = run.section.hasLatency ? Rows(latency.rowsMeasured) : 0;
-    const size_t stride = static_cast<size_t>(rows * resultColumns + mipsRows * mipsSlots +
-                                              2 * ratioSlots + 2 +
-                                              latencyRows * ChainsMeasured(latency));
+    const size_t stride =
+        static_cast<size_t>(rows * resultColumns + mipsRows * mipsSlots + 2 * ratioSlots + 2 +
+                            latencyRows * ChainsMeasured(latency));
     Over over{group.figures, stride, {}};
     size_t slot = 0;
     for (int32_t r = 0; r < rows; ++r)
