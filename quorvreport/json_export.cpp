@@ -1,6 +1,10 @@
 // Every run as JSON, keys in a fixed order, figures as the file prints them. Sizes in KB of
 // 1000 bytes, memory in KB of 1024 bytes, as the names say; MB of 10^6 bytes.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "quorvreport/kernel_bytes.h"
@@ -12,47 +16,143 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Whole figures (within a double's exact integers) are written as integers.
+bool IsWholeFigure(double value) {
+    return value == std::floor(value) && std::fabs(value) < 9007199254740992.0;
+}
+
 // Whole figures as integers, others as they are; inf and nan, which JSON lacks, as null.
 Json Figure(double value) {
     if (!std::isfinite(value)) return nullptr;
-    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0)
-        return static_cast<int64_t>(value);
+    if (IsWholeFigure(value)) return static_cast<int64_t>(value);
     return value;
 }
 
-// The program's figure of a cell; of a median group, the median with its spread.
-Json Cell(const ReportRun &run, int32_t row, int32_t column) {
-    const double figure = run.section.table.speeds[row][column];
-    if (!run.spread) return Figure(figure);
-    return Json{{"median", Figure(figure)},
-                {"min", Figure(run.spread->low[row][column])},
-                {"max", Figure(run.spread->high[row][column])},
-                {"count", run.spread->count[row][column]}};
+// The rows arrays are most of the document, so they are written as dump(2) writes them,
+// straight into text: building and freeing a library object for every figure costs several
+// times the reading of the file. The library still writes what is not a plain integer.
+
+// A line end and the indent of `depth` levels of two spaces.
+void NewLine(std::string &text, int depth) {
+    text.push_back('\n');
+    text.append(static_cast<size_t>(2 * depth), ' ');
 }
 
-Json Rows(const ReportRun &run) {
-    const ResultsTable &table = run.section.table;
-    Json rows = Json::array();
-    for (int32_t r = 0; r < table.rowsMeasured; ++r) {
-        Json row;
-        row["sizeKB1000"] = table.usedBytes[r] / 1000;
-        row["level"] = LevelOfRow(run.levels, r);
-        Json moved;
-        for (int32_t op = 0; op < resultOperations; ++op) {
-            Json speeds;
-            Json movedSpeeds;
-            for (int32_t type = 0; type < resultTypes; ++type) {
-                const int32_t column = ColumnOf(op, type);
-                speeds[typeNames[type]] = Cell(run, r, column);
-                movedSpeeds[typeNames[type]] = Figure(MovedRate(table.speeds[r][column], op));
-            }
-            row[operationNames[op]] = speeds;
-            moved[operationNames[op]] = movedSpeeds;
+// `"key": ` on its own line at `depth`; `first` when it opens its object.
+void Key(std::string &text, int depth, const char *key, bool first) {
+    if (!first) text.push_back(',');
+    NewLine(text, depth);
+    text.append("\"").append(key).append("\": ");
+}
+
+void Integer(std::string &text, int64_t value) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// A figure as Figure() gives it, dumped.
+void FigureText(std::string &text, double value) {
+    if (!std::isfinite(value))
+        text.append("null");
+    else if (IsWholeFigure(value))
+        Integer(text, static_cast<int64_t>(value));
+    else
+        text.append(Json(value).dump());
+}
+
+// A string as dump() escapes it: printable ASCII other than the quote and the backslash
+// stands as it is.
+void StringText(std::string &text, const char *value) {
+    for (const char *c = value; *c; ++c)
+        if (*c < 0x20 || *c > 0x7e || *c == '"' || *c == '\\') {
+            text.append(Json(value).dump());
+            return;
         }
-        row["movedMBPerS"] = moved;
-        rows.push_back(row);
+    text.append("\"").append(value).append("\"");
+}
+
+// The median object of a cell at `depth`: median, lowest, highest and count.
+void MedianText(std::string &text, int depth, double median, double low, double high,
+                int64_t count) {
+    text.push_back('{');
+    Key(text, depth + 1, "median", true);
+    FigureText(text, median);
+    Key(text, depth + 1, "min", false);
+    FigureText(text, low);
+    Key(text, depth + 1, "max", false);
+    FigureText(text, high);
+    Key(text, depth + 1, "count", false);
+    Integer(text, count);
+    NewLine(text, depth);
+    text.push_back('}');
+}
+
+// The program's figure of a cell; of a median group, the median with its spread.
+void CellText(std::string &text, int depth, const ReportRun &run, int32_t row, int32_t column) {
+    const double figure = run.section.table.speeds[row][column];
+    if (!run.spread) return FigureText(text, figure);
+    MedianText(text, depth, figure, run.spread->low[row][column], run.spread->high[row][column],
+               run.spread->count[row][column]);
+}
+
+// A row's objects of one operation's types at `depth`, each figure written by `cell`.
+template <typename CellWriter>
+void TypesText(std::string &text, int depth, CellWriter cell) {
+    text.push_back('{');
+    for (int32_t type = 0; type < resultTypes; ++type) {
+        Key(text, depth + 1, typeNames[type], type == 0);
+        cell(type);
     }
-    return rows;
+    NewLine(text, depth);
+    text.push_back('}');
+}
+
+// An array of `count` objects at `depth`, each written by `item` from its first key on.
+template <typename ItemWriter>
+void ArrayText(std::string &text, int depth, int32_t count, ItemWriter item) {
+    if (count <= 0) {
+        text.append("[]");
+        return;
+    }
+    text.push_back('[');
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) text.push_back(',');
+        NewLine(text, depth + 1);
+        text.push_back('{');
+        item(i);
+        NewLine(text, depth + 1);
+        text.push_back('}');
+    }
+    NewLine(text, depth);
+    text.push_back(']');
+}
+
+// The run's rows, as the value of a key at `depth`.
+void RowsText(std::string &text, int depth, const ReportRun &run) {
+    const ResultsTable &table = run.section.table;
+    const int d = depth + 2;  // the keys of a row
+    ArrayText(text, depth, table.rowsMeasured, [&](int32_t r) {
+        Key(text, d, "sizeKB1000", true);
+        Integer(text, table.usedBytes[r] / 1000);
+        Key(text, d, "level", false);
+        StringText(text, LevelOfRow(run.levels, r));
+        for (int32_t op = 0; op < resultOperations; ++op) {
+            Key(text, d, operationNames[op], false);
+            TypesText(text, d, [&](int32_t type) {
+                CellText(text, d + 1, run, r, ColumnOf(op, type));
+            });
+        }
+        Key(text, d, "movedMBPerS", false);
+        text.push_back('{');
+        for (int32_t op = 0; op < resultOperations; ++op) {
+            Key(text, d + 1, operationNames[op], op == 0);
+            TypesText(text, d + 1, [&](int32_t type) {
+                FigureText(text, MovedRate(table.speeds[r][ColumnOf(op, type)], op));
+            });
+        }
+        NewLine(text, d);
+        text.push_back('}');
+    });
 }
 
 Json RatioLine(const ResultsTable &table, int32_t line) {
@@ -158,52 +258,31 @@ Json Levels(const ReportRun &run) {
 
 // A thread cell: the figure; of a median run, the median with its spread over the repeats
 // (a section alone is its own).
-Json ThreadCell(const ReportRun &run, const CellSpread *spread, double figure, int32_t row,
-                int32_t column) {
-    if (!run.spread) return Figure(figure);
-    if (!spread)
-        return Json{{"median", Figure(figure)},
-                    {"min", Figure(figure)},
-                    {"max", Figure(figure)},
-                    {"count", std::isfinite(figure) ? 1 : 0}};
-    return Json{{"median", Figure(figure)},
-                {"min", Figure(spread->low[row][column])},
-                {"max", Figure(spread->high[row][column])},
-                {"count", spread->count[row][column]}};
+void ThreadCellText(std::string &text, int depth, const ReportRun &run, const CellSpread *spread,
+                    double figure, int32_t row, int32_t column) {
+    if (!run.spread) return FigureText(text, figure);
+    if (!spread) return MedianText(text, depth, figure, figure, figure, std::isfinite(figure) ? 1 : 0);
+    MedianText(text, depth, figure, spread->low[row][column], spread->high[row][column],
+               spread->count[row][column]);
 }
 
-// A thread section: its count, times, status and largest spread, and per row the aggregate
-// MB/s of every kernel with the row's largest spread. Of a median run, how many repeats.
-Json ThreadItem(const ReportRun &run, const ResultsSection &section, const CellSpread *spread) {
-    const ThreadSection &threads = section.threads;
-    Json rows = Json::array();
-    for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
-        Json row;
-        row["sizeKB1000"] = threads.usedBytes[r] / 1000;
+// A thread section's rows, as the value of a key at `depth`.
+void ThreadRowsText(std::string &text, int depth, const ReportRun &run,
+                    const ThreadSection &threads, const CellSpread *spread) {
+    const int d = depth + 2;  // the keys of a row
+    ArrayText(text, depth, std::min(threads.rowsMeasured, resultRows), [&](int32_t r) {
+        Key(text, d, "sizeKB1000", true);
+        Integer(text, threads.usedBytes[r] / 1000);
         for (int32_t op = 0; op < resultOperations; ++op) {
-            Json speeds;
-            for (int32_t type = 0; type < resultTypes; ++type) {
+            Key(text, d, operationNames[op], false);
+            TypesText(text, d, [&](int32_t type) {
                 const int32_t column = ColumnOf(op, type);
-                speeds[typeNames[type]] =
-                    ThreadCell(run, spread, threads.speeds[r][column], r, column);
-            }
-            row[operationNames[op]] = speeds;
+                ThreadCellText(text, d + 1, run, spread, threads.speeds[r][column], r, column);
+            });
         }
-        row["spread"] = Figure(threads.rowSpread[r]);
-        rows.push_back(row);
-    }
-    Json item;
-    item["threads"] = threads.threadCount;
-    if (run.spread) item["repeats"] = spread ? spread->repeats : 1;
-    item["status"] = SectionStatusName(section.status);
-    item["secondsPerTest"] = Figure(section.testSeconds);
-    item["start"] = CleanText(section.startText);
-    item["end"] =
-        section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
-    item["rows"] = rows;
-    item["largestSpread"] = threads.ended ? Figure(threads.worstSpread) : Json(nullptr);
-    item["machine"] = Machine(section);
-    return item;
+        Key(text, d, "spread", false);
+        FigureText(text, threads.rowSpread[r]);
+    });
 }
 
 // `text` with every line after its first indented by `depth` spaces more.
@@ -219,10 +298,50 @@ std::string Indented(const std::string &text, size_t depth) {
     return indented;
 }
 
+
+// The keys of `head` as dump(2) writes an object at `depth` (levels of two spaces), without
+// its close: the rows follow.
+std::string OpenItem(const Json &head, int depth) {
+    std::string text = head.dump(2);
+    text.resize(text.size() - 2);
+    return Indented(text, static_cast<size_t>(2 * depth));
+}
+
+// The keys of `tail` after those written, and the close of the object at `depth`.
+void CloseItem(std::string &text, const Json &tail, int depth) {
+    text.push_back(',');
+    text.append(Indented(tail.dump(2).substr(1), static_cast<size_t>(2 * depth)));
+}
+
+// A thread section at `depth`: its count, times, status and largest spread, and per row the
+// aggregate MB/s of every kernel with the row's largest spread. Of a median run, how many
+// repeats.
+std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
+                       const CellSpread *spread, int depth) {
+    const ThreadSection &threads = section.threads;
+    Json head;
+    head["threads"] = threads.threadCount;
+    if (run.spread) head["repeats"] = spread ? spread->repeats : 1;
+    head["status"] = SectionStatusName(section.status);
+    head["secondsPerTest"] = Figure(section.testSeconds);
+    head["start"] = CleanText(section.startText);
+    head["end"] =
+        section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
+    std::string text = OpenItem(head, depth);
+    Key(text, depth + 1, "rows", false);
+    ThreadRowsText(text, depth + 1, run, threads, spread);
+    Json tail;
+    tail["largestSpread"] = threads.ended ? Figure(threads.worstSpread) : Json(nullptr);
+    tail["machine"] = Machine(section);
+    CloseItem(text, tail, depth);
+    return text;
+}
+
 }  // namespace
 
 // The document is {"sections": [...]} as dump(2) prints it, written one section at a time:
-// each item is dumped alone and indented to its depth. A run's item waits for its thread
+// each item's small parts are dumped alone and indented to its depth, its rows written
+// there. A run's item waits for its thread
 // sections, which close it with their "threadSections" array when it has some.
 namespace {
 
@@ -232,6 +351,8 @@ int64_t jsonThreadsWritten;  // its thread sections written so far
 
 // The bytes that end a run's item ("\n    }"): the thread sections' array goes in before them.
 const size_t itemCloseLength = 6;
+// The depth of a run's item: in the array of the document's one object.
+const int itemDepth = 2;
 
 }  // namespace
 
@@ -242,30 +363,34 @@ void WriteJsonStart(FILE *out) {
 
 void WriteJsonRun(FILE *, const ReportRun &run) {
     const ResultsSection &section = run.section;
-    Json item;
-    item["file"] = CleanName(run.file);
-    item["section"] = section.index;
-    if (run.spread) item["sections"] = run.members;
-    item["status"] = SectionStatusName(section.status);
-    item["version"] = CleanText(section.version);
-    item["secondsPerTest"] = Figure(section.testSeconds);
-    item["threads"] = 1;
-    item["start"] = CleanText(section.startText);
-    item["end"] =
+    Json head;
+    head["file"] = CleanName(run.file);
+    head["section"] = section.index;
+    if (run.spread) head["sections"] = run.members;
+    head["status"] = SectionStatusName(section.status);
+    head["version"] = CleanText(section.version);
+    head["secondsPerTest"] = Figure(section.testSeconds);
+    head["threads"] = 1;
+    head["start"] = CleanText(section.startText);
+    head["end"] =
         section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
-    item["rows"] = Rows(run);
-    item["summaries"] = Summaries(section);
-    item["machine"] = Machine(section);
-    item["cacheLevels"] = Levels(run);
+    std::string &item = jsonRunPending;
+    item.assign(jsonRunsWritten++ > 0 ? ",\n    " : "\n    ").append(OpenItem(head, itemDepth));
+    Key(item, itemDepth + 1, "rows", false);
+    RowsText(item, itemDepth + 1, run);
+    Json tail;
+    tail["summaries"] = Summaries(section);
+    tail["machine"] = Machine(section);
+    tail["cacheLevels"] = Levels(run);
     // Only where there is one, so that other files give the same text as before.
-    if (section.hasLatency) item["latency"] = Latency(run);
+    if (section.hasLatency) tail["latency"] = Latency(run);
     // Only runs whose sections name their machine have the key, so that other files read as
     // before.
     if (const MachineLine *machine = MachineLineOf(run))
-        item["machineLine"] = MachineJson(*machine);
+        tail["machineLine"] = MachineJson(*machine);
     // Only runs with thread sections have the key (written by WriteJsonThread), so that
     // other files read as before.
-    jsonRunPending = (jsonRunsWritten++ > 0 ? ",\n    " : "\n    ") + Indented(item.dump(2), 4);
+    CloseItem(item, tail, itemDepth);
     jsonThreadsWritten = 0;
 }
 
@@ -278,7 +403,7 @@ void WriteJsonThread(FILE *out, const ReportRun &run, const ResultsSection &sect
     } else {
         std::fputs(",\n        ", out);
     }
-    const std::string text = Indented(ThreadItem(run, section, spread).dump(2), 8);
+    const std::string text = ThreadItem(run, section, spread, itemDepth + 2);
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
