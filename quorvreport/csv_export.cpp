@@ -116,8 +116,8 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
         const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
-        AppendKernelLines(rowFront, threads.speeds[r], spread, run.spread != nullptr, r,
-                          rowSpread, end);
+        AppendKernelLines(rowFront, threads.speeds[r], spread, run.spread != nullptr, r, rowSpread,
+                          end);
     }
     WriteLines(out);
 }

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "quorvreport/kernel_bytes.h"
 #include "quorvreport/machine_fields.h"
@@ -69,6 +69,24 @@ void StringText(std::string &text, const char *value) {
             return;
         }
     text.append("\"").append(value).append("\"");
+}
+
+// `text` with every line after its first indented by `depth` spaces more.
+std::string Indented(const std::string &text, size_t depth) {
+    std::string indented;
+    indented.reserve(text.size() + text.size() / 8);
+    size_t from = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        indented.append(text, from, end + 1 - from).append(depth, ' ');
+        from = end + 1;
+    }
+    indented.append(text, from, std::string::npos);
+    return indented;
+}
+
+// A value the library builds, dumped as the value of a key at `depth`.
+void ValueText(std::string &text, const Json &value, int depth) {
+    text.append(Indented(value.dump(2), static_cast<size_t>(2 * depth)));
 }
 
 // The median object of a cell at `depth`: median, lowest, highest and count.
@@ -138,9 +156,8 @@ void RowsText(std::string &text, int depth, const ReportRun &run) {
         StringText(text, LevelOfRow(run.levels, r));
         for (int32_t op = 0; op < resultOperations; ++op) {
             Key(text, d, operationNames[op], false);
-            TypesText(text, d, [&](int32_t type) {
-                CellText(text, d + 1, run, r, ColumnOf(op, type));
-            });
+            TypesText(text, d,
+                      [&](int32_t type) { CellText(text, d + 1, run, r, ColumnOf(op, type)); });
         }
         Key(text, d, "movedMBPerS", false);
         text.push_back('{');
@@ -166,29 +183,37 @@ Json RatioLine(const ResultsTable &table, int32_t line) {
     return figures;
 }
 
-Json Summaries(const ResultsSection &section) {
+// The section's summaries, as the value of a key at `depth`: the memory ratio lines, the
+// MIPS rows and the largest MFLOPS.
+void SummariesText(std::string &text, int depth, const ResultsSection &section) {
     const ResultsTable &table = section.table;
-    Json summaries;
     Json ratio = nullptr;
     if (section.ratioLines > 0) {
         ratio = Json::object();
         ratio["to2MB"] = RatioLine(table, 0);
         ratio["to16MB"] = section.ratioLines > 1 ? RatioLine(table, 1) : Json(nullptr);
     }
-    summaries["memoryRatio"] = ratio;
-    Json mips = Json::array();
+    text.push_back('{');
+    Key(text, depth + 1, "memoryRatio", true);
+    ValueText(text, ratio, depth + 1);
+    Key(text, depth + 1, "mips", false);
     static const char *const mipsNames[mipsSlots] = {"dot", "add", "copy", "average", "ratio"};
-    for (int32_t j = 0; j < table.summaryRows; ++j) {
-        Json row;
-        row["sizeKB1000"] = table.usedBytes[j] / 1000;
-        for (int k = 0; k < mipsSlots; ++k) row[mipsNames[k]] = Figure(table.mips[j][k]);
-        mips.push_back(row);
-    }
-    summaries["mips"] = mips;
-    summaries["maxMflops"] = section.hasMflops ? Json{{"double", Figure(table.maxDoubleMflops)},
-                                                      {"single", Figure(table.maxSingleMflops)}}
-                                               : Json(nullptr);
-    return summaries;
+    ArrayText(text, depth + 1, table.summaryRows, [&](int32_t j) {
+        Key(text, depth + 3, "sizeKB1000", true);
+        Integer(text, table.usedBytes[j] / 1000);
+        for (int k = 0; k < mipsSlots; ++k) {
+            Key(text, depth + 3, mipsNames[k], false);
+            FigureText(text, table.mips[j][k]);
+        }
+    });
+    Key(text, depth + 1, "maxMflops", false);
+    ValueText(text,
+              section.hasMflops ? Json{{"double", Figure(table.maxDoubleMflops)},
+                                       {"single", Figure(table.maxSingleMflops)}}
+                                : Json(nullptr),
+              depth + 1);
+    NewLine(text, depth);
+    text.push_back('}');
 }
 
 Json Machine(const ResultsSection &section) {
@@ -222,28 +247,45 @@ Json MachineJson(const MachineLine &machine) {
                 {"hypervisor", text(machine.hypervisor)}};
 }
 
-Json Latency(const ReportRun &run) {
+// The run's latency part, as the value of a key at `depth`.
+void LatencyText(std::string &text, int depth, const ReportRun &run) {
     const LatencyResults &latency = run.section.latency;
-    Json rows = Json::array();
-    for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
-        rows.push_back(Json{{"kb", latency.table.usedBytes[r] / 1000},
-                            {"random", Figure(latency.table.nanoseconds[r][randomChainColumn])},
-                            {"page", Figure(latency.table.nanoseconds[r][pageChainColumn])}});
+    const int d = depth + 1;  // its keys
+    text.push_back('{');
+    Key(text, d, "status", true);
+    StringText(text, SectionStatusName(latency.status));
+    Key(text, d, "secondsPerTest", false);
+    FigureText(text, latency.testSeconds);
+    Key(text, d, "start", false);
+    StringText(text, CleanText(latency.startText).c_str());
+    Key(text, d, "end", false);
+    if (latency.status == sectionCompleted)
+        StringText(text, CleanText(latency.endText).c_str());
+    else
+        text.append("null");
+    Key(text, d, "cachesReported", false);
+    StringText(text, CleanText(latency.table.cachesText).c_str());
+    Key(text, d, "unit", false);
+    text.append("\"ns per load\"");
+    Key(text, d, "rows", false);
+    ArrayText(text, d, latency.table.rowsMeasured, [&](int32_t r) {
+        Key(text, d + 2, "kb", true);
+        Integer(text, latency.table.usedBytes[r] / 1000);
+        Key(text, d + 2, "random", false);
+        FigureText(text, latency.table.nanoseconds[r][randomChainColumn]);
+        Key(text, d + 2, "page", false);
+        FigureText(text, latency.table.nanoseconds[r][pageChainColumn]);
+    });
     Json machine = nullptr;
     if (latency.hasMachine)
         machine = Json{{"os", CleanText(latency.machine.osLine)},
                        {"cpu", CleanText(latency.machine.cpuLine)},
                        {"memory", CleanText(latency.machine.startMemoryLine)},
                        {"freeKBAtEnd", latency.machine.availPhysBytes >> 10}};
-    return Json{{"status", SectionStatusName(latency.status)},
-                {"secondsPerTest", Figure(latency.testSeconds)},
-                {"start", CleanText(latency.startText)},
-                {"end", latency.status == sectionCompleted ? Json(CleanText(latency.endText))
-                                                           : Json(nullptr)},
-                {"cachesReported", CleanText(latency.table.cachesText)},
-                {"unit", "ns per load"},
-                {"rows", rows},
-                {"machine", machine}};
+    Key(text, d, "machine", false);
+    ValueText(text, machine, d);
+    NewLine(text, depth);
+    text.push_back('}');
 }
 
 Json Levels(const ReportRun &run) {
@@ -261,7 +303,8 @@ Json Levels(const ReportRun &run) {
 void ThreadCellText(std::string &text, int depth, const ReportRun &run, const CellSpread *spread,
                     double figure, int32_t row, int32_t column) {
     if (!run.spread) return FigureText(text, figure);
-    if (!spread) return MedianText(text, depth, figure, figure, figure, std::isfinite(figure) ? 1 : 0);
+    if (!spread)
+        return MedianText(text, depth, figure, figure, figure, std::isfinite(figure) ? 1 : 0);
     MedianText(text, depth, figure, spread->low[row][column], spread->high[row][column],
                spread->count[row][column]);
 }
@@ -285,32 +328,12 @@ void ThreadRowsText(std::string &text, int depth, const ReportRun &run,
     });
 }
 
-// `text` with every line after its first indented by `depth` spaces more.
-std::string Indented(const std::string &text, size_t depth) {
-    std::string indented;
-    indented.reserve(text.size() + text.size() / 8);
-    size_t from = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
-        indented.append(text, from, end + 1 - from).append(depth, ' ');
-        from = end + 1;
-    }
-    indented.append(text, from, std::string::npos);
-    return indented;
-}
-
-
 // The keys of `head` as dump(2) writes an object at `depth` (levels of two spaces), without
 // its close: the rows follow.
 std::string OpenItem(const Json &head, int depth) {
     std::string text = head.dump(2);
     text.resize(text.size() - 2);
     return Indented(text, static_cast<size_t>(2 * depth));
-}
-
-// The keys of `tail` after those written, and the close of the object at `depth`.
-void CloseItem(std::string &text, const Json &tail, int depth) {
-    text.push_back(',');
-    text.append(Indented(tail.dump(2).substr(1), static_cast<size_t>(2 * depth)));
 }
 
 // A thread section at `depth`: its count, times, status and largest spread, and per row the
@@ -330,10 +353,15 @@ std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
     std::string text = OpenItem(head, depth);
     Key(text, depth + 1, "rows", false);
     ThreadRowsText(text, depth + 1, run, threads, spread);
-    Json tail;
-    tail["largestSpread"] = threads.ended ? Figure(threads.worstSpread) : Json(nullptr);
-    tail["machine"] = Machine(section);
-    CloseItem(text, tail, depth);
+    Key(text, depth + 1, "largestSpread", false);
+    if (threads.ended)
+        FigureText(text, threads.worstSpread);
+    else
+        text.append("null");
+    Key(text, depth + 1, "machine", false);
+    ValueText(text, Machine(section), depth + 1);
+    NewLine(text, depth);
+    text.push_back('}');
     return text;
 }
 
@@ -378,19 +406,29 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     item.assign(jsonRunsWritten++ > 0 ? ",\n    " : "\n    ").append(OpenItem(head, itemDepth));
     Key(item, itemDepth + 1, "rows", false);
     RowsText(item, itemDepth + 1, run);
-    Json tail;
-    tail["summaries"] = Summaries(section);
-    tail["machine"] = Machine(section);
-    tail["cacheLevels"] = Levels(run);
+
+    const int d = itemDepth + 1;  // its keys
+    Key(item, d, "summaries", false);
+    SummariesText(item, d, section);
+    Key(item, d, "machine", false);
+    ValueText(item, Machine(section), d);
+    Key(item, d, "cacheLevels", false);
+    ValueText(item, Levels(run), d);
     // Only where there is one, so that other files give the same text as before.
-    if (section.hasLatency) tail["latency"] = Latency(run);
+    if (section.hasLatency) {
+        Key(item, d, "latency", false);
+        LatencyText(item, d, run);
+    }
     // Only runs whose sections name their machine have the key, so that other files read as
     // before.
-    if (const MachineLine *machine = MachineLineOf(run))
-        tail["machineLine"] = MachineJson(*machine);
+    if (const MachineLine *machine = MachineLineOf(run)) {
+        Key(item, d, "machineLine", false);
+        ValueText(item, MachineJson(*machine), d);
+    }
     // Only runs with thread sections have the key (written by WriteJsonThread), so that
     // other files read as before.
-    CloseItem(item, tail, itemDepth);
+    NewLine(item, itemDepth);
+    item.push_back('}');
     jsonThreadsWritten = 0;
 }
 
