@@ -32,10 +32,10 @@ Json Figure(double value) {
 // straight into text: building and freeing a library object for every figure costs several
 // times the reading of the file. The library still writes what is not a plain integer.
 
-// A line end and the indent of `depth` levels of two spaces.
+// A line end and the indent of `depth` levels of two spaces (a document is a few deep).
 void NewLine(std::string &text, int depth) {
-    text.push_back('\n');
-    text.append(static_cast<size_t>(2 * depth), ' ');
+    static const std::string indents = "\n" + std::string(64, ' ');
+    text.append(indents, 0, static_cast<size_t>(1 + 2 * depth));
 }
 
 // `"key": ` on its own line at `depth`; `first` when it opens its object.
@@ -56,8 +56,11 @@ void FigureText(std::string &text, double value) {
         text.append("null");
     else if (IsWholeFigure(value))
         Integer(text, static_cast<int64_t>(value));
-    else
-        text.append(Json(value).dump());
+    else {
+        // The library's own shortest digits, as dump() writes a double.
+        char digits[64];
+        text.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, value));
+    }
 }
 
 // A string as dump() escapes it: printable ASCII other than the quote and the backslash
