@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "quorvreport/kernel_bytes.h"
 #include "quorvreport/machine_fields.h"
@@ -53,13 +54,57 @@ std::string MachineColumns(const ReportRun &run) {
 
 // The lowest, highest and count columns of a median cell, ending in a comma; of a figure
 // that stands alone, itself.
-std::string SpreadFields(const CellSpread *spread, int32_t row, int32_t column, double figure) {
-    if (!spread)
-        return DerivedNumber(figure) + "," + DerivedNumber(figure) + "," +
-               (std::isfinite(figure) ? "1," : "0,");
-    return DerivedNumber(spread->low[row][column]) + "," +
-           DerivedNumber(spread->high[row][column]) + "," +
-           std::to_string(spread->count[row][column]) + ",";
+void AppendSpreadFields(std::string &text, const CellSpread *spread, int32_t row, int32_t column,
+                        double figure) {
+    AppendDerivedNumber(text, spread ? spread->low[row][column] : figure);
+    text.push_back(',');
+    AppendDerivedNumber(text, spread ? spread->high[row][column] : figure);
+    text.push_back(',');
+    if (spread)
+        text.append(std::to_string(spread->count[row][column])).push_back(',');
+    else
+        text.append(std::isfinite(figure) ? "1," : "0,");
+}
+
+// The lines of a run or a thread section, built in one buffer and written at once: they are
+// most of the bytes QuorvReport writes, several times those of the file they come from.
+std::string csvLines;
+
+void WriteLines(FILE *out) {
+    std::fwrite(csvLines.data(), 1, csvLines.size(), out);
+    csvLines.clear();
+}
+
+// "dot,double," and the others, by column: the operation and type columns of a line.
+const std::string &KernelFields(int32_t op, int32_t type) {
+    static const std::vector<std::string> fields = [] {
+        std::vector<std::string> all(resultColumns);
+        for (int32_t o = 0; o < resultOperations; ++o)
+            for (int32_t t = 0; t < resultTypes; ++t)
+                all[static_cast<size_t>(ColumnOf(o, t))] =
+                    std::string(operationNames[o]) + "," + typeNames[t] + ",";
+        return all;
+    }();
+    return fields[static_cast<size_t>(ColumnOf(op, type))];
+}
+
+// A row's nine lines, one per kernel, each starting with `front`: the figure (with its
+// spread when `median`), the rate of bytes moved, then `spread` and `end`.
+void AppendKernelLines(const std::string &front, const double (&speeds)[resultColumns],
+                       const CellSpread *spread, bool median, int32_t row, const std::string &tail,
+                       const char *end) {
+    for (int32_t op = 0; op < resultOperations; ++op) {
+        for (int32_t type = 0; type < resultTypes; ++type) {
+            const int32_t column = ColumnOf(op, type);
+            const double figure = speeds[column];
+            csvLines.append(front).append(KernelFields(op, type));
+            AppendDerivedNumber(csvLines, figure);
+            csvLines.push_back(',');
+            if (median) AppendSpreadFields(csvLines, spread, row, column, figure);
+            AppendDerivedNumber(csvLines, MovedRate(figure, op));
+            csvLines.append(tail).append(end);
+        }
+    }
 }
 
 // A thread section's lines: aggregate figures (of a median run, with the spread of each over
@@ -68,24 +113,13 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
                      const CellSpread *spread, const char *end) {
     const ThreadSection &threads = section.threads;
     const std::string front = RunFields(run, section);
-    std::string line;
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
-        const std::string size = std::to_string(threads.usedBytes[r] / 1000) + ",,";
-        const std::string rowSpread = SpreadText(threads.rowSpread[r]);
-        for (int32_t op = 0; op < resultOperations; ++op) {
-            for (int32_t type = 0; type < resultTypes; ++type) {
-                const int32_t column = ColumnOf(op, type);
-                const double figure = threads.speeds[r][column];
-                line.assign(front).append(size).append(operationNames[op]).append(",");
-                line.append(typeNames[type]).append(",").append(DerivedNumber(figure));
-                line.append(",");
-                if (run.spread) line.append(SpreadFields(spread, r, column, figure));
-                line.append(DerivedNumber(MovedRate(figure, op))).append(",");
-                line.append(rowSpread).append(end);
-                std::fwrite(line.data(), 1, line.size(), out);
-            }
-        }
+        const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
+        const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
+        AppendKernelLines(rowFront, threads.speeds[r], spread, run.spread != nullptr, r, rowSpread,
+                          end);
     }
+    WriteLines(out);
 }
 
 // A run's latency rows, with the latency section's start and status: operation "latency",
@@ -100,13 +134,18 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
     const std::string front = RunFields(run, part);
     for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
         for (int32_t chain = randomChainColumn; chain < ChainsMeasured(latency.table); ++chain) {
-            const std::string line = front + std::to_string(latency.table.usedBytes[r] / 1000) +
-                                     "," + LevelOfRow(run.levels, r) + ",latency," + chains[chain] +
-                                     (threads ? ",,,," : ",,,") +
-                                     Hundredths(latency.table.nanoseconds[r][chain]) +
-                                     MachineColumns(run) + "\n";
-            std::fputs(line.c_str(), out);
+            csvLines.append(front)
+                .append(std::to_string(latency.table.usedBytes[r] / 1000))
+                .append(",")
+                .append(LevelOfRow(run.levels, r))
+                .append(",latency,")
+                .append(chains[chain])
+                .append(threads ? ",,,," : ",,,")
+                .append(Hundredths(latency.table.nanoseconds[r][chain]))
+                .append(MachineColumns(run))
+                .append("\n");
         }
+    WriteLines(out);
 }
 
 }  // namespace
@@ -151,24 +190,13 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section);
-    // One line buffer for all lines: these are most of the bytes QuorvReport writes.
-    std::string line;
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
-        const std::string size =
-            std::to_string(table.usedBytes[r] / 1000) + "," + LevelOfRow(run.levels, r) + ",";
-        for (int32_t op = 0; op < resultOperations; ++op) {
-            for (int32_t type = 0; type < resultTypes; ++type) {
-                const int32_t column = ColumnOf(op, type);
-                const double figure = table.speeds[r][column];
-                line.assign(front).append(size).append(operationNames[op]).append(",");
-                line.append(typeNames[type]).append(",").append(DerivedNumber(figure)).append(",");
-                if (run.spread) line.append(SpreadFields(run.spread.get(), r, column, figure));
-                line.append(DerivedNumber(MovedRate(figure, op))).append(threads ? "," : "");
-                line.append(end);
-                std::fwrite(line.data(), 1, line.size(), out);
-            }
-        }
+        const std::string rowFront = front + std::to_string(table.usedBytes[r] / 1000) + "," +
+                                     LevelOfRow(run.levels, r) + ",";
+        AppendKernelLines(rowFront, table.speeds[r], run.spread.get(), median, r,
+                          threads ? "," : "", end);
     }
+    WriteLines(out);
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
 }
 

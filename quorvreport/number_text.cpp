@@ -33,25 +33,35 @@ std::string WholeNumber(double value) {
     return std::string(text, FixedText(value, 0, text));
 }
 
-std::string DerivedNumber(double value) {
-    if (!std::isfinite(value)) return NonFinite(value);
-    char text[maxFixedText];
+void AppendDerivedNumber(std::string &text, double value) {
+    if (!std::isfinite(value)) {
+        text.append(NonFinite(value));
+        return;
+    }
+    char digits[maxFixedText];
     // Most figures are whole, and whole ones below 2^63 are their integer's digits (but for
     // the sign of -0).
     if (value == std::floor(value) && std::fabs(value) < 0x1p63 &&
         (value != 0.0 || !std::signbit(value))) {
         const std::to_chars_result written =
-            std::to_chars(text, text + maxFixedText, static_cast<int64_t>(value));
-        return std::string(text, written.ptr);
+            std::to_chars(digits, digits + maxFixedText, static_cast<int64_t>(value));
+        text.append(digits, written.ptr);
+        return;
     }
-    char *end = text;
+    char *end = digits;
     for (int decimals = 0; decimals <= 2; ++decimals) {
-        end = FixedText(value, decimals, text);
+        end = FixedText(value, decimals, digits);
         double back = 0.0;
-        std::from_chars(text, end, back, std::chars_format::fixed);
+        std::from_chars(digits, end, back, std::chars_format::fixed);
         if (back == value) break;
     }
-    return std::string(text, end);
+    text.append(digits, end);
+}
+
+std::string DerivedNumber(double value) {
+    std::string text;
+    AppendDerivedNumber(text, value);
+    return text;
 }
 
 std::string Hundredths(double value) {

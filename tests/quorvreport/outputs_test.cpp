@@ -123,6 +123,65 @@ TEST(QuorvReportOutputs, JsonIsValidUtf8WithTheFiguresAndLevels) {
     EXPECT_TRUE(section["summaries"]["memoryRatio"].is_null());
 }
 
+// The JSON is written in pieces, most of it straight as text: the whole must be the library's
+// own dump of the document it reads back, whatever the figures and texts, of a run with its
+// latency part and a thread section, alone and as a median group.
+TEST(QuorvReportOutputs, JsonIsTheLibrarysDumpOfWhatItHolds) {
+    ReportRun run = CompletedRun("q\"\\ \xc3\xa9.txt", 5, " CPU \"x\" \\ y \xc3\xa9");
+    const double figures[] = {0.5, -0.0,     1e-7,      1e17,   9007199254740993.0,
+                              NAN, INFINITY, -INFINITY, 61650.5};
+    for (int c = 0; c < resultColumns; ++c) run.section.table.speeds[1][c] = figures[c];
+    run.section.testSeconds = 0.1;
+    run.section.hasLatency = 1;
+    LatencyResults &latency = run.section.latency;
+    latency.status = sectionCompleted;
+    latency.testSeconds = 0.25;
+    std::snprintf(latency.startText, sizeof latency.startText, "Tue \"Dec\" 22 \\ \xc3\xa9");
+    std::snprintf(latency.endText, sizeof latency.endText, "Tue Dec 22 14:18:00 2026");
+    std::snprintf(latency.table.cachesText, sizeof latency.table.cachesText, "L1d \"48\" KB");
+    latency.table.rowsMeasured = 2;
+    for (int32_t r = 0; r < 2; ++r) {
+        latency.table.usedBytes[r] = 4000 << r;
+        latency.table.nanoseconds[r][randomChainColumn] = 1.23 * (r + 1);
+        latency.table.nanoseconds[r][pageChainColumn] = r == 0 ? NAN : 17;
+    }
+    ResultsSection thread = run.section;
+    thread.kind = threadSection;
+    thread.threads.threadCount = 2;
+    thread.threads.rowsMeasured = 2;
+    thread.threads.ended = 1;
+    thread.threads.worstSpread = 2.25;
+    for (int32_t r = 0; r < 2; ++r) {
+        thread.threads.usedBytes[r] = 8000 << r;
+        thread.threads.rowSpread[r] = r == 0 ? 1.5 : 2.25;
+        for (int c = 0; c < resultColumns; ++c) thread.threads.speeds[r][c] = figures[(c + r) % 9];
+    }
+    run.threadSections = {thread};
+    ReportRun median = run;
+    median.members = {1, 2};
+    std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
+    for (int32_t r = 0; r < 5; ++r)
+        for (int c = 0; c < resultColumns; ++c) {
+            spread->low[r][c] = run.section.table.speeds[r][c] - 0.25;
+            spread->high[r][c] = run.section.table.speeds[r][c] + 700;
+            spread->count[r][c] = 2;
+        }
+    median.spread = spread;
+    const std::vector<std::vector<ReportRun>> cases = {{run}, {median}, {run, median}};
+    for (const std::vector<ReportRun> &runs : cases) {
+        const std::string json = Output(WriteJson, runs);
+        const nlohmann::ordered_json read = nlohmann::ordered_json::parse(json);
+        EXPECT_EQ(read.dump(2) + "\n", json);
+        const nlohmann::ordered_json &section = read["sections"][runs.size() - 1];
+        const nlohmann::ordered_json &dot = section["rows"][1]["dot"]["double"];
+        EXPECT_EQ(runs.back().spread ? dot["median"] : dot, 0.5);
+        // The file's own texts are taken as Latin-1.
+        EXPECT_EQ(section["latency"]["start"], "Tue \"Dec\" 22 \\ \xc3\x83\xc2\xa9");
+        EXPECT_TRUE(section["latency"]["rows"][0]["page"].is_null());
+        EXPECT_EQ(section["threadSections"][0]["rows"][1]["spread"], 2.25);
+    }
+}
+
 // A text field that a spreadsheet would take for a formula begins with an apostrophe inside
 // its quotes; the figures, negative ones too, stay as they are.
 TEST(QuorvReportOutputs, CsvKeepsFormulasOutOfTextFields) {
