@@ -51,15 +51,17 @@ std::string MachineColumns(const ReportRun &run) {
            CsvField(machine->os);
 }
 
-// The lowest, highest and count columns of a median cell, ending in a comma; of a figure
-// that stands alone, itself.
-std::string SpreadFields(const CellSpread *spread, int32_t row, int32_t column, double figure) {
+// The lowest, highest and count columns of a group's cell, ending in a comma; of a figure
+// that stands alone, itself. With --best, the statistic column after them.
+std::string SpreadFields(const ReportRun &run, const CellSpread *spread, int32_t row,
+                         int32_t column, double figure) {
+    const char *const statistic = run.spread->best ? "best," : "";
     if (!spread)
         return DerivedNumber(figure) + "," + DerivedNumber(figure) + "," +
-               (std::isfinite(figure) ? "1," : "0,");
+               (std::isfinite(figure) ? "1," : "0,") + statistic;
     return DerivedNumber(spread->low[row][column]) + "," +
            DerivedNumber(spread->high[row][column]) + "," +
-           std::to_string(spread->count[row][column]) + ",";
+           std::to_string(spread->count[row][column]) + "," + statistic;
 }
 
 // A thread section's lines: aggregate figures (of a median run, with the spread of each over
@@ -79,7 +81,7 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
                 line.assign(front).append(size).append(operationNames[op]).append(",");
                 line.append(typeNames[type]).append(",").append(DerivedNumber(figure));
                 line.append(",");
-                if (run.spread) line.append(SpreadFields(spread, r, column, figure));
+                if (run.spread) line.append(SpreadFields(run, spread, r, column, figure));
                 line.append(DerivedNumber(MovedRate(figure, op))).append(",");
                 line.append(rowSpread).append(end);
                 std::fwrite(line.data(), 1, line.size(), out);
@@ -137,11 +139,14 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     if (!csv.headingWritten) {
         std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
                             "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
-                            "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s"
+                            "mb_per_s,mb_per_s_min,mb_per_s_max,count"
                           : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
                             "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
                             "mb_per_s,moved_mb_per_s",
                    out);
+        // A --median CSV reads as it always has; the best figures say so in a column.
+        if (median)
+            std::fputs(run.spread->best ? ",statistic,moved_mb_per_s" : ",moved_mb_per_s", out);
         std::fputs(threads ? ",spread" : "", out);
         std::fputs(latency ? ",ns_per_load" : "", out);
         std::fputs(csv.machine ? ",cpu_name,host,os\n" : "\n", out);
@@ -162,7 +167,7 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
                 const double figure = table.speeds[r][column];
                 line.assign(front).append(size).append(operationNames[op]).append(",");
                 line.append(typeNames[type]).append(",").append(DerivedNumber(figure)).append(",");
-                if (run.spread) line.append(SpreadFields(run.spread.get(), r, column, figure));
+                if (run.spread) line.append(SpreadFields(run, run.spread.get(), r, column, figure));
                 line.append(DerivedNumber(MovedRate(figure, op))).append(threads ? "," : "");
                 line.append(end);
                 std::fwrite(line.data(), 1, line.size(), out);

@@ -20,11 +20,11 @@ Json Figure(double value) {
     return value;
 }
 
-// The program's figure of a cell; of a median group, the median with its spread.
+// The program's figure of a cell; of a group, the median (or best) with its spread.
 Json Cell(const ReportRun &run, int32_t row, int32_t column) {
     const double figure = run.section.table.speeds[row][column];
     if (!run.spread) return Figure(figure);
-    return Json{{"median", Figure(figure)},
+    return Json{{StatisticName(*run.spread), Figure(figure)},
                 {"min", Figure(run.spread->low[row][column])},
                 {"max", Figure(run.spread->high[row][column])},
                 {"count", run.spread->count[row][column]}};
@@ -176,11 +176,11 @@ Json ThreadCell(const ReportRun &run, const CellSpread *spread, double figure, i
                 int32_t column) {
     if (!run.spread) return Figure(figure);
     if (!spread)
-        return Json{{"median", Figure(figure)},
+        return Json{{StatisticName(*run.spread), Figure(figure)},
                     {"min", Figure(figure)},
                     {"max", Figure(figure)},
                     {"count", std::isfinite(figure) ? 1 : 0}};
-    return Json{{"median", Figure(figure)},
+    return Json{{StatisticName(*run.spread), Figure(figure)},
                 {"min", Figure(spread->low[row][column])},
                 {"max", Figure(spread->high[row][column])},
                 {"count", spread->count[row][column]}};
@@ -260,6 +260,8 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     item["file"] = CleanName(run.file);
     item["section"] = section.index;
     if (run.spread) item["sections"] = run.members;
+    // A --median item reads as it always has; the best figures say so.
+    if (run.spread && run.spread->best) item["statistic"] = "best";
     item["status"] = SectionStatusName(section.status);
     item["version"] = CleanText(section.version);
     item["secondsPerTest"] = Figure(section.testSeconds);
