@@ -59,14 +59,15 @@ std::string Band(const ReportRun &run, size_t index, int32_t column, double top)
            "\" stroke-width=\"1\" stroke-opacity=\"0.8\"/>\n";
 }
 
-// The tooltip of a point: run, size, kernel and figure (of a median, with its spread).
+// The tooltip of a point: run, size, kernel and figure (of a group, with its spread).
 std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int operation,
                        int32_t type) {
     const int32_t column = ColumnOf(operation, type);
     std::string figure = DerivedNumber(run.section.table.speeds[row][column]) + " MB/s";
     if (run.spread && run.spread->count[row][column] > 1)
-        figure = "median " + figure + " (" + DerivedNumber(run.spread->low[row][column]) +
-                 "\u2013" + DerivedNumber(run.spread->high[row][column]) + ", " +
+        figure = std::string(StatisticName(*run.spread)) + " " + figure + " (" +
+                 DerivedNumber(run.spread->low[row][column]) + "\u2013" +
+                 DerivedNumber(run.spread->high[row][column]) + ", " +
                  std::to_string(run.spread->count[row][column]) + " runs)";
     return "run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) + ", " +
            std::to_string(run.section.table.usedBytes[row] / 1000) + " KB, " + typeNames[type] +

@@ -52,10 +52,10 @@ std::string MachineColumns(const ReportRun &run) {
            CsvField(machine->os);
 }
 
-// The lowest, highest and count columns of a median cell, ending in a comma; of a figure
-// that stands alone, itself.
+// The lowest, highest and count columns of a group's cell, ending in a comma; of a figure
+// that stands alone, itself. With --best, the statistic column after them.
 void AppendSpreadFields(std::string &text, const CellSpread *spread, int32_t row, int32_t column,
-                        double figure) {
+                        double figure, const char *statistic) {
     AppendDerivedNumber(text, spread ? spread->low[row][column] : figure);
     text.push_back(',');
     AppendDerivedNumber(text, spread ? spread->high[row][column] : figure);
@@ -64,6 +64,7 @@ void AppendSpreadFields(std::string &text, const CellSpread *spread, int32_t row
         text.append(std::to_string(spread->count[row][column])).push_back(',');
     else
         text.append(std::isfinite(figure) ? "1," : "0,");
+    text.append(statistic);
 }
 
 // The lines of a run or a thread section, built in one buffer and written at once: they are
@@ -88,11 +89,18 @@ const std::string &KernelFields(int32_t op, int32_t type) {
     return fields[static_cast<size_t>(ColumnOf(op, type))];
 }
 
+// What a group's lines say in the statistic column: "best," for --best, nothing for --median.
+const char *StatisticField(const ReportRun &run) {
+    return run.spread && run.spread->best ? "best," : "";
+}
+
 // A row's nine lines, one per kernel, each starting with `front`: the figure (with its
-// spread when `median`), the rate of bytes moved, then `spread` and `end`.
+// spread when `median`, a group's), the rate of bytes moved, then `spread` and `end`.
 void AppendKernelLines(const std::string &front, const double (&speeds)[resultColumns],
-                       const CellSpread *spread, bool median, int32_t row, const std::string &tail,
-                       const char *end) {
+                       const CellSpread *spread, const ReportRun &run, int32_t row,
+                       const std::string &tail, const char *end) {
+    const bool median = run.spread != nullptr;
+    const char *const statistic = StatisticField(run);
     for (int32_t op = 0; op < resultOperations; ++op) {
         for (int32_t type = 0; type < resultTypes; ++type) {
             const int32_t column = ColumnOf(op, type);
@@ -100,7 +108,7 @@ void AppendKernelLines(const std::string &front, const double (&speeds)[resultCo
             csvLines.append(front).append(KernelFields(op, type));
             AppendDerivedNumber(csvLines, figure);
             csvLines.push_back(',');
-            if (median) AppendSpreadFields(csvLines, spread, row, column, figure);
+            if (median) AppendSpreadFields(csvLines, spread, row, column, figure, statistic);
             AppendDerivedNumber(csvLines, MovedRate(figure, op));
             csvLines.append(tail).append(end);
         }
@@ -116,8 +124,7 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
         const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
-        AppendKernelLines(rowFront, threads.speeds[r], spread, run.spread != nullptr, r, rowSpread,
-                          end);
+        AppendKernelLines(rowFront, threads.speeds[r], spread, run, r, rowSpread, end);
     }
     WriteLines(out);
 }
@@ -176,11 +183,14 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     if (!csv.headingWritten) {
         std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
                             "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
-                            "mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s"
+                            "mb_per_s,mb_per_s_min,mb_per_s_max,count"
                           : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
                             "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
                             "mb_per_s,moved_mb_per_s",
                    out);
+        // A --median CSV reads as it always has; the best figures say so in a column.
+        if (median)
+            std::fputs(run.spread->best ? ",statistic,moved_mb_per_s" : ",moved_mb_per_s", out);
         std::fputs(threads ? ",spread" : "", out);
         std::fputs(latency ? ",ns_per_load" : "", out);
         std::fputs(csv.machine ? ",cpu_name,host,os\n" : "\n", out);
@@ -193,8 +203,8 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         const std::string rowFront = front + std::to_string(table.usedBytes[r] / 1000) + "," +
                                      LevelOfRow(run.levels, r) + ",";
-        AppendKernelLines(rowFront, table.speeds[r], run.spread.get(), median, r,
-                          threads ? "," : "", end);
+        AppendKernelLines(rowFront, table.speeds[r], run.spread.get(), run, r, threads ? "," : "",
+                          end);
     }
     WriteLines(out);
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);

@@ -9,6 +9,7 @@
 #include "quorvreport/headline.h"
 #include "quorvreport/page_parts.h"
 #include "quorvreport/page_runs.h"
+#include "quorvreport/repeat_spread.h"
 #include "quorvreport/run_styles.h"
 #include "quorvreport/shared_levels.h"
 #include "quorvreport/text_clean.h"
@@ -57,12 +58,21 @@ std::string MachineCaches(const std::vector<ReportRun> &runs) {
 std::string Overview(const std::vector<ReportRun> &runs) {
     const int32_t shared = SharedLastRow(runs);
     std::string html = "<ul class=\"runs\">\n";
-    for (size_t i = 0; i < runs.size(); ++i)
+    std::string disagreements;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string spread = RepeatSpreadText(runs[i]);
         html += "<li class=\"run-summary\">" + RunSwatch(i) + " <strong>run " +
                 std::to_string(i + 1) + ": " + HtmlEscaped(RunName(runs[i])) +
                 (MachineName(runs[i]).empty() ? "" : " \u00b7 " + HtmlText(MachineName(runs[i]))) +
-                "</strong>: " + HtmlText(RunSummary(runs[i], shared)) + "</li>\n";
-    html += "</ul>\n";
+                "</strong>: " + HtmlText(RunSummary(runs[i], shared)) +
+                (spread.empty() ? "" : "; " + HtmlEscaped(spread)) + "</li>\n";
+        const std::string disagreement = DisagreementText(runs[i]);
+        if (!disagreement.empty())
+            disagreements += "<p class=\"disagreement\">" +
+                             (runs.size() > 1 ? "Run " + std::to_string(i + 1) + ": " : "") +
+                             HtmlEscaped(disagreement) + ".</p>\n";
+    }
+    html += "</ul>\n" + disagreements;
     // Many runs make many lines per chart: repeats read better as their medians.
     if (runs.size() > manyRuns && !runs.front().spread)
         html += "<p class=\"explain\">" + std::to_string(runs.size()) +

@@ -92,11 +92,12 @@ void ValueText(std::string &text, const Json &value, int depth) {
     text.append(Indented(value.dump(2), static_cast<size_t>(2 * depth)));
 }
 
-// The median object of a cell at `depth`: median, lowest, highest and count.
-void MedianText(std::string &text, int depth, double median, double low, double high,
-                int64_t count) {
+// The object of a group's cell at `depth`: its statistic (median or best) under that name,
+// lowest, highest and count.
+void MedianText(std::string &text, int depth, const char *statistic, double median, double low,
+                double high, int64_t count) {
     text.push_back('{');
-    Key(text, depth + 1, "median", true);
+    Key(text, depth + 1, statistic, true);
     FigureText(text, median);
     Key(text, depth + 1, "min", false);
     FigureText(text, low);
@@ -108,12 +109,12 @@ void MedianText(std::string &text, int depth, double median, double low, double 
     text.push_back('}');
 }
 
-// The program's figure of a cell; of a median group, the median with its spread.
+// The program's figure of a cell; of a group, the median (or best) with its spread.
 void CellText(std::string &text, int depth, const ReportRun &run, int32_t row, int32_t column) {
     const double figure = run.section.table.speeds[row][column];
     if (!run.spread) return FigureText(text, figure);
-    MedianText(text, depth, figure, run.spread->low[row][column], run.spread->high[row][column],
-               run.spread->count[row][column]);
+    MedianText(text, depth, StatisticName(*run.spread), figure, run.spread->low[row][column],
+               run.spread->high[row][column], run.spread->count[row][column]);
 }
 
 // A row's objects of one operation's types at `depth`, each figure written by `cell`.
@@ -324,9 +325,10 @@ void ThreadCellText(std::string &text, int depth, const ReportRun &run, const Ce
                     double figure, int32_t row, int32_t column) {
     if (!run.spread) return FigureText(text, figure);
     if (!spread)
-        return MedianText(text, depth, figure, figure, figure, std::isfinite(figure) ? 1 : 0);
-    MedianText(text, depth, figure, spread->low[row][column], spread->high[row][column],
-               spread->count[row][column]);
+        return MedianText(text, depth, StatisticName(*run.spread), figure, figure, figure,
+                          std::isfinite(figure) ? 1 : 0);
+    MedianText(text, depth, StatisticName(*run.spread), figure, spread->low[row][column],
+               spread->high[row][column], spread->count[row][column]);
 }
 
 // A thread section's rows, as the value of a key at `depth`.
@@ -415,6 +417,8 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     head["file"] = CleanName(run.file);
     head["section"] = section.index;
     if (run.spread) head["sections"] = run.members;
+    // A --median item reads as it always has; the best figures say so.
+    if (run.spread && run.spread->best) head["statistic"] = "best";
     head["status"] = SectionStatusName(section.status);
     head["version"] = CleanText(section.version);
     head["secondsPerTest"] = Figure(section.testSeconds);

@@ -50,7 +50,8 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
                      const CellSpread *spread) {
     const ThreadSection &threads = section.threads;
     const std::string repeats = spread && spread->repeats > 1
-                                    ? " (median of " + std::to_string(spread->repeats) + ")"
+                                    ? std::string(" (") + StatisticName(*spread) + " of " +
+                                          std::to_string(spread->repeats) + ")"
                                     : std::string();
     std::string line = "  " + RunName(run) + ", " + std::to_string(threads.threadCount) +
                        (threads.threadCount == 1 ? " thread" : " threads") + repeats + "  " +

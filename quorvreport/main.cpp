@@ -25,7 +25,8 @@ std::string UsageLine() {
     std::string line = std::string("Usage: ") + programName + " [";
     for (int i = 0; i < outputFormatCount; ++i)
         line += std::string(i > 0 ? " | " : "") + outputFormats[i].flag;
-    return line + "] [-o FILE | --output FILE] [--last] [--section N]... [--median] FILE...";
+    return line +
+           "] [-o FILE | --output FILE] [--last] [--section N]... [--median | --best] FILE...";
 }
 
 // CLI11's help with our usage line in place of its own.
@@ -41,6 +42,7 @@ struct Options {
     bool chosen[outputFormatCount] = {};  // by outputFormats
     bool last = false;
     bool median = false;
+    bool best = false;
     std::string output;
     std::vector<int32_t> sections;
     std::vector<std::string> files;
@@ -70,6 +72,10 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
         "--median", options->median,
         "repeats of one run in a file (completed, same CPU line but for the MHz, seconds "
         "per test and sizes) as one: the median of each figure, with the lowest and highest");
+    app.add_flag("--best", options->best,
+                 "the same repeats as one, their best figures: each cell the highest speed (the "
+                 "lowest time per load), with the lowest and highest")
+        ->excludes("--median");
     app.add_option("FILE", options->files, "results files")->required()->type_name("FILE");
     app.footer(
         "Sections are numbered within each file, 1 for the first. Exit status: 0 when there was "
@@ -164,7 +170,8 @@ void ReadFiles(const Options &options, int32_t tell) {
     Selection selection;
     selection.lastOnly = options.last ? 1 : 0;
     selection.sections = options.sections;
-    selection.median = options.median ? 1 : 0;
+    selection.median = options.median || options.best ? 1 : 0;
+    selection.best = options.best ? 1 : 0;
     const bool surveying = streaming.surveying != 0;
     if (surveying) streaming.surveyed.clear();
     for (size_t i = 0; i < options.files.size(); ++i) {

@@ -141,20 +141,26 @@ void AddThreadToGroup(MedianGroups *groups, size_t place, const ResultsSection &
 
 namespace {
 
-// A thread group's medians in its first section, and their spread.
-void ThreadMedians(const MedianGroups::ThreadGroup &thread, ReportRun *run) {
+// Of a speed (MB/s, MIPS, MFLOPS): the best, the highest, or the median.
+double Taken(const CellStatistics &cell, int32_t best) {
+    return best ? cell.high : cell.median;
+}
+
+// A thread group's medians (or best figures) in its first section, and their spread.
+void ThreadMedians(const MedianGroups::ThreadGroup &thread, int32_t best, ReportRun *run) {
     ResultsSection section = thread.first;
     ThreadSection &threads = section.threads;
     const int32_t rows = Rows(threads.rowsMeasured);
     std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
     spread->repeats = thread.repeats;
+    spread->best = best;
     const size_t stride = static_cast<size_t>(rows) * (resultColumns + 1) + 1;
     Over over{thread.figures, stride, {}};
     size_t slot = 0;
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < resultColumns; ++c) {
             const CellStatistics cell = over.At(slot++);
-            threads.speeds[r][c] = cell.median;
+            threads.speeds[r][c] = Taken(cell, best);
             spread->low[r][c] = cell.low;
             spread->high[r][c] = cell.high;
             spread->count[r][c] = cell.count;
@@ -175,6 +181,7 @@ ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &
     run.members = group.members;
     std::shared_ptr<CellSpread> spread = std::make_shared<CellSpread>();
     spread->repeats = static_cast<int32_t>(group.members.size());
+    spread->best = groups.best;
     ResultsTable &table = run.section.table;
     LatencyTable &latency = run.section.latency.table;
     const int32_t rows = Rows(table.rowsMeasured);
@@ -188,25 +195,30 @@ ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < resultColumns; ++c) {
             const CellStatistics cell = over.At(slot++);
-            table.speeds[r][c] = cell.median;
+            table.speeds[r][c] = Taken(cell, groups.best);
             spread->low[r][c] = cell.low;
             spread->high[r][c] = cell.high;
             spread->count[r][c] = cell.count;
         }
     for (int32_t j = 0; j < mipsRows; ++j)
-        for (int32_t k = 0; k < mipsSlots; ++k) table.mips[j][k] = over.At(slot++).median;
+        for (int32_t k = 0; k < mipsSlots; ++k)
+            table.mips[j][k] = Taken(over.At(slot++), groups.best);
     for (int32_t k = 0; k < ratioSlots; ++k) {
         table.ratioAverage[k] = over.At(slot++).median;
         table.ratioStdDev[k] = over.At(slot++).median;
     }
-    table.maxDoubleMflops = over.At(slot++).median;
-    table.maxSingleMflops = over.At(slot++).median;
+    table.maxDoubleMflops = Taken(over.At(slot++), groups.best);
+    table.maxSingleMflops = Taken(over.At(slot++), groups.best);
+    // A load's time is best where it is lowest.
     for (int32_t r = 0; r < latencyRows; ++r)
-        for (int32_t c = randomChainColumn; c < ChainsMeasured(latency); ++c)
-            latency.nanoseconds[r][c] = over.At(slot++).median;
+        for (int32_t c = randomChainColumn; c < ChainsMeasured(latency); ++c) {
+            const CellStatistics cell = over.At(slot++);
+            latency.nanoseconds[r][c] = groups.best ? cell.low : cell.median;
+        }
     run.spread = spread;
     FindRunLevels(run.section, &run.levels);
-    for (const MedianGroups::ThreadGroup &thread : group.threads) ThreadMedians(thread, &run);
+    for (const MedianGroups::ThreadGroup &thread : group.threads)
+        ThreadMedians(thread, groups.best, &run);
     return run;
 }
 

@@ -45,6 +45,9 @@ struct MedianGroups {
         std::map<std::tuple<int32_t, int32_t, int32_t>, size_t> threadPlaces;
     };
     std::vector<Group> groups;
+    // 1: the groups' cells are the best of their repeats (the highest speed, the lowest time;
+    // summaries and spreads stay medians), 0: the median.
+    int32_t best = 0;
     std::unordered_map<std::string, size_t> places;  // the place in `groups` of each repeat key
 };
 

@@ -19,7 +19,12 @@ std::string SectionNumbers(const ReportRun &run) {
 std::string RunName(const ReportRun &run) {
     const std::string name = CleanName(run.file) + " #" + SectionNumbers(run);
     if (run.members.size() < 2) return name;
-    return name + " (median of " + std::to_string(run.members.size()) + ")";
+    const char *statistic = run.spread ? StatisticName(*run.spread) : "median";
+    return name + " (" + statistic + " of " + std::to_string(run.members.size()) + ")";
+}
+
+const char *StatisticName(const CellSpread &spread) {
+    return spread.best ? "best" : "median";
 }
 
 const MachineLine *MachineLineOf(const ReportRun &run) {

@@ -17,7 +17,13 @@ struct CellSpread {
     double high[resultRows][resultColumns];
     int32_t count[resultRows][resultColumns];
     int32_t repeats;  // sections taken together
+    // 1 when the group's cells carry the best of its repeats (--best: the highest speed, the
+    // lowest time), 0 for their median.
+    int32_t best;
 };
+
+// "best" or "median": what the cells of a group carry.
+const char *StatisticName(const CellSpread &spread);
 
 struct ReportRun {
     std::string file;  // the file as named on the command line
@@ -37,8 +43,8 @@ struct ReportRun {
     int64_t threadSectionCount = 0;  // thread sections the run has had so far (all at its end)
 };
 
-// "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)"; clean UTF-8 text
-// (CleanName), to be escaped but not cleaned again.
+// "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)" (or "best of 4"); clean
+// UTF-8 text (CleanName), to be escaped but not cleaned again.
 std::string RunName(const ReportRun &run);
 // The sections of a median group as "1-3,5"; of a single section, its number.
 std::string SectionNumbers(const ReportRun &run);

@@ -49,6 +49,7 @@ void Keep(Selecting *selecting, const ResultsSection &section,
     selecting->keptIndex = section.index;
     if (selecting->selection->median && section.status == sectionCompleted) {
         selecting->grouped = 1;
+        selecting->groups.best = selecting->selection->best;
         selecting->group = AddToGroups(&selecting->groups, section);
         for (const ResultsSection &thread : threads)
             AddThreadToGroup(&selecting->groups, selecting->group, thread);
@@ -59,6 +60,7 @@ void Keep(Selecting *selecting, const ResultsSection &section,
     if (selecting->selection->median) {
         // A group of its own, so that it reads as the groups do.
         MedianGroups alone;
+        alone.best = selecting->selection->best;
         AddToGroups(&alone, section);
         run = GroupRun(alone, 0, *selecting->path);
     } else {

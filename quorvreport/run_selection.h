@@ -14,6 +14,7 @@ struct Selection {
     int32_t lastOnly;               // 1: the last completed section of each file
     std::vector<int32_t> sections;  // section numbers within each file (1 for the first)
     int32_t median;                 // 1: the selected repeats of a run as one (median_groups.h)
+    int32_t best = 0;               // 1 with median: their best figures, not their medians
 };
 
 // What reading one file found.

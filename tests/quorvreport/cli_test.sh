@@ -25,7 +25,8 @@ run() {
 # with latency sections beside one without (latency), a run with thread sections (threads),
 # one with all three kinds of section (all-kinds), runs of both builds whose sections name
 # their machine (machines), and today's latency sections with the Huge column, with figures
-# and without huge pages, beside one of an earlier version (huge). The sets without latency
+# and without huge pages, beside one of an earlier version (huge), and the best of repeats
+# that disagree (best, its option among the inputs). The sets without latency
 # or thread sections keep their own files, so that their outputs stay as they were.
 inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
@@ -36,6 +37,7 @@ cases=(
   "all-kinds|listing csv json html|-|fixtures/all-kinds.txt"
   "machines|listing csv json html|-|fixtures/named-machines.txt"
   "huge|listing csv json html svg|-|fixtures/latency-huge-run.txt fixtures/latency-no-huge-run.txt fixtures/latency-run-1.txt"
+  "best|listing csv json html|-|--best fixtures/disturbed-repeats.txt"
 )
 for entry in "${cases[@]}"; do
 IFS='|' read -r set formats outputs files <<<"$entry"
@@ -103,6 +105,29 @@ expect 0 2 "" --last --section 3 $mixed
 expect 0 4 "" --median fixtures/repeats.txt
 grep -q "repeats.txt #1-3,7 (median of 4) .* completed  Dble copy 16020 MB/s at 4 KB, 14020 MB/s at 16 KB" "$scratch/out" ||
   fail "--median: $(cat "$scratch/out")"
+# --best beside --median on repeats with known phases: the best is the undisturbed run's figure
+# where the median is a slow phase's; the page says how far the repeats disagree, and in words
+# where they differ by more than 15 %; one of the two options only.
+disturbed=fixtures/disturbed-repeats.txt
+for statistic in median best; do
+  run "$scratch/$statistic-disturbed.csv" "$scratch/err" --$statistic --csv $disturbed || fail "--$statistic --csv: status $?"
+  run "$scratch/$statistic-disturbed.html" "$scratch/err" --$statistic --html $disturbed || fail "--$statistic --html: status $?"
+done
+grep -q ",1-3,.*,16,,add,double,24444,23158,44000,3,36666$" "$scratch/median-disturbed.csv" ||
+  fail "--median --csv: the median of add at 16 KB is not the slow phase's"
+grep -q ",1-3,.*,16,,add,double,44000,23158,44000,3,best,66000$" "$scratch/best-disturbed.csv" ||
+  fail "--best --csv: no best of add at 16 KB: $(grep ',16,,add,double' "$scratch/best-disturbed.csv")"
+grep -q "run 1: $disturbed #1-3 (best of 3)</strong>: .*; spread of the 3 runs up to 1.90× (highest/lowest)" "$scratch/best-disturbed.html" ||
+  fail "--best --html: no spread in the group's line"
+grep -q "; spread of the 2 runs up to 1.02× (highest/lowest)" "$scratch/best-disturbed.html" ||
+  fail "--best --html: no spread of the steady group"
+grep -qF '<p class="disagreement">Run 1: the 3 runs differ by up to 1.9× in add and copy: the machine was disturbed; --best shows the undisturbed figure.</p>' "$scratch/median-disturbed.html" ||
+  fail "--median --html: no sentence on the disagreeing repeats"
+grep -qF 'Run 1: the 3 runs differ by up to 1.9× in add and copy: the machine was disturbed; the figures here are the best of them, the undisturbed figure.</p>' "$scratch/best-disturbed.html" ||
+  fail "--best --html: no sentence on the disagreeing repeats"
+[ "$(grep -c 'class="disagreement"' "$scratch/best-disturbed.html")" -eq 1 ] ||
+  fail "--best --html: the steady group (2 % apart) is called disturbed"
+expect 2 0 "--median excludes --best" --median --best $disturbed
 run "$scratch/median.csv" "$scratch/err" --median --csv fixtures/repeats.txt || fail "--median --csv: status $?"
 group='fixtures/repeats.txt,"1-3,7",Thu Dec 24 09:00:00 2026,completed,0.020,1,AuthenticAMD,00A00F11,2445,24680644'
 alone='fixtures/repeats.txt,5,Thu Dec 24 09:00:04 2026,completed,0.020,1,GenuineIntel,000906EA,3600,24680644'
@@ -165,7 +190,7 @@ expect 2 0 "--frobnicate" --frobnicate $mixed
 expect 0 1 "" --version
 [ "$(cat "$scratch/out")" = "QuorvReport Version 3.12" ] || fail "--version: $(cat "$scratch/out")"
 expect 0 - "" --help
-grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... \[--median\] FILE...$" "$scratch/out" ||
+grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... \[--median | --best\] FILE...$" "$scratch/out" ||
   fail "--help: no usage line"
 
 # A file name in UTF-8 comes out as it is in every output, not taken byte by byte for Latin-1.

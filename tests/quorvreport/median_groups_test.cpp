@@ -227,3 +227,67 @@ TEST(MedianGroups, ThreadSectionsOfOneCountAreTakenTogether) {
 }
 
 }  // namespace
+
+// --best beside --median: over the same repeats (offsets 0, +300, -100, +40 in every speed,
+// and in the time of a load) each cell is the highest speed and the lowest time; the spread
+// and the row spreads of thread sections stay what they are, and the name says which it is.
+TEST(MedianGroups, TheBestOfRepeatsIsTheHighestSpeedAndTheLowestTime) {
+    struct Case {
+        int32_t best;
+        double offset;       // of every speed, MIPS and MFLOPS figure
+        double nanoseconds;  // of the load at the smallest size
+        const char *name;
+    };
+    const Case cases[] = {
+        {0, 20, 1.002, "f.txt #1-4 (median of 4)"},
+        {1, 300, 0.99, "f.txt #1-4 (best of 4)"},
+    };
+    const double offsets[4] = {0, 300, -100, 40};
+    for (const Case &c : cases) {
+        MedianGroups groups;
+        groups.best = c.best;
+        for (int32_t i = 0; i < 4; ++i) {
+            ResultsSection section = Section(i + 1, offsets[i]);
+            section.hasLatency = 1;
+            section.latency.status = sectionCompleted;
+            section.latency.table.rowsMeasured = 1;
+            section.latency.table.usedBytes[0] = 4000;
+            section.latency.table.nanoseconds[0][randomChainColumn] = 1 + offsets[i] / 10000;
+            section.latency.table.nanoseconds[0][pageChainColumn] = 1;
+            const size_t place = AddToGroups(&groups, section);
+            ResultsSection thread = ResultsSection();
+            thread.kind = threadSection;
+            thread.status = sectionCompleted;
+            thread.threads.threadCount = 2;
+            thread.threads.rowsMeasured = 1;
+            thread.threads.ended = 1;
+            thread.threads.usedBytes[0] = 8000;
+            for (int32_t col = 0; col < resultColumns; ++col)
+                thread.threads.speeds[0][col] = 2000.0 * (col + 1) + offsets[i];
+            thread.threads.rowSpread[0] = 1.0 + offsets[i] / 1000;
+            AddThreadToGroup(&groups, place, thread);
+        }
+        const std::vector<ReportRun> runs = FinishedGroups(&groups);
+        ASSERT_EQ(runs.size(), 1u);
+        const ReportRun &run = runs[0];
+        EXPECT_EQ(RunName(run), c.name);
+        ASSERT_TRUE(run.spread);
+        EXPECT_EQ(run.spread->best, c.best);
+        EXPECT_STREQ(StatisticName(*run.spread), c.best ? "best" : "median");
+        for (int32_t r = 0; r < 3; ++r)
+            for (int32_t col = 0; col < resultColumns; ++col) {
+                EXPECT_EQ(run.section.table.speeds[r][col], 1000.0 * (col + 1) + c.offset)
+                    << c.name << r << col;
+                EXPECT_EQ(run.spread->low[r][col], 1000.0 * (col + 1) - 100) << c.name;
+                EXPECT_EQ(run.spread->high[r][col], 1000.0 * (col + 1) + 300) << c.name;
+            }
+        EXPECT_EQ(run.section.table.mips[0][3], 100 + c.offset) << c.name;
+        EXPECT_EQ(run.section.table.maxDoubleMflops, 50 + c.offset) << c.name;
+        EXPECT_DOUBLE_EQ(run.section.latency.table.nanoseconds[0][randomChainColumn], c.nanoseconds)
+            << c.name;
+        ASSERT_EQ(run.threadSections.size(), 1u);
+        EXPECT_EQ(run.threadSections[0].threads.speeds[0][0], 2000.0 + c.offset) << c.name;
+        EXPECT_EQ(run.threadSpreads[0]->best, c.best) << c.name;
+        EXPECT_DOUBLE_EQ(run.threadSections[0].threads.rowSpread[0], 1.02) << c.name;
+    }
+}
