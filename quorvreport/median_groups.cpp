@@ -207,6 +207,8 @@ ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &
     run.spread = spread;
     FindRunLevels(run.section, &run.levels);
     for (const MedianGroups::ThreadGroup &thread : group.threads) ThreadMedians(thread, &run);
+    if (run.section.hasLatency) TakeMachineLine(&run, run.section.latency.machineLine);
+    if (!run.threadSections.empty()) TakeMachineLine(&run, run.threadSections.front().machineLine);
     return run;
 }
 
