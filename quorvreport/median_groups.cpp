@@ -219,6 +219,8 @@ ReportRun GroupRun(const MedianGroups &groups, size_t place, const std::string &
     FindRunLevels(run.section, &run.levels);
     for (const MedianGroups::ThreadGroup &thread : group.threads)
         ThreadMedians(thread, groups.best, &run);
+    if (run.section.hasLatency) TakeMachineLine(&run, run.section.latency.machineLine);
+    if (!run.threadSections.empty()) TakeMachineLine(&run, run.threadSections.front().machineLine);
     return run;
 }
 

@@ -28,11 +28,11 @@ const char *StatisticName(const CellSpread &spread) {
 }
 
 const MachineLine *MachineLineOf(const ReportRun &run) {
-    if (run.section.hasLatency && run.section.latency.machineLine.present)
-        return &run.section.latency.machineLine;
-    for (const ResultsSection &threads : run.threadSections)
-        if (threads.machineLine.present) return &threads.machineLine;
-    return nullptr;
+    return run.machineLine.present ? &run.machineLine : nullptr;
+}
+
+void TakeMachineLine(ReportRun *run, const MachineLine &line) {
+    if (line.present && !run->machineLine.present) run->machineLine = line;
 }
 
 std::string MachineName(const ReportRun &run) {

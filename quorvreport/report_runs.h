@@ -25,11 +25,16 @@ struct CellSpread {
 // "best" or "median": what the cells of a group carry.
 const char *StatisticName(const CellSpread &spread);
 
+// One record per run: its own section with its latency part, the machine line of its parts,
+// and its thread sections.
 struct ReportRun {
     std::string file;  // the file as named on the command line
     // A section of the file; of a median group, its first section with the medians in its
-    // table's cells and summaries.
+    // table's cells and summaries. Its latency part is in it.
     ResultsSection section;
+    // The machine line of the run's parts: its latency section's, else its first thread
+    // section's; `present` 0 when they have none, as runs of older files.
+    MachineLine machineLine{};
     CacheLevels levels;
     std::vector<int32_t> members;              // section numbers of a median group; else empty
     std::shared_ptr<const CellSpread> spread;  // of a median group; else null
@@ -48,9 +53,10 @@ struct ReportRun {
 std::string RunName(const ReportRun &run);
 // The sections of a median group as "1-3,5"; of a single section, its number.
 std::string SectionNumbers(const ReportRun &run);
-// The machine line of the run's own sections (its latency section's, else its first thread
-// section's); nullptr when it has none, as runs of older files.
+// The run's machine line; nullptr when it has none.
 const MachineLine *MachineLineOf(const ReportRun &run);
+// Takes `line` as the run's machine line when the line is present and the run has none yet.
+void TakeMachineLine(ReportRun *run, const MachineLine &line);
 // "CPU NAME on HOST" from the machine line, "" without one.
 std::string MachineName(const ReportRun &run);
 // The CPU name and host with the operating system from the machine line; without one, the CPU

@@ -15,10 +15,12 @@ struct Selecting {
     const std::string *path;
     const Selection *selection;
     const RunSink *sink;
-    // The latest run given, whose thread sections go to the sink as they come; ended when the
-    // next run's section begins or the file ends.
+    // The latest run kept, whose thread sections go to the sink as they come; ended when the
+    // next run's section begins or the file ends. It goes to the sink itself with its first
+    // thread section, whose machine line it may take, or when it ends.
     ReportRun open;
     int32_t isOpen;
+    int32_t given;  // 1 once `open` went to the sink
     FileOutcome outcome;
     ResultsSection last;  // the latest completed section, for --last
     // Its thread sections, held only when the stream cannot be read again (a pipe); else
@@ -31,13 +33,23 @@ struct Selecting {
     size_t group;         // that group's place
 };
 
+void GiveOpen(Selecting *selecting) {
+    if (selecting->given) return;
+    selecting->given = 1;
+    selecting->sink->run(selecting->open, selecting->sink->context);
+}
+
 void EndOpen(Selecting *selecting) {
     if (!selecting->isOpen) return;
     selecting->isOpen = 0;
+    GiveOpen(selecting);
     selecting->sink->runEnd(selecting->open, selecting->sink->context);
 }
 
 void GiveThread(Selecting *selecting, const ResultsSection &section) {
+    if (selecting->open.threadSectionCount == 0)
+        TakeMachineLine(&selecting->open, section.machineLine);
+    GiveOpen(selecting);
     ++selecting->open.threadSectionCount;
     selecting->sink->thread(selecting->open, section, nullptr, selecting->sink->context);
 }
@@ -66,11 +78,13 @@ void Keep(Selecting *selecting, const ResultsSection &section,
     } else {
         run.file = *selecting->path;
         run.section = section;
+        run.machineLine = MachineLine();
+        if (section.hasLatency) TakeMachineLine(&run, section.latency.machineLine);
         FindRunLevels(section, &run.levels);
     }
     run.threadSectionCount = 0;
     selecting->isOpen = 1;
-    selecting->sink->run(run, selecting->sink->context);
+    selecting->given = 0;
     for (const ResultsSection &thread : threads) GiveThread(selecting, thread);
 }
 
@@ -156,8 +170,8 @@ void GiveGroups(Selecting *selecting) {
 FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selection &selection,
                              int64_t byteLimit, const RunSink &sink) {
     Selecting *selecting = new Selecting{
-        &path, &selection,     &sink, ReportRun(), 0, FileOutcome(), ResultsSection(), 0,
-        {},    MedianGroups(), 0,     0,           0};
+        &path, &selection, &sink,          ReportRun(), 0, 0, FileOutcome(), ResultsSection(),
+        0,     {},         MedianGroups(), 0,           0, 0};
     const std::unique_ptr<Selecting> owner(selecting);
     const bool rereadable = std::fseek(file, 0, SEEK_CUR) == 0;
     selecting->holdLastThreads = rereadable ? 0 : 1;

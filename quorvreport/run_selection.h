@@ -30,7 +30,8 @@ struct FileOutcome {
 const int64_t wholeFile = -1;
 
 // Receives the selected runs, each in three steps: `run` with its own section (and latency
-// part), `thread` with each of its thread sections in file order (of a median group, each
+// part) and the machine line of its parts, once its first thread section has been read or
+// it has none; `thread` with each of its thread sections in file order (of a median group, each
 // thread group with its spread; otherwise spread is null), `runEnd` once it has no more (its
 // threadSectionCount then says how many it had). What they are given lives only during the
 // call.

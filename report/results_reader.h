@@ -100,8 +100,9 @@ struct SectionReader {
     size_t lineLength;        // bytes of it so far
     int32_t lineTooLong;      // 1 while the line under way has grown past maxReadLine
     int32_t state;            // where in a section the next line belongs
+    int32_t part;             // the grammar of the part under way
     int32_t stoppedStatus;    // the status of a section whose lines stopped at an empty line
-    int32_t step;             // progress within the summaries or machine lines
+    int32_t step;             // progress within headings, summaries or machine lines
     int32_t blankLines;       // empty lines after the rows
     int32_t inSection;        // 1 once a start line has begun `section`
     int32_t sectionsBegun;    // sections of this file so far, for their index

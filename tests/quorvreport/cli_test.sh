@@ -172,6 +172,21 @@ run "$scratch/median-threads.html" "$scratch/err" --median --html "$repeats3" ||
 grep -q "<h1>All cores at once</h1>" "$scratch/median-threads.html" || fail "--median --html: no thread charts"
 grep -q "50366<br><small>50000$(printf '\u2013')52000</small>" "$scratch/median-threads.html" ||
   fail "--median --html: no spread in the thread table"
+# A run with thread sections but no latency section names its machine from its first thread
+# section in the streamed listing, CSV and JSON, as the page does.
+noLatency=$scratch/threads-named.txt
+awk '/Memory Latency Test/ { skip = 1 } /Threads at once/ { skip = 0 } !skip' \
+  fixtures/named-machines.txt >"$noLatency"
+run "$scratch/out" "$scratch/err" "$noLatency" || fail "listing of $noLatency: status $?"
+grep -q "^$noLatency #1  .*  AMD EPYC on vm, Linux 7.3.0-fc-v793$" "$scratch/out" ||
+  fail "listing of a run with threads alone: no machine: $(head -1 "$scratch/out")"
+run "$scratch/out" "$scratch/err" --csv "$noLatency" || fail "--csv of $noLatency: status $?"
+grep -q "^$noLatency,1,.*,copy,double,.*,AMD EPYC,vm,Linux 7.3.0-fc-v793$" "$scratch/out" ||
+  fail "--csv of a run with threads alone: no machine columns: $(sed -n 2p "$scratch/out")"
+run "$scratch/out" "$scratch/err" --json "$noLatency" || fail "--json of $noLatency: status $?"
+[ "$(grep -c '"machineLine"' "$scratch/out")" -eq 1 ] &&
+  grep -B2 -A1 '"cpuName": "AMD EPYC"' "$scratch/out" | grep -q '"host": "vm"' ||
+  fail "--json of a run with threads alone: no machineLine"
 # The thread sections come with their run, whichever way it is selected.
 expect 0 5 "" --last $threads
 expect 0 5 "" --section 1 $threads

@@ -17,13 +17,16 @@ namespace {
 // was ended once, after its thread sections, with their count.
 struct Kept {
     std::vector<ReportRun> runs;
+    std::vector<std::string> machines;  // MachineName of each run as it was given
     int32_t ended = 0;
     int32_t endedWrong = 0;
 };
 
+// The run as it is given, before its thread sections.
 void KeepRun(const ReportRun &run, void *context) {
     Kept &kept = *static_cast<Kept *>(context);
     kept.runs.push_back(run);
+    kept.machines.push_back(MachineName(run));
     EXPECT_TRUE(run.threadSections.empty());
     EXPECT_EQ(run.threadSectionCount, 0);
 }
@@ -44,11 +47,12 @@ void KeepEnd(const ReportRun &run, void *context) {
 }
 
 std::vector<ReportRun> Select(const std::string &path, const Selection &selection, int64_t limit,
-                              FileOutcome *outcome) {
+                              FileOutcome *outcome, std::vector<std::string> *machines = nullptr) {
     Kept kept;
     *outcome = SelectFromFile(path, selection, limit, RunSink{KeepRun, KeepThread, KeepEnd, &kept});
     EXPECT_EQ(kept.ended, static_cast<int32_t>(kept.runs.size()));
     EXPECT_EQ(kept.endedWrong, 0);
+    if (machines) *machines = kept.machines;
     return kept.runs;
 }
 
@@ -87,6 +91,45 @@ TEST(RunSelection, ASecondReadingStopsWhereTheFirstDid) {
     ASSERT_EQ(grown.size(), 1u);
     EXPECT_EQ(grown[0].section.hasLatency, 1);
     EXPECT_EQ(grown[0].threadSections.size(), 2u);
+    std::remove(path.c_str());
+}
+
+// The run's machine line comes with the run itself, before its thread sections: from its
+// latency section, else from its first thread section (a run with --threads but without
+// --latency), in a streamed selection as in a median group; older files have none.
+TEST(RunSelection, ARunCarriesTheMachineLineOfItsParts) {
+    const std::string named =
+        ReadFileBytes(SourcePath("tests/quorvreport/fixtures/named-machines.txt"));
+    const size_t latency = named.find("      Memory Latency Test");
+    const size_t threads = named.find("      Memory Reading Speed Test", latency);
+    ASSERT_NE(threads, std::string::npos);
+    const std::string noLatency = named.substr(0, latency) + named.substr(threads);
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int32_t hasLatency;
+        const char *machine;  // MachineName of the first run as it is given
+    };
+    const Case cases[] = {
+        {"latency and threads", named, 1, "AMD EPYC on vm"},
+        {"threads alone", noLatency, 0, "AMD EPYC on vm"},
+        {"an older file", ReadFileBytes(SourcePath("tests/quorvreport/fixtures/threads-run.txt")),
+         0, ""},
+    };
+    const std::string path = BuildPath("run-selection-machine.txt");
+    for (const Case &c : cases) {
+        WriteBytes(path, c.bytes, "wb");
+        for (const Selection &selection : {Selection{0, {}, 0}, Selection{0, {}, 1}}) {
+            FileOutcome outcome;
+            std::vector<std::string> machines;
+            const std::vector<ReportRun> runs =
+                Select(path, selection, wholeFile, &outcome, &machines);
+            ASSERT_FALSE(runs.empty()) << c.name;
+            EXPECT_EQ(runs.front().section.hasLatency, c.hasLatency) << c.name;
+            EXPECT_FALSE(runs.front().threadSections.empty()) << c.name;
+            EXPECT_EQ(machines.front(), c.machine) << c.name << ", median " << selection.median;
+        }
+    }
     std::remove(path.c_str());
 }
 
