@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "quorvreport/run_selection.h"
+#include "quorvreport/runs/run_selection.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"

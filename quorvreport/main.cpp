@@ -11,9 +11,9 @@
 
 #include "core/settings.h"
 #include "quorvreport/binary_output.h"
-#include "quorvreport/output_file.h"
-#include "quorvreport/outputs.h"
-#include "quorvreport/run_selection.h"
+#include "quorvreport/exports/output_file.h"
+#include "quorvreport/exports/outputs.h"
+#include "quorvreport/runs/run_selection.h"
 #include "resources/program_text.h"
 
 namespace {

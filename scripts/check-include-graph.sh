@@ -39,7 +39,7 @@ fi
 # System headers that only these folders or files may include: curses only in the terminal's
 # curses layer and its terminal check, so that the rest of the screen draws through the layer.
 confined='
-windows.h: platform shell/win32 resources quorvreport
+windows.h: platform shell/win32 resources quorvreport/exports/output_file_win32.cpp
 curses.h: shell/terminal/curses_layer.cpp shell/terminal/terminal_check.cpp
 ncurses.h: shell/terminal/curses_layer.cpp shell/terminal/terminal_check.cpp
 '

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "quorvreport/cache_levels.h"
-#include "quorvreport/outputs.h"
-#include "quorvreport/page_runs.h"
-#include "quorvreport/report_runs.h"
-#include "quorvreport/run_selection.h"
+#include "quorvreport/exports/outputs.h"
+#include "quorvreport/levels/cache_levels.h"
+#include "quorvreport/page/page_runs.h"
+#include "quorvreport/runs/report_runs.h"
+#include "quorvreport/runs/run_selection.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"

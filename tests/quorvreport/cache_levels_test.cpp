@@ -1,6 +1,6 @@
 // Cache levels from the curves: those of this machine in its own runs (as lscpu reports
 // them there), and none on flat curves, on noise or on a single slow size.
-#include "quorvreport/cache_levels.h"
+#include "quorvreport/levels/cache_levels.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvreport/cache_levels.h"
+#include "quorvreport/levels/cache_levels.h"
 #include "report/results_reader.h"
 #include "support/test_paths.h"
 

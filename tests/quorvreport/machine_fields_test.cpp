@@ -1,6 +1,6 @@
 // The machine lines taken apart: the CPUID form of the CPU line and the memory line, and
 // lines of another form, which give no fields rather than wrong ones.
-#include "quorvreport/machine_fields.h"
+#include "quorvreport/text/machine_fields.h"
 
 #include <gtest/gtest.h>
 

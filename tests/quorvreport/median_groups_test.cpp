@@ -1,6 +1,6 @@
 // The median view: the statistics of one cell over repeats, which sections count as repeats
 // of one run, and the group a file's sections become.
-#include "quorvreport/median_groups.h"
+#include "quorvreport/runs/median_groups.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvreport/cache_levels.h"
+#include "quorvreport/levels/cache_levels.h"
 
 namespace {
 

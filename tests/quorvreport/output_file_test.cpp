@@ -1,6 +1,6 @@
 // The output file: the same file is known by any path that leads to it, and the named file
 // holds either its old bytes or the whole new output, never a part.
-#include "quorvreport/output_file.h"
+#include "quorvreport/exports/output_file.h"
 
 #include <gtest/gtest.h>
 

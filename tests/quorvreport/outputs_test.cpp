@@ -1,7 +1,7 @@
 // The outputs made of runs whose texts are hostile or odd: nothing of a file's text reaches
 // a page as markup, JSON stays valid UTF-8, CSV fields stay fields, and every chart draws
 // one series per run and data type that has a speed.
-#include "quorvreport/outputs.h"
+#include "quorvreport/exports/outputs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "quorvreport/cache_levels.h"
-#include "quorvreport/page_parts.h"
-#include "quorvreport/report_runs.h"
-#include "quorvreport/text_clean.h"
+#include "quorvreport/levels/cache_levels.h"
+#include "quorvreport/page/page_parts.h"
+#include "quorvreport/runs/report_runs.h"
+#include "quorvreport/text/text_clean.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // How far repeats disagree, in the group's line and in words: repeats with known phases.
-#include "quorvreport/repeat_spread.h"
+#include "quorvreport/page/repeat_spread.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "quorvreport/median_groups.h"
+#include "quorvreport/runs/median_groups.h"
 
 namespace {
 

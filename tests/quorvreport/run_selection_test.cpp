@@ -1,6 +1,6 @@
 // Selecting runs from a file as it is read: a reading that stops where an earlier one did,
 // and the thread sections a run (or a median group of runs) carries.
-#include "quorvreport/run_selection.h"
+#include "quorvreport/runs/run_selection.h"
 
 #include <gtest/gtest.h>
 

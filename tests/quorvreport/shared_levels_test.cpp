@@ -1,13 +1,13 @@
 // The levels several runs share: shaded only where every run with levels agrees, steps one
 // size apart at most, and said so; and each run's headline figures at the same sizes.
-#include "quorvreport/shared_levels.h"
+#include "quorvreport/runs/shared_levels.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "quorvreport/headline.h"
+#include "quorvreport/page/headline.h"
 
 namespace {
 

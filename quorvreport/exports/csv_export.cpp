@@ -1,0 +1,216 @@
+// Tidy rows for a spreadsheet, pandas or R: one figure per line, with what a data person
+// filters and groups by (run, machine, size, cache level, kernel). KB of 1000 bytes for
+// sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes. A run's
+// thread sections follow its own rows, with their thread count and, in a last column that
+// only files with thread sections get, the row's spread of the threads' times; files whose
+// runs name their machine end every line with its CPU name, host and OS.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "quorvreport/exports/outputs.h"
+#include "quorvreport/text/kernel_bytes.h"
+#include "quorvreport/text/machine_fields.h"
+#include "quorvreport/text/number_text.h"
+#include "quorvreport/text/text_clean.h"
+
+namespace {
+
+// The columns that are the same for every row of a run's section, ending in a comma.
+std::string RunFields(const ReportRun &run, const ResultsSection &section) {
+    const MachineFields machine = ReadMachineFields(section);
+    const int32_t threads = section.kind == threadSection ? section.threads.threadCount : 1;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
+    return CsvQuoted(CleanName(run.file)) + "," + CsvField(SectionNumbers(run)) + "," +
+           CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
+           seconds + "," + std::to_string(threads) + "," +
+           (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
+           (machine.hasCpu ? machine.modelCode : "") + "," +
+           (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
+           (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
+}
+
+// What the survey found, and whether the heading line is out.
+struct CsvState {
+    int32_t threads;         // 1 when a run has thread sections: every line has a spread column
+    int32_t latency;         // 1 when a run has latency figures: a column for them
+    int32_t machine;         // 1 when a run has a machine line: the cpu_name, host, os columns
+    int32_t headingWritten;  // 1 once the heading line is out
+    std::string end;         // what ends each line of the run: latency and machine columns
+};
+
+CsvState csv;
+
+// The machine line's columns at the end of every line, when a run of the survey has one.
+std::string MachineColumns(const ReportRun &run) {
+    if (!csv.machine) return "";
+    const MachineLine *machine = MachineLineOf(run);
+    if (!machine) return ",,,";
+    return "," + CsvField(machine->cpuName) + "," + CsvField(machine->host) + "," +
+           CsvField(machine->os);
+}
+
+// The lowest, highest and count columns of a group's cell, ending in a comma; of a figure
+// that stands alone, itself. With --best, the statistic column after them.
+void AppendSpreadFields(std::string &text, const CellSpread *spread, int32_t row, int32_t column,
+                        double figure, const char *statistic) {
+    AppendDerivedNumber(text, spread ? spread->low[row][column] : figure);
+    text.push_back(',');
+    AppendDerivedNumber(text, spread ? spread->high[row][column] : figure);
+    text.push_back(',');
+    if (spread)
+        text.append(std::to_string(spread->count[row][column])).push_back(',');
+    else
+        text.append(std::isfinite(figure) ? "1," : "0,");
+    text.append(statistic);
+}
+
+// The lines of a run or a thread section, built in one buffer and written at once: they are
+// most of the bytes QuorvReport writes, several times those of the file they come from.
+std::string csvLines;
+
+void WriteLines(FILE *out) {
+    std::fwrite(csvLines.data(), 1, csvLines.size(), out);
+    csvLines.clear();
+}
+
+// "dot,double," and the others, by column: the operation and type columns of a line.
+const std::string &KernelFields(int32_t op, int32_t type) {
+    static const std::vector<std::string> fields = [] {
+        std::vector<std::string> all(resultColumns);
+        for (int32_t o = 0; o < resultOperations; ++o)
+            for (int32_t t = 0; t < resultTypes; ++t)
+                all[static_cast<size_t>(ColumnOf(o, t))] =
+                    std::string(operationNames[o]) + "," + typeNames[t] + ",";
+        return all;
+    }();
+    return fields[static_cast<size_t>(ColumnOf(op, type))];
+}
+
+// What a group's lines say in the statistic column: "best," for --best, nothing for --median.
+const char *StatisticField(const ReportRun &run) {
+    return run.spread && run.spread->best ? "best," : "";
+}
+
+// A row's nine lines, one per kernel, each starting with `front`: the figure (with its
+// spread when `median`, a group's), the rate of bytes moved, then `spread` and `end`.
+void AppendKernelLines(const std::string &front, const double (&speeds)[resultColumns],
+                       const CellSpread *spread, const ReportRun &run, int32_t row,
+                       const std::string &tail, const char *end) {
+    const bool median = run.spread != nullptr;
+    const char *const statistic = StatisticField(run);
+    for (int32_t op = 0; op < resultOperations; ++op) {
+        for (int32_t type = 0; type < resultTypes; ++type) {
+            const int32_t column = ColumnOf(op, type);
+            const double figure = speeds[column];
+            csvLines.append(front).append(KernelFields(op, type));
+            AppendDerivedNumber(csvLines, figure);
+            csvLines.push_back(',');
+            if (median) AppendSpreadFields(csvLines, spread, row, column, figure, statistic);
+            AppendDerivedNumber(csvLines, MovedRate(figure, op));
+            csvLines.append(tail).append(end);
+        }
+    }
+}
+
+// A thread section's lines: aggregate figures (of a median run, with the spread of each over
+// its repeats), no cache level, the row's spread.
+void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
+                     const CellSpread *spread, const char *end) {
+    const ThreadSection &threads = section.threads;
+    const std::string front = RunFields(run, section);
+    for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
+        const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
+        const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
+        AppendKernelLines(rowFront, threads.speeds[r], spread, run, r, rowSpread, end);
+    }
+    WriteLines(out);
+}
+
+// A run's latency rows, with the latency section's start and status: operation "latency",
+// type the chain, no MB/s (nor spread), the time of one load in the last column.
+void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
+    const LatencyResults &latency = run.section.latency;
+    static const char *const chains[latencyColumns] = {"random", "page", "huge"};
+    ResultsSection part = run.section;
+    std::memcpy(part.startText, latency.startText, sizeof latency.startText);
+    part.status = latency.status;
+    part.testSeconds = latency.testSeconds;
+    const std::string front = RunFields(run, part);
+    for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
+        for (int32_t chain = randomChainColumn; chain < ChainsMeasured(latency.table); ++chain) {
+            csvLines.append(front)
+                .append(std::to_string(latency.table.usedBytes[r] / 1000))
+                .append(",")
+                .append(LevelOfRow(run.levels, r))
+                .append(",latency,")
+                .append(chains[chain])
+                .append(threads ? ",,,," : ",,,")
+                .append(Hundredths(latency.table.nanoseconds[r][chain]))
+                .append(MachineColumns(run))
+                .append("\n");
+        }
+    WriteLines(out);
+}
+
+}  // namespace
+
+void StartCsvSurvey() {
+    csv.threads = 0;
+    csv.latency = 0;
+    csv.machine = 0;
+}
+
+void SurveyCsvRun(const ReportRun &run) {
+    if (run.threadSectionCount > 0) csv.threads = 1;
+    if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
+    if (MachineLineOf(run)) csv.machine = 1;
+}
+
+void WriteCsvStart(FILE *) {
+    csv.headingWritten = 0;
+}
+
+// The heading names the median columns when the runs are median groups, as all then are.
+void WriteCsvRun(FILE *out, const ReportRun &run) {
+    const bool median = run.spread != nullptr;
+    const bool threads = csv.threads != 0;
+    // A column for the latency figures only when there are some, so that other files give
+    // the same text as before.
+    const bool latency = !median && csv.latency;
+    if (!csv.headingWritten) {
+        std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
+                            "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                            "mb_per_s,mb_per_s_min,mb_per_s_max,count"
+                          : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
+                            "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
+                            "mb_per_s,moved_mb_per_s",
+                   out);
+        // A --median CSV reads as it always has; the best figures say so in a column.
+        if (median)
+            std::fputs(run.spread->best ? ",statistic,moved_mb_per_s" : ",moved_mb_per_s", out);
+        std::fputs(threads ? ",spread" : "", out);
+        std::fputs(latency ? ",ns_per_load" : "", out);
+        std::fputs(csv.machine ? ",cpu_name,host,os\n" : "\n", out);
+        csv.headingWritten = 1;
+    }
+    csv.end = (latency ? "," : "") + MachineColumns(run) + "\n";
+    const char *const end = csv.end.c_str();
+    const ResultsTable &table = run.section.table;
+    const std::string front = RunFields(run, run.section);
+    for (int32_t r = 0; r < table.rowsMeasured; ++r) {
+        const std::string rowFront = front + std::to_string(table.usedBytes[r] / 1000) + "," +
+                                     LevelOfRow(run.levels, r) + ",";
+        AppendKernelLines(rowFront, table.speeds[r], run.spread.get(), run, r, threads ? "," : "",
+                          end);
+    }
+    WriteLines(out);
+    if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
+}
+
+void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,
+                    const CellSpread *spread) {
+    WriteThreadRows(out, run, section, spread, csv.end.c_str());
+}

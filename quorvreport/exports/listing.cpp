@@ -1,0 +1,106 @@
+// The short text listing: one line per run.
+#include <string>
+
+#include "core/kernel_facts.h"
+#include "quorvreport/exports/outputs.h"
+#include "quorvreport/page/headline.h"
+#include "quorvreport/text/number_text.h"
+#include "quorvreport/text/text_clean.h"
+
+namespace {
+
+// The run's latency section on a line of its own under it: the fastest and slowest loads of
+// the random chain (and of the huge-page one, or why it has none), the levels found and the
+// caches the machine reports.
+void WriteLatencyListing(FILE *out, const ReportRun &run) {
+    const LatencyResults &latency = run.section.latency;
+    const LatencyTable &table = latency.table;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f s", latency.testSeconds);
+    std::string line = RunName(run) + " latency  " + CleanText(latency.startText) + "  " + seconds +
+                       "  " + std::to_string(table.rowsMeasured) +
+                       (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(latency.status);
+    if (table.rowsMeasured > 0) {
+        const int32_t last = table.rowsMeasured - 1;
+        for (int32_t chain : {randomChainColumn, hugeChainColumn}) {
+            if (chain >= ChainsMeasured(table)) continue;
+            line += std::string(chain == hugeChainColumn ? ", Huge " : "  Random ") +
+                    Hundredths(table.nanoseconds[0][chain]) + " ns at " +
+                    std::to_string(table.usedBytes[0] / 1000) + " KB, " +
+                    Hundredths(table.nanoseconds[last][chain]) + " ns at " +
+                    std::to_string(table.usedBytes[last] / 1000) + " KB";
+        }
+    }
+    if (table.hugeColumn && !table.hugeAvailable)
+        line += "  huge pages: not available (" + CleanText(table.hugeAbsentText) + ")";
+    std::string levels;
+    for (int32_t i = 0; i < run.levels.regionCount; ++i)
+        levels += std::string(i ? " " : "") + run.levels.label[i] + " " +
+                  std::to_string(table.usedBytes[run.levels.firstRow[i]] / 1000) + "-" +
+                  std::to_string(table.usedBytes[run.levels.lastRow[i]] / 1000) + " KB";
+    line += "  levels: " + (levels.empty() ? std::string("none found") : levels) +
+            "  caches reported: " + CleanText(table.cachesText) + "\n";
+    std::fputs(line.c_str(), out);
+}
+
+// A thread section under its run: the count (of a median, with its repeats), start, rows,
+// status, the double copy aggregate at its largest size and the largest spread.
+void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section,
+                     const CellSpread *spread) {
+    const ThreadSection &threads = section.threads;
+    const std::string repeats = spread && spread->repeats > 1
+                                    ? std::string(" (") + StatisticName(*spread) + " of " +
+                                          std::to_string(spread->repeats) + ")"
+                                    : std::string();
+    std::string line = "  " + RunName(run) + ", " + std::to_string(threads.threadCount) +
+                       (threads.threadCount == 1 ? " thread" : " threads") + repeats + "  " +
+                       CleanText(section.startText) + "  " + std::to_string(threads.rowsMeasured) +
+                       (threads.rowsMeasured == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(section.status);
+    if (threads.rowsMeasured > 0) {
+        const int32_t last = threads.rowsMeasured - 1;
+        line += std::string("  ") + typeFacts[doubleType].label + " " +
+                operationNames[copyOperation] + " " +
+                WholeNumber(threads.speeds[last][doubleCopyColumn]) + " MB/s at " +
+                std::to_string(threads.usedBytes[last] / 1000) + " KB";
+    }
+    if (threads.ended) {
+        char largest[64];
+        std::snprintf(largest, sizeof largest, "  largest spread %.2f", threads.worstSpread);
+        line += largest;
+    }
+    std::fputs((line + "\n").c_str(), out);
+}
+
+SharedRows listingRows;  // of every run listed, from the survey
+
+}  // namespace
+
+void StartListingSurvey() {
+    listingRows = SharedRows{-1, -1};
+}
+
+void SurveyListingRun(const ReportRun &run) {
+    AddToSharedRows(&listingRows, run);
+}
+
+void WriteListingRun(FILE *out, const ReportRun &run) {
+    const ResultsSection &section = run.section;
+    const ResultsTable &table = section.table;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f s", section.testSeconds);
+    std::string line = RunName(run) + "  " + CleanText(section.startText) + "  " + seconds + "  " +
+                       std::to_string(table.rowsMeasured) +
+                       (table.rowsMeasured == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(section.status);
+    if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, SharedLastRowOf(listingRows));
+    line += "  " + CleanText(CpuText(run)) + "\n";
+    std::fputs(line.c_str(), out);
+    if (section.hasLatency) WriteLatencyListing(out, run);
+}
+
+void WriteListingThread(FILE *out, const ReportRun &run, const ResultsSection &section,
+                        const CellSpread *spread) {
+    WriteThreadLine(out, run, section, spread);
+}

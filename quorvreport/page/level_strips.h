@@ -1,0 +1,14 @@
+// Each run's own cache levels as a strip in its colour under a chart of several runs, so that
+// every chart shows them the same way whether or not the runs agree enough to be shaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quorvreport/page/chart_frame.h"
+#include "quorvreport/runs/report_runs.h"
+
+const int levelStripHeight = 16;  // a strip's share of the chart's height, in pixels
+
+// The strips of `runs`, one under another from `y0`, across the plot of `frame`.
+std::string LevelStrips(const ChartFrame &frame, const std::vector<ReportRun> &runs, double y0);

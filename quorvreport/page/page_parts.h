@@ -1,0 +1,60 @@
+// What each kind of section shows on the page and in the SVG document, in their order: its
+// charts on the size axis, what the page shows after the charts, and its tables in each run's
+// part of the page. A new kind of section brings its chart file and its tables file (on the
+// chart frame, chart_frame.h) and takes a row of pageParts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quorvreport/runs/report_runs.h"
+
+// Where the charts on the size axis go: the page's column of charts, under the legend that the
+// bandwidth charts put first, or the SVG document, each chart under the one before with a
+// legend of its own.
+struct ChartColumn {
+    int32_t stacked;  // 1 in the SVG document
+    int top;          // stacked: where the next chart begins; each chart adds its height
+};
+
+struct PagePart {
+    // Its charts (nullptr: none), the runs as the page holds them.
+    std::string (*charts)(const std::vector<ReportRun> &runs, ChartColumn *column);
+    // What the page shows under the column of charts (nullptr: nothing).
+    std::string (*afterCharts)(const std::vector<ReportRun> &runs);
+    // Its tables in the part of the page of `run`, "" when the run has none.
+    std::string (*runTables)(const ReportRun &run);
+};
+
+// Bandwidth: a chart per operation with one line per run and data type; what a figure
+// counts; a run's rows with their levels, its memory ratio, MIPS and MFLOPS summaries and its
+// machine lines.
+std::string BandwidthCharts(const std::vector<ReportRun> &runs, ChartColumn *column);
+std::string BytesTableHtml(const std::vector<ReportRun> &runs);
+std::string BandwidthTablesHtml(const ReportRun &run);
+// The chart of one operation (0 dot, 1 add, 2 copy) as an <svg> element placed at `top`
+// within an enclosing drawing (0 on its own), with its legend when `legend` is 1; its height
+// in *height.
+std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
+                     int *height);
+
+// Latency: ns per load of both chains of the runs with latency rows; a run's latency
+// settings, status, caches line and rows with their levels.
+std::string LatencyCharts(const std::vector<ReportRun> &runs, ChartColumn *column);
+std::string LatencyTablesHtml(const ReportRun &run);
+
+// Threads, on the page only: the scaling chart (aggregate MB/s against thread count at a
+// cache size and at the largest size, with N times one thread for comparison) and per
+// operation the aggregate curves, a line per thread count beside the single-thread one;
+// each thread section's count, status, largest spread and rows.
+std::string ThreadChartsHtml(const std::vector<ReportRun> &runs);
+std::string ThreadTablesHtml(const ReportRun &run);
+// "1 thread", "4 threads".
+std::string CountLabel(int32_t threads);
+
+inline constexpr PagePart pageParts[] = {
+    {BandwidthCharts, BytesTableHtml, BandwidthTablesHtml},
+    {LatencyCharts, nullptr, LatencyTablesHtml},
+    {nullptr, ThreadChartsHtml, ThreadTablesHtml},
+};
