@@ -17,16 +17,17 @@
 
 namespace {
 
-// The columns that are the same for every row of a run's section, ending in a comma.
-std::string RunFields(const ReportRun &run, const ResultsSection &section) {
+// The columns that are the same for every row of a run's section, ending in a comma; of a
+// group, how many sections its figures are taken from after its section numbers.
+std::string RunFields(const ReportRun &run, const ResultsSection &section, int32_t repeats) {
     const MachineFields machine = ReadMachineFields(section);
     const int32_t threads = section.kind == threadSection ? section.threads.threadCount : 1;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
     return CsvQuoted(CleanName(run.file)) + "," + CsvField(SectionNumbers(run)) + "," +
-           CsvField(section.startText) + "," + CsvField(SectionStatusName(section.status)) + "," +
-           seconds + "," + std::to_string(threads) + "," +
-           (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
+           (run.spread ? std::to_string(repeats) + "," : "") + CsvField(section.startText) + "," +
+           CsvField(SectionStatusName(section.status)) + "," + seconds + "," +
+           std::to_string(threads) + "," + (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
            (machine.hasCpu ? machine.modelCode : "") + "," +
            (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
            (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
@@ -120,7 +121,7 @@ void AppendKernelLines(const std::string &front, const double (&speeds)[resultCo
 void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
                      const CellSpread *spread, const char *end) {
     const ThreadSection &threads = section.threads;
-    const std::string front = RunFields(run, section);
+    const std::string front = RunFields(run, section, spread ? spread->repeats : 1);
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
         const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
@@ -138,7 +139,7 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
     std::memcpy(part.startText, latency.startText, sizeof latency.startText);
     part.status = latency.status;
     part.testSeconds = latency.testSeconds;
-    const std::string front = RunFields(run, part);
+    const std::string front = RunFields(run, part, static_cast<int32_t>(run.members.size()));
     for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
         for (int32_t chain = randomChainColumn; chain < ChainsMeasured(latency.table); ++chain) {
             csvLines.append(front)
@@ -181,7 +182,7 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     // the same text as before.
     const bool latency = !median && csv.latency;
     if (!csv.headingWritten) {
-        std::fputs(median ? "file,sections,start,status,seconds_per_test,threads,cpu_vendor,"
+        std::fputs(median ? "file,section,repeats,start,status,seconds_per_test,threads,cpu_vendor,"
                             "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
                             "mb_per_s,mb_per_s_min,mb_per_s_max,count"
                           : "file,section,start,status,seconds_per_test,threads,cpu_vendor,"
@@ -199,7 +200,7 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     csv.end = (latency ? "," : "") + MachineColumns(run) + "\n";
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
-    const std::string front = RunFields(run, run.section);
+    const std::string front = RunFields(run, run.section, static_cast<int32_t>(run.members.size()));
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         const std::string rowFront = front + std::to_string(table.usedBytes[r] / 1000) + "," +
                                      LevelOfRow(run.levels, r) + ",";

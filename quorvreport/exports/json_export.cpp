@@ -149,6 +149,19 @@ void ArrayText(std::string &text, int depth, int32_t count, ItemWriter item) {
     text.push_back(']');
 }
 
+// The rate of bytes moved of a row's kernels, as the value of a key at `depth`.
+void MovedRatesText(std::string &text, int depth, const double (&speeds)[resultColumns]) {
+    text.push_back('{');
+    for (int32_t op = 0; op < resultOperations; ++op) {
+        Key(text, depth + 1, operationNames[op], op == 0);
+        TypesText(text, depth + 1, [&](int32_t type) {
+            FigureText(text, MovedRate(speeds[ColumnOf(op, type)], op));
+        });
+    }
+    NewLine(text, depth);
+    text.push_back('}');
+}
+
 // The run's rows, as the value of a key at `depth`.
 void RowsText(std::string &text, int depth, const ReportRun &run) {
     const ResultsTable &table = run.section.table;
@@ -164,15 +177,7 @@ void RowsText(std::string &text, int depth, const ReportRun &run) {
                       [&](int32_t type) { CellText(text, d + 1, run, r, ColumnOf(op, type)); });
         }
         Key(text, d, "movedMBPerS", false);
-        text.push_back('{');
-        for (int32_t op = 0; op < resultOperations; ++op) {
-            Key(text, d + 1, operationNames[op], op == 0);
-            TypesText(text, d + 1, [&](int32_t type) {
-                FigureText(text, MovedRate(table.speeds[r][ColumnOf(op, type)], op));
-            });
-        }
-        NewLine(text, d);
-        text.push_back('}');
+        MovedRatesText(text, d, table.speeds[r]);
     });
 }
 
@@ -274,8 +279,10 @@ void LatencyText(std::string &text, int depth, const ReportRun &run) {
     text.append("\"ns per load\"");
     Key(text, d, "rows", false);
     ArrayText(text, d, latency.table.rowsMeasured, [&](int32_t r) {
-        Key(text, d + 2, "kb", true);
+        Key(text, d + 2, "sizeKB1000", true);
         Integer(text, latency.table.usedBytes[r] / 1000);
+        Key(text, d + 2, "level", false);
+        StringText(text, LevelOfRow(run.levels, r));
         Key(text, d + 2, "random", false);
         FigureText(text, latency.table.nanoseconds[r][randomChainColumn]);
         Key(text, d + 2, "page", false);
@@ -345,6 +352,8 @@ void ThreadRowsText(std::string &text, int depth, const ReportRun &run,
                 ThreadCellText(text, d + 1, run, spread, threads.speeds[r][column], r, column);
             });
         }
+        Key(text, d, "movedMBPerS", false);
+        MovedRatesText(text, d, threads.speeds[r]);
         Key(text, d, "spread", false);
         FigureText(text, threads.rowSpread[r]);
     });
@@ -416,7 +425,10 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     Json head;
     head["file"] = CleanName(run.file);
     head["section"] = section.index;
-    if (run.spread) head["sections"] = run.members;
+    if (run.spread) {
+        head["sections"] = run.members;
+        head["repeats"] = run.members.size();
+    }
     // A --median item reads as it always has; the best figures say so.
     if (run.spread && run.spread->best) head["statistic"] = "best";
     head["status"] = SectionStatusName(section.status);

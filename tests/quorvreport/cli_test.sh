@@ -129,8 +129,8 @@ grep -qF 'Run 1: the 3 runs differ by up to 1.9× in add and copy: the machine w
   fail "--best --html: the steady group (2 % apart) is called disturbed"
 expect 2 0 "--median excludes --best" --median --best $disturbed
 run "$scratch/median.csv" "$scratch/err" --median --csv fixtures/repeats.txt || fail "--median --csv: status $?"
-group='fixtures/repeats.txt,"1-3,7",Thu Dec 24 09:00:00 2026,completed,0.020,1,AuthenticAMD,00A00F11,2445,24680644'
-alone='fixtures/repeats.txt,5,Thu Dec 24 09:00:04 2026,completed,0.020,1,GenuineIntel,000906EA,3600,24680644'
+group='fixtures/repeats.txt,"1-3,7",4,Thu Dec 24 09:00:00 2026,completed,0.020,1,AuthenticAMD,00A00F11,2445,24680644'
+alone='fixtures/repeats.txt,5,1,Thu Dec 24 09:00:04 2026,completed,0.020,1,GenuineIntel,000906EA,3600,24680644'
 while read -r front kb op type median low high count moved; do
   line="${!front},$kb,,$op,$type,$median,$low,$high,$count,$moved"
   grep -qxF "$line" "$scratch/median.csv" || fail "--median --csv: no line $line"
@@ -142,7 +142,7 @@ group 8 copy integer 8020 7900 8300 4 16040
 alone 16 copy double 14005 14005 14005 1 28010
 CASES
 [ "$(grep -c ',"1-3,7",' "$scratch/median.csv")" -eq 27 ] || fail "--median --csv: not 27 rows of the group"
-[ "$(head -1 "$scratch/median.csv")" = "file,sections,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s" ] ||
+[ "$(head -1 "$scratch/median.csv")" = "file,section,repeats,start,status,seconds_per_test,threads,cpu_vendor,model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,mb_per_s,mb_per_s_min,mb_per_s_max,count,moved_mb_per_s" ] ||
   fail "--median --csv: heading $(head -1 "$scratch/median.csv")"
 # --median groups a run's thread sections as the runs are grouped: three repeats of a run with
 # four thread sections give one run with four thread sections, each cell the median, lowest
@@ -155,13 +155,14 @@ plainThreadRows=$("${program[@]}" --csv $threads | awk -F, 'NR > 1 && $6 != 1' |
 [ "$plainThreadRows" -gt 0 ] || fail "--csv: no thread rows in $threads"
 for input in $threads "$repeats3"; do
   for selection in "" "--section 1"; do
-    got=$("${program[@]}" --median $selection --csv "$input" | awk -F, 'NR > 1 && $6 != 1' | wc -l)
+    # The thread count comes one column later: after the group's count of repeats.
+    got=$("${program[@]}" --median $selection --csv "$input" | awk -F, 'NR > 1 && $7 != 1' | wc -l)
     [ "$got" -eq "$plainThreadRows" ] ||
       fail "--median $selection --csv $(basename "$input"): $got thread rows, not $plainThreadRows"
   done
 done
 run "$scratch/median-threads.csv" "$scratch/err" --median --csv "$repeats3" || fail "--median --csv of repeats with threads: status $?"
-grep -q "^$repeats3,1-3,Thu Dec 24 20:49:5[0-9] 2026,completed,0.020,2,AuthenticAMD,[0-9A-F]*,[0-9]*,[0-9]*,8,,dot,double,50366,50000,52000,3,50366,1.23$" "$scratch/median-threads.csv" ||
+grep -q "^$repeats3,1-3,3,Thu Dec 24 20:49:5[0-9] 2026,completed,0.020,2,AuthenticAMD,[0-9A-F]*,[0-9]*,[0-9]*,8,,dot,double,50366,50000,52000,3,50366,1.23$" "$scratch/median-threads.csv" ||
   fail "--median --csv: no 2-thread median line: $(grep ',2,.*,8,,dot,double' "$scratch/median-threads.csv")"
 expect 0 5 "" --median "$repeats3"
 grep -q ", 2 threads (median of 3)  .* completed" "$scratch/out" || fail "--median listing: $(cat "$scratch/out")"

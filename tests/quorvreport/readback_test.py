@@ -84,6 +84,67 @@ if group["sections"] != [1, 2, 3, 7] or cell != {"median": 8020, "min": 0, "max"
 if len(median) != 4 or any("sections" not in s for s in median):
     errors.append("median JSON: %d sections" % len(median))
 
+# Every kind of row under one set of names: a run with latency and thread sections, and its
+# median of three repeats. Each JSON row (a run's, a latency part's, a thread section's) has
+# sizeKB1000; run and latency rows a level; run and thread rows movedMBPerS; and each is the
+# CSV line of that section, thread count, size, operation and type.
+whole = "fixtures/default-run.txt"
+with open(whole) as f:
+    text = f.read()
+repeated = os.path.join(os.environ.get("TMPDIR", "/tmp"), "readback-repeats-%d.txt" % os.getpid())
+with open(repeated, "w") as f:
+    f.write(text * 3)
+try:
+    for args, source in ((["--csv"], whole), (["--csv", "--median"], repeated)):
+        lines = list(csv.DictReader(io.StringIO(output(*args, source))))
+        items = json.loads(output("--json", *args[1:], source))["sections"]
+        # A 1-thread section's lines differ from the run's by their start alone.
+        csv_by_key = {(r["section"], r["threads"], r["start"], r["size_kb_1000"], r["operation"], r["type"]): r
+                      for r in lines}
+        median = "--median" in args
+        checked = {"run": 0, "latency": 0, "thread": 0}
+        def line(item, threads, jrow, op, dtype, kind, start=None):
+            checked[kind] += 1
+            key = (item["section"], str(threads), start or item["start"], str(jrow["sizeKB1000"]), op, dtype)
+            r = csv_by_key.get(key)
+            if r is None:
+                errors.append("%s: no CSV line %r" % (" ".join(args), key))
+            elif median and (r["repeats"] != str(item.get("repeats", 1)) or item["sections"] != [1, 2, 3]):
+                errors.append("%s: repeats %r and %r" % (" ".join(args), r["repeats"], item.get("repeats")))
+            return r
+        for item in items:
+            if median:
+                item = dict(item, section="1-3")
+            else:
+                item = dict(item, section=str(item["section"]))
+            for jrow in item["rows"]:
+                for op in ("dot", "add", "copy"):
+                    for dtype in ("double", "single", "integer"):
+                        r = line(item, 1, jrow, op, dtype, "run")
+                        if r and (r["level"] != jrow["level"]
+                                  or float(r["moved_mb_per_s"]) != jrow["movedMBPerS"][op][dtype]):
+                            errors.append("run row: %r and %r" % (r, jrow["sizeKB1000"]))
+            for jrow in (item.get("latency") or {}).get("rows", []) if not median else []:
+                for chain in ("random", "page"):
+                    r = line(item, 1, jrow, "latency", chain, "latency", item["latency"]["start"])
+                    if r and (r["level"] != jrow["level"] or float(r["ns_per_load"]) != jrow[chain]):
+                        errors.append("latency row: %r and %r" % (r, jrow))
+            for part in item.get("threadSections", []):
+                part = dict(part, section=item["section"], sections=item.get("sections"),
+                            repeats=part.get("repeats", 1))
+                for jrow in part["rows"]:
+                    for op in ("dot", "add", "copy"):
+                        for dtype in ("double", "single", "integer"):
+                            r = line(part, part["threads"], jrow, op, dtype, "thread")
+                            if r and float(r["moved_mb_per_s"]) != jrow["movedMBPerS"][op][dtype]:
+                                errors.append("thread row: %r and %r" % (r, jrow["movedMBPerS"]))
+        if checked["run"] == 0 or checked["thread"] == 0 or (not median and checked["latency"] == 0):
+            errors.append("%s: rows checked %r" % (" ".join(args), checked))
+        if sum(checked.values()) != len(lines):
+            errors.append("%s: %d CSV lines, %r JSON cells" % (" ".join(args), len(lines), checked))
+finally:
+    os.unlink(repeated)
+
 # Runs whose sections carry the machine line: CPU name, host and OS by name in both outputs,
 # every line of a run (its latency and thread rows too) naming the same machine; files
 # without the line get no such columns (see the heading check above).
