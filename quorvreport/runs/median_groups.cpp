@@ -115,6 +115,11 @@ size_t AddToGroups(MedianGroups *groups, const ResultsSection &section) {
             MedianGroups::Group &group = groups->groups[found->second];
             group.members.push_back(section.index);
             FiguresOf(section, &group.figures);
+            // A group runs from its first member's start to its last member's end.
+            std::memcpy(group.first.endText, section.endText, sizeof section.endText);
+            if (group.first.hasLatency && section.hasLatency)
+                std::memcpy(group.first.latency.endText, section.latency.endText,
+                            sizeof section.latency.endText);
             return found->second;
         }
     }
@@ -135,7 +140,8 @@ void AddThreadToGroup(MedianGroups *groups, size_t place, const ResultsSection &
         group.threads.push_back(MedianGroups::ThreadGroup{section, 0, {}});
     }
     MedianGroups::ThreadGroup &thread = group.threads[found->second];
-    ++thread.repeats;
+    if (thread.repeats++ > 0)
+        std::memcpy(thread.first.endText, section.endText, sizeof section.endText);
     ThreadFiguresOf(threads, &thread.figures);
 }
 

@@ -226,6 +226,31 @@ TEST(MedianGroups, ThreadSectionsOfOneCountAreTakenTogether) {
     EXPECT_DOUBLE_EQ(two.rowSpread[1], 1.0);
 }
 
+// A group, and each of its thread groups, ends when its last member ends.
+TEST(MedianGroups, AGroupEndsWithItsLastMember) {
+    MedianGroups groups;
+    for (int32_t i = 0; i < 3; ++i) {
+        ResultsSection section = Section(i + 1, 0);
+        std::snprintf(section.startText, sizeof section.startText, "start %d", i + 1);
+        std::snprintf(section.endText, sizeof section.endText, "end %d", i + 1);
+        const size_t place = AddToGroups(&groups, section);
+        ResultsSection thread = ResultsSection();
+        thread.kind = threadSection;
+        thread.status = sectionCompleted;
+        thread.threads.threadCount = 2;
+        std::snprintf(thread.startText, sizeof thread.startText, "thread start %d", i + 1);
+        std::snprintf(thread.endText, sizeof thread.endText, "thread end %d", i + 1);
+        AddThreadToGroup(&groups, place, thread);
+    }
+    const std::vector<ReportRun> runs = FinishedGroups(&groups);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_STREQ(runs[0].section.startText, "start 1");
+    EXPECT_STREQ(runs[0].section.endText, "end 3");
+    ASSERT_EQ(runs[0].threadSections.size(), 1u);
+    EXPECT_STREQ(runs[0].threadSections[0].startText, "thread start 1");
+    EXPECT_STREQ(runs[0].threadSections[0].endText, "thread end 3");
+}
+
 }  // namespace
 
 // --best beside --median: over the same repeats (offsets 0, +300, -100, +40 in every speed,
