@@ -11,7 +11,7 @@ if(WIN32)
               platform/block_placement.cpp
               platform/line_end.cpp)
 else()
-  add_library(qr_platform STATIC platform/platform_posix.cpp platform/huge_pages_posix.cpp
+  add_library(qr_platform STATIC platform/platform_posix.cpp platform/files_posix.cpp platform/huge_pages_posix.cpp
               platform/block_placement.cpp
               platform/line_end.cpp)
 endif()

@@ -1,8 +1,9 @@
 // The interactive program on a curses display. The main window is the whole terminal: title
 // bar, menu bar, the newest dialog, the status line at the bottom. One key loop dispatches
 // to the open menu, the modal box or the dialog on top; mouse clicks and the wheel reach the
-// same places where the terminal reports them. This file keeps the dialog stack, the About
-// and error boxes and the front-end operations; it draws and reads through the curses layer.
+// same places where the terminal reports them. This file keeps the dialog stack, the key
+// loops and the front-end operations; where a dialog's parts go is dialog_layout's, the
+// About and error boxes are modal_boxes'; it draws and reads through the curses layer.
 #include "shell/terminal/screen.h"
 
 #include <cstdio>
@@ -16,9 +17,11 @@
 #include "shell/commands.h"
 #include "shell/panels.h"
 #include "shell/terminal/curses_layer.h"
+#include "shell/terminal/dialog_layout.h"
 #include "shell/terminal/key_scan.h"
 #include "shell/terminal/list_view.h"
 #include "shell/terminal/menu_bar.h"
+#include "shell/terminal/modal_boxes.h"
 #include "shell/terminal/terminal_check.h"
 
 namespace {
@@ -68,38 +71,6 @@ bool Within(int at, int first, int count) {
 
 // ---- drawing -------------------------------------------------------------------------
 
-// Where a dialog's parts go: it fills the screen between the menu bar and the status line,
-// from one side to the other, so that its lists have every column of the terminal (a row of
-// nine figures takes 79). Rules with captions stand for its borders and group boxes.
-struct DialogLayout {
-    int top;          // row of the rule with the dialog's caption
-    int height;       // rows from that rule to the closing one
-    int resultsRows;  // lines of the results list in view
-    int notesTop;     // row of the first notes line
-    int notesRows;    // lines of the notes list in view
-    int buttonsRow;   // Test Panel only
-};
-
-// The notes box grows to show every note wrapped to the width, up to this many lines.
-const int mostNotesRows = 6;
-
-DialogLayout LayoutDialog(const Dialog *dialog) {
-    DialogLayout layout;
-    layout.top = 2;
-    layout.notesRows = ShownLineCount(dialog->contents.notes, ScreenColumns());
-    if (layout.notesRows > mostNotesRows) layout.notesRows = mostNotesRows;
-    if (layout.notesRows < 1) layout.notesRows = 1;
-    // The caption's rule, the results' and the notes' rules, the closing rule, and the
-    // buttons' row of a Test Panel.
-    const int fixedRows = dialog->kind == testPanelDialog ? 5 : 4;
-    layout.resultsRows = ScreenRows() - 3 - fixedRows - layout.notesRows;
-    if (layout.resultsRows < 1) layout.resultsRows = 1;
-    layout.height = fixedRows + layout.resultsRows + layout.notesRows;
-    layout.notesTop = layout.top + layout.resultsRows + 3;
-    layout.buttonsRow = layout.notesTop + layout.notesRows;
-    return layout;
-}
-
 // One of a dialog's two lists, with where it stands.
 struct DialogList {
     PanelList *list;
@@ -108,7 +79,8 @@ struct DialogList {
 };
 
 DialogList ListOf(Dialog *dialog, bool results) {
-    const DialogLayout layout = LayoutDialog(dialog);
+    const DialogLayout layout =
+        LayoutDialog(dialog->kind == testPanelDialog, dialog->contents.notes);
     const int listWidth = ScreenColumns();
     if (results)
         return DialogList{&dialog->contents.results, &dialog->resultsView,
@@ -117,19 +89,9 @@ DialogList ListOf(Dialog *dialog, bool results) {
                       ListPlace{layout.notesTop, 0, layout.notesRows, listWidth}};
 }
 
-const int runTestsWidth = 13;  // "[ Run Tests ]"
-const int exitWidth = 8;       // "[ Exit ]"
-
-int ExitButtonColumn() {
-    return ScreenColumns() - 6 - exitWidth;
-}
-int RunTestsButtonColumn() {
-    return ExitButtonColumn() - 1 - runTestsWidth;
-}
-
 void DrawDialog(Dialog *dialog) {
-    const DialogLayout layout = LayoutDialog(dialog);
     const bool panel = dialog->kind == testPanelDialog;
+    const DialogLayout layout = LayoutDialog(panel, dialog->contents.notes);
     const int columns = ScreenColumns();
     DrawRule(layout.top, 0, columns, panel ? " Test Panel" : " Tests Running Log", boldText);
     DrawRule(layout.top + 1, 0, columns, " Results",
@@ -149,63 +111,6 @@ void DrawDialog(Dialog *dialog) {
             dialog->focus == focusExit ? reverseText : plainText);
 }
 
-const int aboutWidth = 58;
-const int aboutHeight = 17;
-const int okWidth = 6;  // "[ OK ]"
-
-int AboutTop() {
-    return (ScreenRows() - aboutHeight) / 2 > 2 ? (ScreenRows() - aboutHeight) / 2 : 2;
-}
-int AboutLeft() {
-    return (ScreenColumns() - aboutWidth) / 2;
-}
-int AboutOkRow() {
-    return AboutTop() + 15;
-}
-int AboutOkColumn() {
-    return AboutLeft() + (aboutWidth - okWidth) / 2;
-}
-
-void DrawAboutBox() {
-    const int y = AboutTop();
-    const int x = AboutLeft();
-    DrawFrame(y, x, aboutHeight, aboutWidth, " About The Program", boldText);
-    for (int i = 0; i < aboutLineCount; ++i) {
-        const int length = static_cast<int>(std::strlen(aboutLines[i]));
-        PutText(y + 1 + i, x + (aboutWidth - length) / 2, aboutLines[i], aboutWidth - 2, plainText);
-    }
-    PutText(AboutOkRow(), AboutOkColumn(), "[ OK ]", okWidth, reverseText);
-}
-
-const int errorHeight = 7;
-
-int ErrorWidth() {
-    const int textWidth = static_cast<int>(std::strlen(display.failureText));
-    return textWidth + 8 > 34 ? textWidth + 8 : 34;
-}
-int ErrorTop() {
-    return (ScreenRows() - errorHeight) / 2;
-}
-int ErrorLeft() {
-    return (ScreenColumns() - ErrorWidth()) / 2;
-}
-int ErrorOkRow() {
-    return ErrorTop() + 4;
-}
-int ErrorOkColumn() {
-    return ErrorLeft() + (ErrorWidth() - okWidth) / 2;
-}
-
-void DrawErrorBox() {
-    const int width = ErrorWidth();
-    const int y = ErrorTop();
-    const int x = ErrorLeft();
-    DrawFrame(y, x, errorHeight, width, "ERROR WILL EXIT", boldText);
-    PutText(y + 2, x + 2, "!", 1, boldText);
-    PutText(y + 2, x + 4, display.failureText, width - 6, plainText);
-    PutText(ErrorOkRow(), ErrorOkColumn(), "[ OK ]", okWidth, reverseText);
-}
-
 Dialog *TopDialog() {
     Dialog *top = nullptr;
     for (Dialog &dialog : display.dialogs) {
@@ -222,7 +127,7 @@ void DrawScreen() {
     PutText(0, 0, display.title, columns, reverseText);
     if (Dialog *top = TopDialog()) DrawDialog(top);
     if (display.aboutOpen) DrawAboutBox();
-    if (display.failureText) DrawErrorBox();
+    if (display.failureText) DrawErrorBox(display.failureText);
     DrawMenuBar(TopDialog() != nullptr);
     PutText(ScreenRows() - 1, 0, display.runUnderWay ? display.statusText : keyLine, columns,
             plainText);
@@ -313,8 +218,8 @@ bool OnList(const DialogList &list, int y, int x) {
 // A click on a list line selects it (and gives a Test Panel's list the focus); the wheel
 // scrolls the list under the pointer, the results list when the pointer is on neither.
 void DialogMouse(Dialog *dialog, int y, int x, bool click, int wheel) {
-    const DialogLayout layout = LayoutDialog(dialog);
     const bool panel = dialog->kind == testPanelDialog;
+    const DialogLayout layout = LayoutDialog(panel, dialog->contents.notes);
     const bool onResults = OnList(ListOf(dialog, true), y, x);
     const bool onNotes = OnList(ListOf(dialog, false), y, x);
     if (wheel) {
@@ -356,9 +261,10 @@ void MouseKey() {
 }
 
 // Takes the mouse event just read: whether it is a press of button 1 on the given span.
-bool PressOn(int row, int column, int width) {
+bool PressOn(ButtonPlace button) {
     MouseReport report;
-    return ReadMouse(&report) && report.click && report.y == row && Within(report.x, column, width);
+    return ReadMouse(&report) && report.click && report.y == button.row &&
+           Within(report.x, button.column, button.width);
 }
 
 void HandleKey(int key) {
@@ -425,7 +331,7 @@ void ScreenShowAboutBox() {
             break;
         }
         if (IsEnter(key) || key == ' ') break;
-        if (key == keyMouse && PressOn(AboutOkRow(), AboutOkColumn(), okWidth)) break;
+        if (key == keyMouse && PressOn(AboutOkButton())) break;
     }
     display.aboutOpen = 0;
 }
@@ -476,7 +382,7 @@ void ScreenReportFailure(const char *message) {
     DrawScreen();
     // Any key ends it, of the mouse only a press on its button: the release of the click
     // that started the run may still be on its way.
-    while (ReadKey() == keyMouse && !PressOn(ErrorOkRow(), ErrorOkColumn(), okWidth)) {
+    while (ReadKey() == keyMouse && !PressOn(ErrorOkButton(display.failureText))) {
     }
     display.failureText = nullptr;
     DrawScreen();
