@@ -2,7 +2,6 @@
 // spread and end lines, each from results_layout.h, through the one CR LF writer.
 #include "report/thread_file.h"
 
-#include "core/settings.h"
 #include "report/machine_line.h"
 #include "report/results_file.h"
 #include "report/results_layout.h"
