@@ -1,6 +1,6 @@
-// The options of this program beyond its keywords (--latency, --threads LIST, --repeat N,
-// --results FILE, --help, --version): they may stand anywhere on the command line and are
-// taken out of it before the keyword rules read it. No keyword begins with `-`, so every word
+// The options of this program beyond its keywords (--latency, --loaded-latency, --threads LIST,
+// --repeat N, --results FILE, --help, --version): they may stand anywhere on the command line and
+// are taken out of it before the keyword rules read it. No keyword begins with `-`, so every word
 // that does (other than a negative number, which the keyword rules read) is one of ours or is
 // refused; a command line without such words means what it always meant.
 #pragma once
@@ -19,6 +19,7 @@ enum ExtraAnswer : int32_t {
 
 struct ExtraOptions {
     int32_t latency;                        // 1 when --latency was given
+    int32_t loadedLatency;                  // 1 when --loaded-latency was given (2 CPUs or more)
     int32_t threadCounts[maxThreadCounts];  // --threads: each count as given, 1 to usable CPUs
     int32_t threadCountCount;               // entries of threadCounts; 0 without --threads
     int32_t repeatCount;                    // --repeat: whole runs, 1 to maxRepeatCount; else 1
@@ -36,10 +37,11 @@ extern ExtraOptions extraOptions;
 // taken text goes, its separators stay, so that the other words keep their order and the
 // keyword rules see what they would have seen without the options. LIST is a count, `all`
 // or counts separated by commas (`all` standing for `usableCpus`), each 1 to `usableCpus`
-// and none twice; N is 1 to maxRepeatCount. Returns 1 when every word was good; 0 when one
-// was refused (unknown, a value malformed or missing, an option given twice), with
-// extraOptions.refusal saying which (the first met), after which the program must make no
-// run. -h, --help and --version set `answer` wherever they stand, refusals or not.
+// and none twice; N is 1 to maxRepeatCount; --loaded-latency needs 2 usable CPUs or more. Returns 1
+// when every word was good; 0 when one was refused (unknown, a value malformed or missing, an
+// option given twice), with extraOptions.refusal saying which (the first met), after which the
+// program must make no run. -h, --help and --version set `answer` wherever they stand, refusals or
+// not.
 int32_t TakeExtraOptions(char *commandLine, int32_t usableCpus);
 
 // After the settings are read: 1 when every --threads count has a size of the run that gives

@@ -61,6 +61,10 @@ double CountsToSeconds(int64_t from, int64_t to) {
 void AllocateInTurn(TeamThread &self) {
     ThreadTeam &team = threadTeam;
     WaitFor(team.allocationTurn, self.index, false);
+    if (self.index < team.blocklessThreads) {
+        team.allocationTurn.store(self.index + 1, std::memory_order_release);
+        return;
+    }
     self.x = platform.allocateZeroed(team.blockBytes);
     self.y = self.x ? platform.allocateZeroed(team.blockBytes) : nullptr;
     team.allocationTurn.store(self.index + 1, std::memory_order_release);
@@ -80,6 +84,11 @@ void ThreadBody(void *argument) {
     for (;;) {
         seen = WaitForChange(team.order, seen);
         if (team.quit) return;
+        if (team.task) {
+            team.task(self);
+            team.finished.fetch_add(1, std::memory_order_acq_rel);
+            continue;
+        }
         const TestKernel *kernel = team.kernel;
         kernel->fill(self.x, self.y, self.share, &self.sums);
         team.ready.fetch_add(1, std::memory_order_acq_rel);
@@ -137,12 +146,14 @@ size_t TeamBlockBytes(int32_t n, int32_t threads) {
     return most;
 }
 
-int32_t StartTeam(int32_t threads, const int32_t *cpus, size_t blockBytes) {
+int32_t StartTeam(int32_t threads, const int32_t *cpus, size_t blockBytes, int32_t blockless) {
     ThreadTeam &team = threadTeam;
     team.threadCount = 0;
     team.blockBytes = blockBytes;
     team.failed = 0;
     team.quit = 0;
+    team.task = nullptr;
+    team.blocklessThreads = blockless;
     team.order.store(0);
     team.ready.store(0);
     team.go.store(0);
@@ -163,7 +174,7 @@ int32_t StartTeam(int32_t threads, const int32_t *cpus, size_t blockBytes) {
         team.threadCount = t + 1;
     }
     WaitForAll(team.ready);
-    for (int32_t t = 0; t < team.threadCount; ++t)
+    for (int32_t t = blockless; t < team.threadCount; ++t)
         if (!team.threads[t].x || !team.threads[t].y) team.failed = 1;
     if (team.threadCount < threads) team.failed = 1;
     return team.failed ? 0 : 1;
@@ -185,6 +196,14 @@ double TeamAttempt(const TestKernel *kernel, int32_t passes) {
         if (seconds > wall) wall = seconds;
     }
     return wall;
+}
+
+void TeamRunTask(void (*task)(TeamThread &self)) {
+    ThreadTeam &team = threadTeam;
+    team.task = task;
+    GiveOrder();
+    WaitForAll(team.finished);
+    team.task = nullptr;
 }
 
 double TeamSpread() {

@@ -49,9 +49,12 @@ struct ThreadTeam {
     std::atomic<int32_t> finished;        // threads done with the current order
     std::atomic<int32_t> allocationTurn;  // the thread whose turn it is to allocate
     int32_t quit;                         // with a new order: every thread returns
-    const TestKernel *kernel;             // of the attempt under way
-    int32_t passes;                       // of the attempt under way
-    int64_t commonStart;                  // counter when the leader released the attempt
+    // With a new order, what every thread runs instead of a kernel attempt; nullptr: the attempt.
+    void (*task)(TeamThread &self);
+    int32_t blocklessThreads;  // the first threads, which take no work blocks
+    const TestKernel *kernel;  // of the attempt under way
+    int32_t passes;            // of the attempt under way
+    int64_t commonStart;       // counter when the leader released the attempt
     TeamThread threads[maxTeamThreads];
 };
 
@@ -59,9 +62,13 @@ extern ThreadTeam threadTeam;
 
 // Starts `threads` threads, thread t pinned to cpus[t], each allocating its blocks of
 // `blockBytes` in turn (so that every block is placed as the single-thread buffers are) and
-// first touching them. Blocks until all are ready; returns 1 when every thread runs with its
-// blocks, else 0 (threadTeam.failed; call EndTeam all the same).
-int32_t StartTeam(int32_t threads, const int32_t *cpus, size_t blockBytes);
+// first touching them; the first `blockless` threads take none. Blocks until all are ready;
+// returns 1 when every thread runs with its blocks, else 0 (threadTeam.failed; call EndTeam
+// all the same).
+int32_t StartTeam(int32_t threads, const int32_t *cpus, size_t blockBytes, int32_t blockless = 0);
+
+// Every thread runs task(itself) once, all at once; blocks until every one has returned.
+void TeamRunTask(void (*task)(TeamThread &self));
 
 // One attempt: every thread fills its blocks with its share (threadTeam.threads[t].share)
 // of `kernel`, waits at the barrier, runs `passes` passes from the common start, and notes

@@ -1,6 +1,6 @@
 // The reader of results files: finds the sections among a file's lines and walks each in the
 // order the run writes it, one part's grammar at a time (bandwidth_reader, thread_reader,
-// latency_reader), matching every line against the writer's own formats.
+// latency_reader, loaded_latency_reader), matching every line against the writer's own formats.
 #include "report/results_reader.h"
 
 #include <cstring>
@@ -42,7 +42,11 @@ int32_t StatusHere(const SectionReader *reader) {
 void BeginSection(SectionReader *reader, const LineFields &fields) {
     ResultsSection &section = reader->section;
     section = ResultsSection();
-    if (reader->pendingThreads > 0) {
+    if (reader->pendingLoaded) {
+        section.kind = loadedLatencySection;
+        section.index = reader->sectionsBegun;
+        reader->part = loadedLatencyPart;
+    } else if (reader->pendingThreads > 0) {
         section.kind = threadSection;
         section.index = reader->sectionsBegun;
         section.threads.threadCount = reader->pendingThreads;
@@ -77,6 +81,8 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
             return ReadThreadLine(reader, line, length);
         case latencyPart:
             return ReadLatencyLine(reader, line, length);
+        case loadedLatencyPart:
+            return ReadLoadedLatencyLine(reader, line, length);
         default:
             return ReadBandwidthLine(reader, line, length);
     }
@@ -104,12 +110,15 @@ void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
 void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t lineFeed) {
     LineFields fields;
     const bool single = MatchLine(titleLineFormat, line, length, &fields);
-    if (single || (MatchLine(threadTitleLineFormat, line, length, &fields) &&
-                   fields.numbers[0] >= 1 && fields.numbers[0] <= mostTitleThreads)) {
+    const bool loaded = !single && MatchLine(loadedTitleLineFormat, line, length, &fields);
+    if (single || loaded ||
+        (MatchLine(threadTitleLineFormat, line, length, &fields) && fields.numbers[0] >= 1 &&
+         fields.numbers[0] <= mostTitleThreads)) {
         EndSection(reader, StatusHere(reader));
         CopyText(reader->pendingVersion, sizeof reader->pendingVersion, fields.text,
                  fields.textLength);
-        reader->pendingThreads = single ? 0 : static_cast<int32_t>(fields.numbers[0]);
+        reader->pendingThreads = single || loaded ? 0 : static_cast<int32_t>(fields.numbers[0]);
+        reader->pendingLoaded = loaded;
         reader->state = afterTitle;
         return;
     }

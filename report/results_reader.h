@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "report/latency_table.h"
+#include "report/loaded_latency.h"
 #include "report/machine_line.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
@@ -47,8 +48,9 @@ struct LatencyResults {
 };
 
 enum SectionKind : int32_t {
-    singleThreadSection,  // the run's own section: one thread, the summaries
-    threadSection,        // the kernels on several threads at once, after a run's own section
+    singleThreadSection,   // the run's own section: one thread, the summaries
+    threadSection,         // the kernels on several threads at once, after a run's own section
+    loadedLatencySection,  // the chase under load, the last of a run after its own section
 };
 
 // A section as the file gives it. Figures are those printed: whole MB/s, rounded summaries.
@@ -84,6 +86,9 @@ struct ResultsSection {
     // spread line was read. The spreads of single kernels are not in the file. In a
     // single-thread section all zero, and `table` holds nothing in a thread section.
     ThreadSection threads;
+    // A loaded-latency section's figures and lines (its index is that of its run, as a thread
+    // section's); all zero in the other kinds.
+    LoadedLatency loaded;
 };
 
 // Called once per section, in file order; `section` lives only during the call.
@@ -108,6 +113,7 @@ struct SectionReader {
     int32_t sectionsBegun;    // sections of this file so far, for their index
     char pendingVersion[32];  // of a title line whose start line has not come yet
     int32_t pendingThreads;   // its thread count; 0 for a single-thread title
+    int32_t pendingLoaded;    // 1 for a loaded-latency title
     ResultsSection section;   // the section under way
 };
 

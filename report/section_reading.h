@@ -32,13 +32,17 @@ enum ReaderState : int32_t {
     latencyEndBlank,
     latencyCaches,
     latencyNotes,
+    // A loaded-latency section.
+    loadedEndBlank,
+    loadedNotes,
 };
 
 // The grammar the lines of the section under way follow.
 enum ReaderPart : int32_t {
-    bandwidthPart,  // a run's own section
-    threadPart,     // a thread section
-    latencyPart,    // the latency section after a run's own section
+    bandwidthPart,      // a run's own section
+    threadPart,         // a thread section
+    latencyPart,        // the latency section after a run's own section
+    loadedLatencyPart,  // a loaded-latency section
 };
 
 // The steps of inHeadings, in the order of a SectionLayout.
@@ -81,3 +85,4 @@ void EndSection(SectionReader *reader, int32_t status);
 bool ReadBandwidthLine(SectionReader *reader, const char *line, size_t length);
 bool ReadThreadLine(SectionReader *reader, const char *line, size_t length);
 bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length);
+bool ReadLoadedLatencyLine(SectionReader *reader, const char *line, size_t length);

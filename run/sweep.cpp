@@ -1,5 +1,6 @@
 // A whole run: the results file opened and closed, and its parts in order (the bandwidth
-// sweep, the latency sweep, the thread sections); the Running Log closed after the last.
+// sweep, the latency sweep, the thread sections, the loaded latency); the Running Log closed
+// after the last.
 #include "run/sweep.h"
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "resources/program_text.h"
 #include "run/bandwidth_sweep.h"
 #include "run/latency_sweep.h"
+#include "run/loaded_latency_sweep.h"
 #include "run/run_part.h"
 #include "run/thread_sweep.h"
 
@@ -69,6 +71,8 @@ RunOutcome MeasureParts(FILE *file) {
     if (outcome == runCompleted)
         outcome =
             MeasureThreadSections(file, extraOptions.threadCounts, extraOptions.threadCountCount);
+    if (outcome == runCompleted && extraOptions.loadedLatency)
+        outcome = MeasurePart(loadedLatencyPart, file, 0);
     return outcome;
 }
 
