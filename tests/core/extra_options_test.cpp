@@ -173,6 +173,30 @@ TEST(ExtraOptions, MalformedValuesAreRefused) {
     }
 }
 
+// --loaded-latency takes two CPUs: one chases while the other loads; one alone is refused.
+TEST(ExtraOptions, LoadedLatencyNeedsTwoCpus) {
+    for (int32_t cpus : {2, 15}) {
+        SCOPED_TRACE(cpus);
+        const Taken taken = Take("Auto --LOADED-LATENCY KB 64 --latency", cpus);
+        EXPECT_EQ(taken.result, 1);
+        EXPECT_EQ(taken.remaining, "Auto  KB 64 ");
+        EXPECT_EQ(extraOptions.loadedLatency, 1);
+        EXPECT_EQ(extraOptions.latency, 1) << "the two are apart";
+    }
+    EXPECT_EQ(Take("Auto --latency", 1).result, 1);
+    EXPECT_EQ(extraOptions.loadedLatency, 0);
+    EXPECT_EQ(Take("Auto --loaded-latency", 1).result, 0);
+    EXPECT_EQ(extraOptions.loadedLatency, 0);
+    EXPECT_STREQ(extraOptions.refusal,
+                 "--loaded-latency needs 2 CPUs or more (one chases, the others load), but this "
+                 "process may use 1");
+    EXPECT_EQ(Take("--loaded-latency --loaded-latency").result, 0);
+    EXPECT_STREQ(extraOptions.refusal, "--loaded-latency is given twice; give it once");
+    EXPECT_EQ(Take("--loaded-latncy").result, 0);
+    EXPECT_STREQ(extraOptions.refusal,
+                 "unknown option --loaded-latncy; did you mean --loaded-latency?");
+}
+
 TEST(ExtraOptions, ListsAndWordsHaveBounds) {
     std::string list = "1";
     for (int i = 2; i <= maxThreadCounts; ++i) list += "," + std::to_string(i);
