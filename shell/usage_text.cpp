@@ -6,7 +6,7 @@
 
 const char usageCommandLineText[] =
     "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--threads LIST] [--repeat N]\n"
-    "                [--results FILE]\n"
+    "                [--loaded-latency] [--results FILE]\n"
     "       QuorvRun -h | --help | --version\n"
     "\n"
     "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
@@ -32,6 +32,9 @@ const char usageCommandLineText[] =
     "  --threads LIST  then run the nine tests on N pinned threads at once, for each N of\n"
     "                LIST (a count, all, or counts separated by commas, such as 1,2,4,8),\n"
     "                and append a section of aggregate MB/s for each count\n"
+    "  --loaded-latency  last, time one dependent load on the first CPU while the other\n"
+    "                CPUs (or the first --threads count of them) read or copy memory, their\n"
+    "                pause stepped from none to 25600 ns per 64 lines; needs 2 CPUs\n"
     "  --repeat N    make N whole runs (1 to 100), one section each, until one does not\n"
     "                complete; a cancel ends them all. Pin them to an idle core\n"
     "                (taskset -c N) and compare them with QuorvReport --median\n"
