@@ -156,6 +156,7 @@ void TakeThread(const ReportRun &run, const ResultsSection &section, const CellS
 
 void TakeRunEnd(const ReportRun &run, void *) {
     if (streaming.surveying) {
+        if (streaming.holding) streaming.held.back().loaded = run.loaded;
         streaming.format->survey(run);
         return;
     }

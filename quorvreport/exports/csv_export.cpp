@@ -21,7 +21,9 @@ namespace {
 // group, how many sections its figures are taken from after its section numbers.
 std::string RunFields(const ReportRun &run, const ResultsSection &section, int32_t repeats) {
     const MachineFields machine = ReadMachineFields(section);
-    const int32_t threads = section.kind == threadSection ? section.threads.threadCount : 1;
+    const int32_t threads = section.kind == threadSection          ? section.threads.threadCount
+                            : section.kind == loadedLatencySection ? section.loaded.loadThreads
+                                                                   : 1;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
     return CsvQuoted(CleanName(run.file)) + "," + CsvField(SectionNumbers(run)) + "," +
@@ -37,6 +39,7 @@ std::string RunFields(const ReportRun &run, const ResultsSection &section, int32
 struct CsvState {
     int32_t threads;         // 1 when a run has thread sections: every line has a spread column
     int32_t latency;         // 1 when a run has latency figures: a column for them
+    int32_t loaded;          // 1 when a run has a loaded-latency section: a delay_ns column
     int32_t machine;         // 1 when a run has a machine line: the cpu_name, host, os columns
     int32_t headingWritten;  // 1 once the heading line is out
     std::string end;         // what ends each line of the run: latency and machine columns
@@ -150,6 +153,7 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
                 .append(chains[chain])
                 .append(threads ? ",,,," : ",,,")
                 .append(Hundredths(latency.table.nanoseconds[r][chain]))
+                .append(csv.loaded ? "," : "")
                 .append(MachineColumns(run))
                 .append("\n");
         }
@@ -161,12 +165,14 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
 void StartCsvSurvey() {
     csv.threads = 0;
     csv.latency = 0;
+    csv.loaded = 0;
     csv.machine = 0;
 }
 
 void SurveyCsvRun(const ReportRun &run) {
     if (run.threadSectionCount > 0) csv.threads = 1;
     if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
+    if (run.loaded) csv.loaded = 1;
     if (MachineLineOf(run)) csv.machine = 1;
 }
 
@@ -180,7 +186,7 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     const bool threads = csv.threads != 0;
     // A column for the latency figures only when there are some, so that other files give
     // the same text as before.
-    const bool latency = !median && csv.latency;
+    const bool latency = !median && (csv.latency || csv.loaded);
     if (!csv.headingWritten) {
         std::fputs(median ? "file,section,repeats,start,status,seconds_per_test,threads,cpu_vendor,"
                             "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
@@ -194,10 +200,12 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
             std::fputs(run.spread->best ? ",statistic,moved_mb_per_s" : ",moved_mb_per_s", out);
         std::fputs(threads ? ",spread" : "", out);
         std::fputs(latency ? ",ns_per_load" : "", out);
+        std::fputs(!median && csv.loaded ? ",delay_ns" : "", out);
         std::fputs(csv.machine ? ",cpu_name,host,os\n" : "\n", out);
         csv.headingWritten = 1;
     }
-    csv.end = (latency ? "," : "") + MachineColumns(run) + "\n";
+    csv.end = std::string(latency ? "," : "") + (!median && csv.loaded ? "," : "") +
+              MachineColumns(run) + "\n";
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section, static_cast<int32_t>(run.members.size()));
@@ -209,6 +217,27 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     }
     WriteLines(out);
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
+}
+
+// Per load kernel and delay: the chase's size, operation "loaded", the kernel as type, the load
+// threads' aggregate MB/s (bytes moved, so both rate columns), the ns per load and the delay.
+void WriteCsvRunEnd(FILE *out, const ReportRun &run) {
+    // A --median heading has no column for them.
+    if (!run.loaded || run.spread) return;
+    const ResultsSection &section = *run.loaded;
+    const LoadedLatency &loaded = section.loaded;
+    const std::string front = RunFields(run, section, 1) + std::to_string(loaded.chaseKB) + ",,";
+    for (int32_t r = 0; r < loaded.rowsFinished; ++r) {
+        csvLines.append(front).append(r < loadedRows / 2 ? "loaded,read," : "loaded,copy,");
+        AppendDerivedNumber(csvLines, loaded.loadMBs[r]);
+        csvLines.push_back(',');
+        AppendDerivedNumber(csvLines, loaded.loadMBs[r]);
+        csvLines.append(csv.threads ? ",," : ",");
+        csvLines.append(Hundredths(loaded.nanoseconds[r]));
+        csvLines.append(",").append(std::to_string(LoadedDelayOfRow(r)));
+        csvLines.append(MachineColumns(run)).append("\n");
+    }
+    WriteLines(out);
 }
 
 void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,

@@ -90,11 +90,23 @@ void WriteJsonThread(FILE *out, const ReportRun &run, const ResultsSection &sect
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
-void WriteJsonRunEnd(FILE *out, const ReportRun &) {
-    if (jsonThreadsWritten == 0)
-        std::fwrite(jsonRunPending.data(), 1, jsonRunPending.size(), out);
+// A loaded-latency section, the run's last, goes in as its last key ("loadedLatency"), only
+// where there is one, so that other files give the same text as before.
+void WriteJsonRunEnd(FILE *out, const ReportRun &run) {
+    const std::string &item = jsonRunPending;
+    if (jsonThreadsWritten == 0 && !run.loaded)
+        std::fwrite(item.data(), 1, item.size(), out);
+    else if (jsonThreadsWritten == 0)
+        std::fwrite(item.data(), 1, item.size() - itemCloseLength, out);
     else
-        std::fputs("\n      ]\n    }", out);
+        std::fputs("\n      ]", out);
+    if (run.loaded) {
+        std::string loaded;
+        Key(loaded, itemDepth + 1, "loadedLatency", false);
+        LoadedText(loaded, itemDepth + 1, *run.loaded);
+        std::fwrite(loaded.data(), 1, loaded.size(), out);
+    }
+    if (jsonThreadsWritten > 0 || run.loaded) std::fputs("\n    }", out);
     jsonRunPending.clear();
 }
 

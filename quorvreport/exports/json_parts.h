@@ -32,3 +32,8 @@ void LatencyText(std::string &text, int depth, const ReportRun &run);
 // alone).
 std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
                        const CellSpread *spread, int depth);
+
+// The run's loaded-latency section, as the value of a key at `depth` (json_loaded.cpp): its
+// times, status, chase and load threads, and per load kernel and delay the aggregate MB/s and
+// the ns per load.
+void LoadedText(std::string &text, int depth, const ResultsSection &section);

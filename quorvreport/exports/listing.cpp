@@ -1,4 +1,5 @@
 // The short text listing: one line per run.
+#include <algorithm>
 #include <string>
 
 #include "core/kernel_facts.h"
@@ -73,6 +74,33 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
     std::fputs((line + "\n").c_str(), out);
 }
 
+// The run's loaded-latency section under it: start, rows, status, the chase's CPU, size and
+// pages, the load threads, and for each load kernel its heaviest and lightest load with the ns
+// per load there.
+void WriteLoadedLine(FILE *out, const ReportRun &run) {
+    const ResultsSection &section = *run.loaded;
+    const LoadedLatency &loaded = section.loaded;
+    std::string line = "  " + RunName(run) + " loaded latency  " + CleanText(section.startText) +
+                       "  " + std::to_string(loaded.rowsFinished) +
+                       (loaded.rowsFinished == 1 ? " row" : " rows") + "  " +
+                       SectionStatusName(section.status);
+    if (loaded.loadThreads > 0)
+        line += "  chase CPU " + std::to_string(loaded.chaseCpu) + ", " +
+                std::to_string(loaded.chaseKB) + " KB in " + (loaded.hugePages ? "2 MB" : "4 KB") +
+                " pages; " + std::to_string(loaded.loadThreads) + " load threads";
+    for (int32_t kernel = 0; kernel < 2; ++kernel) {
+        const int32_t first = kernel * loadedRows / 2;
+        const int32_t last = std::min(loaded.rowsFinished, first + loadedRows / 2) - 1;
+        if (last < first) continue;
+        line += std::string(kernel ? "; copy " : "; read ") +
+                Hundredths(loaded.nanoseconds[first]) + " ns at " +
+                WholeNumber(loaded.loadMBs[first]) + " MB/s, " +
+                Hundredths(loaded.nanoseconds[last]) + " ns at " +
+                WholeNumber(loaded.loadMBs[last]) + " MB/s";
+    }
+    std::fputs((line + "\n").c_str(), out);
+}
+
 SharedRows listingRows;  // of every run listed, from the survey
 
 }  // namespace
@@ -98,6 +126,10 @@ void WriteListingRun(FILE *out, const ReportRun &run) {
     line += "  " + CleanText(CpuText(run)) + "\n";
     std::fputs(line.c_str(), out);
     if (section.hasLatency) WriteLatencyListing(out, run);
+}
+
+void WriteListingRunEnd(FILE *out, const ReportRun &run) {
+    if (run.loaded) WriteLoadedLine(out, run);
 }
 
 void WriteListingThread(FILE *out, const ReportRun &run, const ResultsSection &section,

@@ -37,6 +37,8 @@ void SurveyListingRun(const ReportRun &run);
 void WriteListingRun(FILE *out, const ReportRun &run);
 void WriteListingThread(FILE *out, const ReportRun &run, const ResultsSection &section,
                         const CellSpread *spread);
+// The run's loaded-latency section on a line under it, at the run's end.
+void WriteListingRunEnd(FILE *out, const ReportRun &run);
 
 // Tidy rows: the run, its machine, size and cache level, kernel, MB/s and MB/s moved
 // (csv_export.cpp names the columns).
@@ -47,6 +49,8 @@ void WriteCsvStart(FILE *out);
 void WriteCsvRun(FILE *out, const ReportRun &run);
 void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,
                     const CellSpread *spread);
+// The rows of the run's loaded-latency section (operation "loaded"), at the run's end.
+void WriteCsvRunEnd(FILE *out, const ReportRun &run);
 
 // Every run with its settings, rows (figures and rates moved), summaries, machine lines and
 // their fields, status and cache levels.
@@ -61,11 +65,16 @@ void WriteJsonEnd(FILE *out);
 
 // Nothing to do at a start or an end.
 inline void WriteNothing(FILE *) {}
-inline void EndNothing(FILE *, const ReportRun &) {}
 
-inline constexpr OutputFormat listingFormat = {
-    nullptr,    nullptr,      WriteNothing,       WriteListingRun, WriteListingThread,
-    EndNothing, WriteNothing, StartListingSurvey, SurveyListingRun};
+inline constexpr OutputFormat listingFormat = {nullptr,
+                                               nullptr,
+                                               WriteNothing,
+                                               WriteListingRun,
+                                               WriteListingThread,
+                                               WriteListingRunEnd,
+                                               WriteNothing,
+                                               StartListingSurvey,
+                                               SurveyListingRun};
 inline constexpr OutputFormat csvFormat = {
     "--csv",
     "tidy rows: run, seconds per test, threads, CPU, MHz, RAM, size, cache level, operation, "
@@ -73,7 +82,7 @@ inline constexpr OutputFormat csvFormat = {
     WriteCsvStart,
     WriteCsvRun,
     WriteCsvThread,
-    EndNothing,
+    WriteCsvRunEnd,
     WriteNothing,
     StartCsvSurvey,
     SurveyCsvRun};
@@ -93,13 +102,13 @@ inline constexpr OutputFormat htmlFormat = {
     StartPage,
     HoldPageRun,
     HoldPageThread,
-    EndNothing,
+    HoldPageRunEnd,
     WriteHtmlEnd,
     nullptr,
     nullptr};
 inline constexpr OutputFormat svgFormat = {"--svg",        "the charts alone, as SVG",
                                            StartPage,      HoldPageRun,
-                                           HoldPageThread, EndNothing,
+                                           HoldPageThread, HoldPageRunEnd,
                                            WriteSvgEnd,    nullptr,
                                            nullptr};
 

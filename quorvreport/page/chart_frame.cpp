@@ -103,6 +103,28 @@ std::string GridLine(const ChartFrame &frame, double y, bool dashed, const std::
            "\n" + SvgText(frame.left - 6, y + 4, " text-anchor=\"end\"", label) + "\n";
 }
 
+namespace {
+
+// The plot's outline, the caption under it and the value axis's caption up its left edge.
+std::string OutlineAndCaptions(const ChartFrame &frame, const char *xCaption,
+                               const char *valueCaption) {
+    const double bottom = FrameBottom(frame);
+    std::string svg =
+        SvgRect(frame.left, frame.top, frame.right - frame.left, frame.height,
+                "fill=\"none\" stroke=\"#666\"") +
+        "\n" +
+        SvgText((frame.left + frame.right) / 2, bottom + 36, " text-anchor=\"middle\"", xCaption) +
+        "\n";
+    // Turned to run up the left edge, centred on the plot.
+    const std::string middle = Coordinate(frame.top + frame.height / 2);
+    svg += std::string("<text x=\"") + (frame.tenthsEverywhere ? "18.0" : "18") + "\" y=\"" +
+           middle + "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " + middle + ")\">" +
+           valueCaption + "</text>\n";
+    return svg + "</g>\n";
+}
+
+}  // namespace
+
 std::string Axes(const ChartFrame &frame, const std::string &gridLines, const char *sizeCaption,
                  const char *valueCaption) {
     const double bottom = FrameBottom(frame);
@@ -112,18 +134,24 @@ std::string Axes(const ChartFrame &frame, const std::string &gridLines, const ch
         svg += SvgLine(x, bottom, x, bottom + 5, "stroke=\"#666\"") + "\n" +
                SvgText(x, bottom + 18, " text-anchor=\"middle\"", sizeAxisLabels[r]) + "\n";
     }
-    svg += SvgRect(frame.left, frame.top, frame.right - frame.left, frame.height,
-                   "fill=\"none\" stroke=\"#666\"") +
-           "\n" +
-           SvgText((frame.left + frame.right) / 2, bottom + 36, " text-anchor=\"middle\"",
-                   sizeCaption) +
-           "\n";
-    // Turned to run up the left edge, centred on the plot.
-    const std::string middle = Coordinate(frame.top + frame.height / 2);
-    svg += std::string("<text x=\"") + (frame.tenthsEverywhere ? "18.0" : "18") + "\" y=\"" +
-           middle + "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " + middle + ")\">" +
-           valueCaption + "</text>\n";
-    return svg + "</g>\n";
+    return svg + OutlineAndCaptions(frame, sizeCaption, valueCaption);
+}
+
+double LinearX(const ChartFrame &frame, double top, double value) {
+    return frame.left + (frame.right - frame.left) * value / top;
+}
+
+std::string LinearAxes(const ChartFrame &frame, const std::string &gridLines,
+                       const LinearAxis &xAxis, const char *xCaption, const char *valueCaption) {
+    const double bottom = FrameBottom(frame);
+    std::string svg = "<g class=\"axes\" font-size=\"12\" fill=\"#333\">\n" + gridLines;
+    for (int k = 0; k <= 20 && k * xAxis.step <= xAxis.top * (1 + 1e-9); ++k) {
+        const double x = LinearX(frame, xAxis.top, k * xAxis.step);
+        svg += SvgLine(x, frame.top, x, bottom, "stroke=\"#e0e0e0\"") + "\n" +
+               SvgLine(x, bottom, x, bottom + 5, "stroke=\"#666\"") + "\n" +
+               SvgText(x, bottom + 18, " text-anchor=\"middle\"", TickText(k * xAxis.step)) + "\n";
+    }
+    return svg + OutlineAndCaptions(frame, xCaption, valueCaption);
 }
 
 std::string LevelShading(const ChartFrame &frame, const CacheLevels &levels) {

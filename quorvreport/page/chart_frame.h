@@ -50,6 +50,9 @@ double LinearY(const ChartFrame &frame, double top, double value);
 // Its lines across the plot, the one at 0 solid, each with its label.
 std::string LinearGrid(const ChartFrame &frame, const LinearAxis &axis);
 
+// The place of `value` on a horizontal axis from 0 at the plot's left to `top` at its right.
+double LinearX(const ChartFrame &frame, double top, double value);
+
 // A log 10 value axis in whole decades: from the power of ten at or below the lowest figure
 // to the one at or above the highest, at least one decade.
 struct LogAxis {
@@ -69,6 +72,11 @@ std::string GridLine(const ChartFrame &frame, double y, bool dashed, const std::
 // the plot and the caption of the value axis.
 std::string Axes(const ChartFrame &frame, const std::string &gridLines, const char *sizeCaption,
                  const char *valueCaption);
+
+// The axes of a chart whose horizontal axis is `xAxis` (from 0, linear) instead of the sizes:
+// `gridLines`, its ticks and labels under the plot, the outline and both captions.
+std::string LinearAxes(const ChartFrame &frame, const std::string &gridLines,
+                       const LinearAxis &xAxis, const char *xCaption, const char *valueCaption);
 
 // The regions of `levels` shaded across the plot, each labelled at its top.
 std::string LevelShading(const ChartFrame &frame, const CacheLevels &levels);

@@ -50,11 +50,17 @@ std::string LatencyTablesHtml(const ReportRun &run);
 // each thread section's count, status, largest spread and rows.
 std::string ThreadChartsHtml(const std::vector<ReportRun> &runs);
 std::string ThreadTablesHtml(const ReportRun &run);
+// Loaded latency: ns per load against the load threads' aggregate GB/s, a line per load kernel
+// and run with its idle latency across; a run's loaded-latency settings, status and rows.
+std::string LoadedCharts(const std::vector<ReportRun> &runs, ChartColumn *column);
+std::string LoadedTablesHtml(const ReportRun &run);
+
 // "1 thread", "4 threads".
 std::string CountLabel(int32_t threads);
 
 inline constexpr PagePart pageParts[] = {
     {BandwidthCharts, BytesTableHtml, BandwidthTablesHtml},
     {LatencyCharts, nullptr, LatencyTablesHtml},
+    {LoadedCharts, nullptr, LoadedTablesHtml},
     {nullptr, ThreadChartsHtml, ThreadTablesHtml},
 };

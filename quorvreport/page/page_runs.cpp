@@ -37,6 +37,10 @@ void HoldPageThread(FILE *, const ReportRun &, const ResultsSection &section,
     run.threadSpreads.push_back(spread ? std::make_shared<const CellSpread>(*spread) : nullptr);
 }
 
+void HoldPageRunEnd(FILE *, const ReportRun &run) {
+    if (pageRuns.holdingLast) pageRuns.runs.back().loaded = run.loaded;
+}
+
 std::string LeftOutText() {
     const std::string threads = pageRuns.threadsLeftOut == 0
                                     ? std::string()

@@ -46,6 +46,9 @@ struct ReportRun {
     std::vector<ResultsSection> threadSections;
     std::vector<std::shared_ptr<const CellSpread>> threadSpreads;  // empty, or one each
     int64_t threadSectionCount = 0;  // thread sections the run has had so far (all at its end)
+    // Its loaded-latency section, the last of a run, once read (an output sees it at the run's
+    // end); null when it has none, and in a median group.
+    std::shared_ptr<const ResultsSection> loaded;
 };
 
 // "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)" (or "best of 4"); clean

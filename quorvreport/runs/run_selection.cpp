@@ -79,6 +79,7 @@ void Keep(Selecting *selecting, const ResultsSection &section,
         run.file = *selecting->path;
         run.section = section;
         run.machineLine = MachineLine();
+        run.loaded = nullptr;
         if (section.hasLatency) TakeMachineLine(&run, section.latency.machineLine);
         FindRunLevels(section, &run.levels);
     }
@@ -101,10 +102,22 @@ void VisitThreads(Selecting *selecting, const ResultsSection &section) {
         selecting->lastThreads.push_back(section);
 }
 
+// A loaded-latency section goes with the run before it when that run is kept on its own.
+void VisitLoaded(Selecting *selecting, const ResultsSection &section) {
+    if (section.index == 0 || selecting->keptIndex != section.index || selecting->grouped ||
+        !selecting->isOpen)
+        return;
+    selecting->open.loaded = std::make_shared<const ResultsSection>(section);
+}
+
 void Visit(const ResultsSection &section, void *context) {
     Selecting *selecting = static_cast<Selecting *>(context);
     if (section.kind == threadSection) {
         VisitThreads(selecting, section);
+        return;
+    }
+    if (section.kind == loadedLatencySection) {
+        VisitLoaded(selecting, section);
         return;
     }
     ++selecting->outcome.sectionsFound;
