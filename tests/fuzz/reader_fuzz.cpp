@@ -1,11 +1,11 @@
 // The reader and everything QuorvReport makes of what it reads, on any bytes, for libFuzzer
 // under ASan and UBSan: its runs selected as the program selects them (every section with its
-// thread sections attached, --last, --median) into all five outputs. The first byte also
-// picks where the input is split into two blocks for the reader, so that lines cut between
-// blocks are tried too. Every row the reader takes must print
-// back, through the writer, as a line of the input, in the order of the input: the reader
-// takes only what the writer writes. Built a second time as reader_rows_fuzz, with
-// QR_FUZZ_READER_ONLY, for long runs of the reader and that check alone.
+// thread and loaded-latency sections attached, --last, --median) into all five outputs. The first
+// byte also picks where the input is split into two blocks for the reader, so that lines cut
+// between blocks are tried too. Every row the reader takes must print back, through the writer, as
+// a line of the input, in the order of the input: the reader takes only what the writer writes.
+// Built a second time as reader_rows_fuzz, with QR_FUZZ_READER_ONLY, for long runs of the reader
+// and that check alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -104,7 +104,12 @@ void HoldThread(const ReportRun &run, const ResultsSection &section, const CellS
                                                : nullptr);
 }
 
-void EndRun(const ReportRun &, void *) {}
+// The loaded-latency section comes with the run's end.
+void EndRun(const ReportRun &run, void *context) {
+    std::vector<ReportRun> &runs = *static_cast<std::vector<ReportRun> *>(context);
+    if (!runs.empty() && runs.back().section.index == run.section.index)
+        runs.back().loaded = run.loaded;
+}
 
 }  // namespace
 
