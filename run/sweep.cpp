@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "report/latency_table.h"
+#include "report/loaded_latency.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
@@ -82,6 +83,7 @@ int32_t RunTests() {
     std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
     ResetLatencyTable();
     ClearThreadResults();
+    loadedLatency = LoadedLatency();
     DrawStatusText("                          Allocating Memory  ");
     int64_t keptBytes = 0;
     FILE *file = OpenForTheRun(&keptBytes);

@@ -9,6 +9,7 @@
 #include "core/extra_options.h"
 #include "core/kernel_facts.h"
 #include "report/latency_table.h"
+#include "report/loaded_latency.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
 
@@ -190,6 +191,24 @@ void AddLatencyBlock(PanelList *list, int rows) {
     }
 }
 
+// The loaded-latency rows of this run below what comes before; `rows` of them.
+void AddLoadedBlock(PanelList *list, int rows) {
+    const LoadedLatency &loaded = loadedLatency;
+    AddLine(list, " ");
+    AddLine(list,
+            " Memory Loaded Latency Test: chase on CPU %d, %d KB in %s pages, %d load threads",
+            static_cast<int>(loaded.chaseCpu), static_cast<int>(loaded.chaseKB),
+            loaded.hugePages ? "2 MB" : "4 KB", static_cast<int>(loaded.loadThreads));
+    AddLine(list, " ");
+    AddLine(list, "Kernel%c  Delay%c   Load%cLatency", tab, tab, tab);
+    AddLine(list, "      %c ns/64L%c   MB/S%cns/load", tab, tab, tab);
+    AddLine(list, " ");
+    for (int r = 0; r < rows; ++r)
+        AddLine(list, "%6s %c%7d %c%7.0f %c%7.2f", LoadedKernelOfRow(r) == 0 ? "read" : "copy", tab,
+                static_cast<int>(LoadedDelayOfRow(r)), tab, loaded.loadMBs[r], tab,
+                loaded.nanoseconds[r]);
+}
+
 }  // namespace
 
 void BuildTestPanel(PanelContents *panel) {
@@ -219,6 +238,8 @@ void BuildTestPanel(PanelContents *panel) {
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
     for (int s = 0; s < sections; ++s)
         AddThreadBlock(results, threadResults.sections[s], pendingAsZero);
+    if (loadedLatency.begun)
+        AddLoadedBlock(results, RowsShown(loadedLatency.rowsFinished, loadedRows));
     // The first ratio line when there is a ratio block.
     results->selected = rows + 11;
     panel->finishedLines = results->count;
@@ -259,5 +280,10 @@ void BuildRunningLog(PanelContents *panel, PendingCells pending) {
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
     for (int s = 0; s < sections; ++s)
         finished = AddThreadBlock(results, threadResults.sections[s], pending);
+    if (loadedLatency.begun) {
+        AddLoadedBlock(results, RowsShown(loadedLatency.rowsFinished, loadedRows));
+        finished = results->count;
+        results->selected = results->count - 1;
+    }
     panel->finishedLines = finished < results->count ? finished : results->count;
 }

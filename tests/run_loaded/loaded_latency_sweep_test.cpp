@@ -20,6 +20,7 @@
 #include "report/results_layout.h"
 #include "report/results_table.h"
 #include "run/sweep.h"
+#include "shell/panels.h"
 #include "support/recording_frontend.h"
 #include "support/run_fixture.h"
 #include "support/test_paths.h"
@@ -153,6 +154,22 @@ TEST_F(LoadedLatencyTest, ChasesOnTheFirstCpuWhileEachOtherLoadsBlocksOfItsOwn) 
     }
     EXPECT_EQ(lines[title + 10 + rows], "");
     EXPECT_EQ(lines[title + 11 + rows].substr(0, 28), "                End of test ");
+
+    // Both panels end with the part's block, every row of it finished.
+    PanelContents panel;
+    BuildRunningLog(&panel, pendingBlank);
+    ASSERT_EQ(panel.finishedLines, panel.results.count);
+    const std::string last = panel.results.lines[panel.results.count - 1];
+    EXPECT_EQ(last.substr(0, 16), "  copy \t  25600 ") << last;
+    BuildTestPanel(&panel);
+    const int first = panel.results.count - loadedRows;
+    EXPECT_EQ(std::string(panel.results.lines[first]).substr(0, 16), "  read \t      0 ");
+    char heading[100];
+    std::snprintf(
+        heading, sizeof heading,
+        " Memory Loaded Latency Test: chase on CPU %d, 8 KB in 4 KB pages, 2 load threads",
+        static_cast<int>(cpus[0]));
+    EXPECT_STREQ(panel.results.lines[first - 5], heading);
 }
 
 TEST_F(LoadedLatencyTest, ThreadsOptionCountsTheLoadThreadsAndHugePagesHoldTheChain) {
