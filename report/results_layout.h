@@ -115,7 +115,7 @@ constexpr char loadedTitleLineFormat[] =
 constexpr char loadedChaseLineFormat[] = " Chase: CPU %d, %d KB in %s pages, a random cycle";
 // The load threads: how many, the KB each loads, their CPUs ("1-14", "2, 4, 6").
 constexpr char loadedLoadLineFormat[] =
-    " Load: %d threads, %d KB each, read then copy kernels, on CPUs %s";
+    " Load threads: %d, %d KB each, read then copy kernels, on CPUs %s";
 constexpr char loadedHugePagesText[] = "2 MB";
 constexpr char loadedSmallPagesText[] = "4 KB";
 constexpr char loadedTypesLine[] = "  Kernel   Delay      Load   Latency";

@@ -196,7 +196,7 @@ void AddLoadedBlock(PanelList *list, int rows) {
     const LoadedLatency &loaded = loadedLatency;
     AddLine(list, " ");
     AddLine(list,
-            " Memory Loaded Latency Test: chase on CPU %d, %d KB in %s pages, %d load threads",
+            " Memory Loaded Latency Test: chase on CPU %d, %d KB in %s pages, load threads: %d",
             static_cast<int>(loaded.chaseCpu), static_cast<int>(loaded.chaseKB),
             loaded.hugePages ? "2 MB" : "4 KB", static_cast<int>(loaded.loadThreads));
     AddLine(list, " ");

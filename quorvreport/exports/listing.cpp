@@ -87,7 +87,7 @@ void WriteLoadedLine(FILE *out, const ReportRun &run) {
     if (loaded.loadThreads > 0)
         line += "  chase CPU " + std::to_string(loaded.chaseCpu) + ", " +
                 std::to_string(loaded.chaseKB) + " KB in " + (loaded.hugePages ? "2 MB" : "4 KB") +
-                " pages; " + std::to_string(loaded.loadThreads) + " load threads";
+                " pages; load threads: " + std::to_string(loaded.loadThreads);
     for (int32_t kernel = 0; kernel < 2; ++kernel) {
         const int32_t first = kernel * loadedRows / 2;
         const int32_t last = std::min(loaded.rowsFinished, first + loadedRows / 2) - 1;

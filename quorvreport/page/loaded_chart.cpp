@@ -130,8 +130,8 @@ std::string LoadedChartSvg(const std::vector<ReportRun> &runs, int top, int *hei
                                                   : HtmlText(MachineName(runs[i])) + " \u00b7 ") +
                     HtmlText(section.startText) + " \u00b7 chase on CPU " +
                     std::to_string(loaded.chaseCpu) + ", " + std::to_string(loaded.chaseKB) +
-                    " KB in " + (loaded.hugePages ? "2 MB" : "4 KB") + " pages, " +
-                    std::to_string(loaded.loadThreads) + " load threads") +
+                    " KB in " + (loaded.hugePages ? "2 MB" : "4 KB") +
+                    " pages, load threads: " + std::to_string(loaded.loadThreads)) +
             "</g>\n";
         line += legendLine;
     }

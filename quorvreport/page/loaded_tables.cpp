@@ -24,7 +24,7 @@ std::string LoadedTablesHtml(const ReportRun &run) {
                 (loaded.hugePages ? std::string("2 MB pages")
                                   : "4 KB pages (huge pages: not available (" +
                                         HtmlText(loaded.hugeAbsentText) + "))") +
-                "; " + std::to_string(loaded.loadThreads) + " load threads of " +
+                "; load threads: " + std::to_string(loaded.loadThreads) + ", " +
                 std::to_string(loaded.loadKB) + " KB each on CPUs " + HtmlText(loaded.loadCpus);
     html += "</p>\n";
     if (!loaded.begun) return html;

@@ -142,7 +142,7 @@ TEST_F(LoadedLatencyTest, ChasesOnTheFirstCpuWhileEachOtherLoadsBlocksOfItsOwn) 
     EXPECT_EQ(lines[title + 4], chase);
     char load[100];
     std::snprintf(load, sizeof load,
-                  " Load: 2 threads, 8 KB each, read then copy kernels, on CPUs %d, %d",
+                  " Load threads: 2, 8 KB each, read then copy kernels, on CPUs %d, %d",
                   static_cast<int>(cpus[1]), static_cast<int>(cpus[2]));
     EXPECT_EQ(lines[title + 5], load);
     EXPECT_EQ(lines[title + 6], " huge pages: not available (transparent huge pages set to never)");
@@ -167,7 +167,7 @@ TEST_F(LoadedLatencyTest, ChasesOnTheFirstCpuWhileEachOtherLoadsBlocksOfItsOwn) 
     char heading[100];
     std::snprintf(
         heading, sizeof heading,
-        " Memory Loaded Latency Test: chase on CPU %d, 8 KB in 4 KB pages, 2 load threads",
+        " Memory Loaded Latency Test: chase on CPU %d, 8 KB in 4 KB pages, load threads: 2",
         static_cast<int>(cpus[0]));
     EXPECT_STREQ(panel.results.lines[first - 5], heading);
 }
