@@ -74,13 +74,16 @@ std::string Series(const ReportRun &run, size_t index, const LinearAxis &x, cons
     const double idle = IdleNanoseconds(run);
     if (Plotted(idle) && idle <= y.top) {
         const double py = LinearY(frame, y.top, idle);
-        svg += "<g class=\"idle\" data-run=\"" + std::to_string(index + 1) + "\">" +
-               SvgLine(frame.left, py, frame.right, py,
-                       std::string("stroke=\"") + RunColour(index) + "\" stroke-width=\"1.5\"" +
-                           Dash(idleDash)) +
-               SvgText(frame.right - 4, py - 4, " text-anchor=\"end\" font-size=\"11\"",
-                       "idle " + Hundredths(idle) + " ns") +
-               "</g>\n";
+        svg +=
+            "<g class=\"idle\" data-run=\"" + std::to_string(index + 1) + "\">" +
+            SvgLine(frame.left, py, frame.right, py,
+                    std::string("stroke=\"") + RunColour(index) + "\" stroke-width=\"1.5\"" +
+                        Dash(idleDash)) +
+            // Above the line for every other run, below it for the rest, so that two
+            // runs' near idle figures keep their labels apart.
+            SvgText(frame.right - 4, index % 2 ? py + 13 : py - 4,
+                    " text-anchor=\"end\" font-size=\"11\"", "idle " + Hundredths(idle) + " ns") +
+            "</g>\n";
     }
     return svg;
 }
