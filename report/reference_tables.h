@@ -3,14 +3,16 @@
 
 #include "report/results_table.h"
 
-// The memory ratio rates the nine kernels it always has: dot, add and copy, the first three
-// operations, on every type. An operation added after them has no reference speed and
-// stays out of it.
+// The memory ratio rates the nine kernels it always has: dot, add and copy on double, single
+// and integer, the first three operations and types. An operation or type added after them
+// has no reference speed and stays out of it.
 const int32_t ratedOperations = 3;
-const int ratedColumns = ratedOperations * resultTypes;
-static_assert(dotOperation == 0 && addOperation == 1 && copyOperation == 2 &&
-                  resultOperations >= ratedOperations,
-              "the rated operations come first");
+const int32_t ratedTypes = 3;
+const int ratedColumns = ratedOperations * ratedTypes;
+static_assert(dotOperation == 0 && addOperation == 1 && copyOperation == 2 && doubleType == 0 &&
+                  singleType == 1 && integerType == 2 && resultOperations >= ratedOperations &&
+                  resultTypes >= ratedTypes,
+              "the rated operations and types come first");
 
 // A rated kernel's column in the reference table: double, single, integer; dot, add, copy
 // within each, as the storage columns of the nine.

@@ -111,7 +111,7 @@ void ComputeMemoryRatio() {
     // Each rated kernel's speed as a percentage of its reference.
     double ratioCells[referenceRows][ratedColumns];
     for (int r = 0; r < resultsTable.summaryRows; ++r)
-        for (int32_t type = 0; type < resultTypes; ++type)
+        for (int32_t type = 0; type < ratedTypes; ++type)
             for (int32_t op = 0; op < ratedOperations; ++op) {
                 const int32_t c = RatedColumn(op, type);
                 ratioCells[r][c] =

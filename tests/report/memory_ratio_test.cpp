@@ -28,7 +28,7 @@ std::string RatioLine(const char *label, const char *figures) {
 double ReferenceOf(int row, int column) {
     const int32_t operation = column % resultOperations;
     const int32_t type = column / resultOperations;
-    if (operation >= ratedOperations) return 1.0;
+    if (operation >= ratedOperations || type >= ratedTypes) return 1.0;
     return MemoryRatioReference[row < referenceRows ? row : referenceRows - 1]
                                [RatedColumn(operation, type)];
 }
