@@ -45,7 +45,7 @@ else()
       -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off
       -falign-loops=64)
 endif()
-set_source_files_properties(engine/kernels.cpp engine/chase.cpp engine/loaded_step.cpp PROPERTIES COMPILE_OPTIONS
+set_source_files_properties(engine/kernels.cpp engine/chase.cpp engine/load_kernels.cpp PROPERTIES COMPILE_OPTIONS
                             "${QR_KERNEL_FLAGS}")
 
 qr_sources(sysinfo_src sysinfo/*.cpp)

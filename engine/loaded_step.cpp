@@ -1,5 +1,5 @@
-// The load threads' kernels and one step of the loaded chase. Compiled with the kernels' flags
-// (cmake/subsystems.cmake): the loads stay scalar 8-byte loads, the copy no library call.
+// One step of the loaded chase: the load threads on their blocks, the chase on thread 0, and the
+// bytes moved over the chase's time.
 #include "engine/loaded_step.h"
 
 #include <atomic>
@@ -31,26 +31,6 @@ struct StepOrder {
 
 StepOrder step;
 
-uint64_t SumBlock(const uint64_t *words, uint64_t sum) {
-    for (size_t i = 0; i < wordsPerBlock; i += 4) {
-        sum += words[i];
-        sum += words[i + 1];
-        sum += words[i + 2];
-        sum += words[i + 3];
-    }
-    return sum;
-}
-
-void CopyBlock(uint64_t *to, const uint64_t *from) {
-    for (size_t i = 0; i < wordsPerBlock; i += 4) {
-        to[i] = from[i];
-        to[i + 1] = from[i + 1];
-        to[i + 2] = from[i + 2];
-        to[i + 3] = from[i + 3];
-    }
-    __asm__ __volatile__("" ::: "memory");
-}
-
 // Loads the thread's blocks over and over until the stop; the sum goes to its dot sums, so that
 // no load can be dropped.
 void Load(TeamThread &self) {
@@ -64,12 +44,12 @@ void Load(TeamThread &self) {
     while (!step.stop.load(std::memory_order_relaxed)) {
         for (size_t b = 0; b < blocks && !step.stop.load(std::memory_order_relaxed); ++b) {
             if (step.kind == readLoad) {
-                sum = SumBlock(x + b * wordsPerBlock, sum);
+                sum = SumLoadBlock(x + b * wordsPerBlock, sum);
                 done.store(++count, std::memory_order_relaxed);
                 Spin(step.rounds);
-                sum = SumBlock(y + b * wordsPerBlock, sum);
+                sum = SumLoadBlock(y + b * wordsPerBlock, sum);
             } else {
-                CopyBlock(x + b * wordsPerBlock, y + b * wordsPerBlock);
+                CopyLoadBlock(x + b * wordsPerBlock, y + b * wordsPerBlock);
             }
             done.store(++count, std::memory_order_relaxed);
             Spin(step.rounds);
@@ -119,10 +99,6 @@ void StepTask(TeamThread &self) {
 
 size_t LoadBlockMoves(int32_t kind) {
     return kind == copyLoad ? 2 * loadBlockBytes : loadBlockBytes;
-}
-
-void Spin(uint32_t rounds) {
-    for (uint32_t i = rounds; i > 0; --i) __asm__ __volatile__("");
 }
 
 double SpinRoundsPerSecond(uint32_t rounds) {

@@ -19,7 +19,11 @@ const int32_t loadKinds = 2;
 // Bytes a block of `kind` moves: 4096 read; a copy's 4096 read and 4096 written.
 size_t LoadBlockMoves(int32_t kind);
 
-// Spins `rounds` rounds of the delay loop: a plain count, no sleep and no system call.
+// The load kernels (load_kernels.cpp, compiled as the transfer kernels are): the sum of a block's
+// words added to `sum`, a block's words copied, and the delay, `rounds` rounds of a plain count
+// (no sleep, no system call).
+uint64_t SumLoadBlock(const uint64_t *block, uint64_t sum);
+void CopyLoadBlock(uint64_t *to, const uint64_t *from);
 void Spin(uint32_t rounds);
 
 // Rounds of Spin per second on the calling thread's CPU, the best of three timings of

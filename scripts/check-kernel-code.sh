@@ -6,6 +6,8 @@
 # The latency kernel (ChaseHops, chase.cpp) must touch memory only by loads of a pointer into
 # the register that addressed it, one dependent load a hop and eight (or a multiple, when the
 # compiler unrolls further) a step of its main loop, with no prefetch.
+# The load threads' kernels (load_kernels.cpp) are, like the pass functions, scalar loops of
+# their own, with no packed SIMD instruction, no call and no jump out of themselves.
 # There is a pass function for every operation on every data type, and a dot pass for every
 # type: their numbers are read from the results grid (core/results_grid.h).
 # Usage: check-kernel-code.sh OBJDUMP FILE...  (the engine library, or the kernels' objects)
@@ -222,6 +224,7 @@ function startFunction() {
   member = $1
   sub(/:$/, "", member)
   inKernels = (member ~ /(kernels|chase)\.cpp\.o(bj)?$/)
+  inLoads = (member ~ /load_kernels\.cpp\.o(bj)?$/)
   startFunction()
   fn = ""
   next
@@ -230,6 +233,14 @@ function startFunction() {
 /^[0-9a-f]+ <.*>:$/ {
   startFunction()
   fn = ""
+  if (inLoads) {
+    fn = $0
+    sub(/^[0-9a-f]+ </, "", fn)
+    sub(/>:$/, "", fn)
+    loadFunctions++
+    lastWasJump = 0
+    next
+  }
   if (!inKernels) next
   name = $0
   sub(/^[0-9a-f]+ </, "", name)
@@ -269,7 +280,7 @@ fn == "" { next }
   rest = ""
   for (i = 2; i <= count; i++) rest = rest word[i]
   if (op ~ /^(rep|repz|repe|repnz|repne|lock|cs|ds|es|ss|data16|notrack|bnd)$/) {
-    if (op ~ /^rep/) report("string instruction (an inlined library copy)")
+    if (op ~ /^rep/ && word[2] !~ /^ret/) report("string instruction (an inlined library copy)")
     op = word[2]
     rest = ""
     for (i = 3; i <= count; i++) rest = rest word[i]
@@ -333,10 +344,14 @@ END {
     printf "expected the chase function of chase.cpp, found %d\n", chaseFunctions
     exit 1
   }
+  if (loadFunctions == 0) {
+    printf "expected the functions of load_kernels.cpp, found none\n"
+    exit 1
+  }
   if (faults > 0) {
     printf "%d fault(s) in the kernel pass functions\n", faults
     exit 1
   }
-  printf "kernel pass functions: %d, scalar and call-free; dot sums in one chain: %d; chase: %d load a hop\n", passFunctions, chainsChecked, chaseChecked
+  printf "kernel pass functions: %d, scalar and call-free; dot sums in one chain: %d; chase: %d load a hop; load kernels: %d, scalar and call-free\n", passFunctions, chainsChecked, chaseChecked, loadFunctions
 }
 '
