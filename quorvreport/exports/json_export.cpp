@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "quorvreport/exports/compare_fields.h"
 #include "quorvreport/exports/outputs.h"
 #include "quorvreport/text/kernel_bytes.h"
 #include "quorvreport/text/machine_fields.h"
@@ -460,6 +461,11 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     if (const MachineLine *machine = MachineLineOf(run)) {
         Key(item, d, "machineLine", false);
         ValueText(item, MachineJson(*machine), d);
+    }
+    // Only with --compare, so that other outputs read as before.
+    if (comparison.on) {
+        Key(item, d, "comparison", false);
+        ValueText(item, ComparisonJson(run), d);
     }
     // Only runs with thread sections have the key (written by WriteJsonThread), so that
     // other files read as before.
