@@ -148,6 +148,9 @@ for chain in random page; do
   row="<tr class=\"latency\"><td class=\"text\">latency, $chain chain (ns per load)</td>$(cell 4 1.00)$(cell 4 1.00)$(cell 4 1.50)$(cell 2 2.00)</tr>"
   grep -qxF "$row" "$scratch/compare.html" || fail "--compare --html: no row $row"
 done
+expect 0 5 "" --compare "${compared[@]}"
+[ "$(tail -1 "$scratch/out")" = "  ÷ run 1 fixtures/identical-runs.txt #1: Dble copy 2.00 in L1, 1.50 in L2, 1.25 in L3, 0.50 in RAM; random load 1.00 in L1, 1.00 in L2, 1.50 in L3, 2.00 in RAM" ] ||
+  fail "--compare listing: $(tail -1 "$scratch/out")"
 [ "$(grep -c '<svg [^>]*class="chart compare-chart"' "$scratch/compare.html")" -eq 3 ] || fail "--compare --html: not a chart per operation"
 grep -q 'compare-chart\|class="compare"' expected/all.html && fail "a page without --compare compares"
 # The other way round the copy is the base: the inverse factors, over its own levels.
