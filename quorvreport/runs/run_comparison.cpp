@@ -1,8 +1,8 @@
 // The ratios of a run to the base, per size and per cache level of the base.
 #include "quorvreport/runs/run_comparison.h"
 
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "quorvreport/runs/median_groups.h"
