@@ -1,10 +1,9 @@
 // What the exports add with --compare (run_comparison.h): each CSV line of a run's own section
 // and latency rows ends in the base's level of its size, its ratio to the base and the median
-// ratio of that level; a JSON item gets a "comparison" object of the same figures.
+// ratio of that level (a JSON item's "comparison" object has the same figures, json_parts.h).
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "quorvreport/runs/run_comparison.h"
@@ -30,7 +29,3 @@ std::string CompareCsvKernel(const ComparedLines &lines, const ReportRun &run, i
 // The same of latency row `row`, chain `chain`.
 std::string CompareCsvLatency(const ComparedLines &lines, const ReportRun &run, int32_t row,
                               int32_t chain);
-
-// {"base": {file, section}, "levels": [...], "sizes": [...]}: the run's ratios to the base per
-// level of the base and per size both have, the latency chains among the operations.
-nlohmann::ordered_json ComparisonJson(const ReportRun &run);
