@@ -37,3 +37,8 @@ std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
 // times, status, chase and load threads, and per load kernel and delay the aggregate MB/s and
 // the ns per load.
 void LoadedText(std::string &text, int depth, const ResultsSection &section);
+
+// With --compare, the run's ratios to the base (json_compare.cpp): {"base": {file, section},
+// "levels": [...], "sizes": [...]}, per level of the base and per size both have, the
+// latency chains among the operations; the figures of compare_fields.h's CSV columns.
+Json ComparisonJson(const ReportRun &run);
