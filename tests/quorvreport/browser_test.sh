@@ -4,7 +4,7 @@
 # copy of the page with a measuring script added; the page itself has none), nothing may reach
 # past the width of the window or be cut off at the edge of its chart, every chart's text must
 # be 10 CSS pixels or more (at 400 px the narrow drawings, at 1400 the wide ones) and none over
-# another of its legend, axes or strips, every run must have a style of its own (colour and
+# another text or legend entry of its chart, every run must have a style of its own (colour and
 # marker), each chart in both layouts one series per run and data type, and the cache levels
 # must be labelled (shaded, or in a strip per run) with their source said. Screenshots are
 # saved for people to look at.
@@ -57,8 +57,8 @@ window.addEventListener("load", function () {
     }
   }
   // Every text of every chart shown: its size on the screen (its font size times the scale of
-  // its drawing), within its drawing's box, and none over another of its legend, its axes, its
-  // strips or its panel; the entries of the page's legend none over another.
+  // its drawing), within its drawing's box, and none over another text or legend entry of its
+  // chart; the entries of the page's legend none over another.
   var sizes = [], faults = [];
   function meets(a, b) {
     return Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
@@ -84,9 +84,8 @@ window.addEventListener("load", function () {
         faults.push(kind + ": '" + texts[t].textContent.slice(0, 40) + "' runs outside its chart");
     }
     sizes.push({kind: kind, texts: texts.length, least: least, most: most});
-    var groups = svg.querySelectorAll("g.legend, g.axes, g.level-strips, g.scaling-panel");
-    for (var g = 0; g < groups.length; ++g)
-      apart(kind + " " + groups[g].getAttribute("class"), groups[g].querySelectorAll(":scope > text, :scope > g.legend-entry"));
+    apart(kind, texts);
+    apart(kind + " legend", svg.querySelectorAll("g.legend-entry"));
   }
   var legends = doc.querySelectorAll("ul.legend");
   for (var l = 0; l < legends.length; ++l) apart("the page's legend", legends[l].querySelectorAll(":scope > li"));
@@ -122,6 +121,8 @@ render one 1400 1600 fixtures/default-run.txt
 render one 400 1600 fixtures/default-run.txt
 render three 1400 2400 "${three[@]}"
 render three 400 2400 "${three[@]}"
+# The narrowest screens in common use.
+render three 320 2400 "${three[@]}"
 # Named as a user would name it, from the folder it is in.
 (cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
 render latency 1400 2800 fixtures/latency-run-1.txt
@@ -289,13 +290,13 @@ if errors:
 print("1, 3 and 12 runs at 1400 and 400 px: nothing past the edge, a style per run, levels and their source labelled; screenshots in " + screens)
 PY
 
-# The type of every chart as the screen shows it: at 400 px the narrow drawings alone, at
-# 1400 px the wide ones, no text smaller than 10 CSS pixels, none outside its chart, none over
+# The type of every chart as the screen shows it: at 320 and 400 px the narrow drawings alone,
+# at 1400 px the wide ones, no text smaller than 10 CSS pixels, none outside its chart, none over
 # another of its legend, axes, strips or panel, no entry of the page's legend over another.
 python3 - "$out" <<'PY' || fail "type sizes"
 import glob, html, json, os, re, sys
 errors, lines = [], []
-for dom in sorted(glob.glob(os.path.join(sys.argv[1], "*-[14]*00.dom"))):
+for dom in sorted(glob.glob(os.path.join(sys.argv[1], "*-[0-9]*.dom"))):
     name, width = re.match(r"(.*)-(\d+)\.dom$", os.path.basename(dom)).groups()
     body = dict(re.findall(r'(data-[a-z-]+)="([^"]*)"', re.search(r"<body([^>]*)>", open(dom, encoding="utf-8").read()).group(1)))
     sizes = json.loads(html.unescape(body.get("data-text-sizes", "[]")))
@@ -304,11 +305,13 @@ for dom in sorted(glob.glob(os.path.join(sys.argv[1], "*-[14]*00.dom"))):
     where = "%s at %s px" % (name, width)
     if not sizes or len(sizes) != drawn:
         errors.append("%s: %d charts shown, %d drawn in each layout" % (where, len(sizes), drawn))
-    if any(("narrow" in s["kind"].split()) != (width == "400") for s in sizes):
+    if any(("narrow" in s["kind"].split()) != (int(width) <= 600) for s in sizes):
         errors.append("%s: charts of the other layout shown: %r" % (where, [s["kind"] for s in sizes]))
     least = min([s["least"] for s in sizes] or [0])
     if least < 10:
         errors.append("%s: text %.1f px high in %r" % (where, least, [s["kind"] for s in sizes if s["least"] < 10]))
+    if body.get("data-scroll-width") != body.get("data-width") or body.get("data-overflow"):
+        errors.append("%s: page %s px wide; %s" % (where, body.get("data-scroll-width"), html.unescape(body.get("data-overflow", ""))))
     if body.get("data-text-faults"):
         errors.append("%s: %s" % (where, html.unescape(body["data-text-faults"])))
     lines.append("%s: %d texts in %d charts, %.1f to %.1f px" % (
@@ -318,7 +321,7 @@ for e in errors:
 print("\n".join(lines))
 if errors:
     sys.exit(1)
-print("type: every chart's text 10 CSS px or more at 400 and 1400 px, inside its chart, none over another")
+print("type: every chart's text 10 CSS px or more at 320, 400 and 1400 px, inside its chart, none over another")
 PY
 
 # A band from the lowest to the highest repeat lies over shading of the run's own hue: it must
