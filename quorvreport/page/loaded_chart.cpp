@@ -13,8 +13,7 @@
 
 namespace {
 
-const ChartFrame &frame = sizeChartFrame;
-const int legendLine = 20;
+const int legendLine = 20;  // wide; narrow in proportion to its type
 const int32_t kernelRows = loadedRows / 2;
 const char *const kernelNames[2] = {"read", "copy"};
 const char *const kernelDashes[2] = {"", "6 4"};
@@ -41,7 +40,8 @@ double IdleNanoseconds(const ReportRun &run) {
     return 0.0;
 }
 
-std::string Series(const ReportRun &run, size_t index, const LinearAxis &x, const LinearAxis &y) {
+std::string Series(const ChartFrame &frame, const ReportRun &run, size_t index, const LinearAxis &x,
+                   const LinearAxis &y) {
     const LoadedLatency &loaded = run.loaded->loaded;
     std::string svg;
     for (int32_t kernel = 0; kernel < 2; ++kernel) {
@@ -81,21 +81,23 @@ std::string Series(const ReportRun &run, size_t index, const LinearAxis &x, cons
                         Dash(idleDash)) +
             // Above the line for every other run, below it for the rest, so that two
             // runs' near idle figures keep their labels apart.
-            SvgText(frame.right - 4, index % 2 ? py + 13 : py - 4,
-                    " text-anchor=\"end\" font-size=\"11\"", "idle " + Hundredths(idle) + " ns") +
+            SvgText(frame.right - 4, index % 2 ? py + frame.textSize + 1 : py - 4,
+                    " text-anchor=\"end\" font-size=\"" + std::to_string(frame.textSize - 1) + "\"",
+                    "idle " + Hundredths(idle) + " ns") +
             "</g>\n";
     }
     return svg;
 }
 
-std::string LoadedChartSvg(const std::vector<ReportRun> &runs, int top, int *height) {
+// The chart in the layout of `layout`, as an <svg> element placed at `top`; its height in
+// *height.
+std::string LoadedChartSvg(const ChartFrame &layout, const std::vector<ReportRun> &runs, int top,
+                           int *height) {
     double most = 0.0;
     double slowest = 0.0;
-    int shown = 0;
     bool idle = false;
     for (const ReportRun &run : runs) {
         if (!HasLoaded(run)) continue;
-        ++shown;
         const LoadedLatency &loaded = run.loaded->loaded;
         for (int32_t r = 0; r < loaded.rowsFinished; ++r) {
             if (loaded.loadMBs[r] / 1000 > most) most = loaded.loadMBs[r] / 1000;
@@ -108,48 +110,55 @@ std::string LoadedChartSvg(const std::vector<ReportRun> &runs, int top, int *hei
     }
     const LinearAxis x = LinearAxisTo(most);
     const LinearAxis y = LinearAxisTo(slowest);
-    const double legend = FrameBottom(frame) + 64;
-    *height = static_cast<int>(legend) + (shown + 2 + (idle ? 1 : 0)) * legendLine;
-    std::string svg =
-        ChartOpen("chart loaded-chart", " y=\"" + std::to_string(top) + "\"", *height) +
-        ChartTitle(frame, "Loaded latency: one dependent load while the other CPUs load memory");
-    svg += LinearAxes(frame, LinearGrid(frame, y), x,
-                      "aggregate bandwidth of the load threads (GB/s of 10^9 bytes moved)",
-                      "ns per load");
+    const char title[] = "Loaded latency: one dependent load while the other CPUs load memory";
+    const char xCaption[] = "aggregate bandwidth of the load threads (GB/s of 10^9 bytes moved)";
+    const ChartFrame frame = Titled(layout, title);
+    const double step = legendLine * frame.textSize / 12.0;
+    const double textX = frame.legendLeft + 36;
+    std::string svg = ChartTitle(frame, title);
+    svg += LinearAxes(frame, LinearGrid(frame, y), x, xCaption, "ns per load");
     std::string entries;
-    double line = legend;
+    double line = CaptionBaseline(frame, xCaption) + 28;
+    double last = line;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!HasLoaded(runs[i])) continue;
-        svg += Series(runs[i], i, x, y);
+        svg += Series(frame, runs[i], i, x, y);
         const ResultsSection &section = *runs[i].loaded;
         const LoadedLatency &loaded = section.loaded;
         entries +=
             "<g class=\"legend-entry\">" +
-            LegendLine(frame.left, line, Stroke(RunColour(i), "3", "")) +
-            SvgText(
-                frame.left + 36, line, "",
+            LegendLine(frame.legendLeft, line, Stroke(RunColour(i), "3", "")) +
+            FlowText(
+                frame, textX, line, "",
                 HtmlEscaped(RunName(runs[i])) + " \u00b7 " +
                     (MachineName(runs[i]).empty() ? ""
                                                   : HtmlText(MachineName(runs[i])) + " \u00b7 ") +
                     HtmlText(section.startText) + " \u00b7 chase on CPU " +
                     std::to_string(loaded.chaseCpu) + ", " + std::to_string(loaded.chaseKB) +
                     " KB in " + (loaded.hugePages ? "2 MB" : "4 KB") +
-                    " pages, load threads: " + std::to_string(loaded.loadThreads)) +
+                    " pages, load threads: " + std::to_string(loaded.loadThreads),
+                frame.textSize, &last) +
             "</g>\n";
-        line += legendLine;
+        line = last + step;
     }
-    svg += "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n" + entries;
+    svg += "<g class=\"legend\" font-size=\"" + std::to_string(frame.textSize) +
+           "\" fill=\"#222\">\n" + entries;
     for (int kernel = 0; kernel < 2; ++kernel) {
-        svg += LegendLine(frame.left, line, Stroke("#444", "2", kernelDashes[kernel])) +
-               SvgText(frame.left + 36, line, "", kernelLabels[kernel]) + "\n";
-        line += legendLine;
+        svg += LegendLine(frame.legendLeft, line, Stroke("#444", "2", kernelDashes[kernel])) +
+               FlowText(frame, textX, line, "", kernelLabels[kernel], frame.textSize, &last) + "\n";
+        line = last + step;
     }
-    if (idle)
-        svg += LegendLine(frame.left, line, Stroke("#444", "1.5", idleDash)) +
-               SvgText(frame.left + 36, line, "",
-                       "idle: the run's latency section at the same size and pages") +
+    if (idle) {
+        svg += LegendLine(frame.legendLeft, line, Stroke("#444", "1.5", idleDash)) +
+               FlowText(frame, textX, line, "",
+                        "idle: the run's latency section at the same size and pages",
+                        frame.textSize, &last) +
                "\n";
-    return svg + "</g>\n</svg>\n";
+        line = last + step;
+    }
+    *height = static_cast<int>(last + step);
+    return ChartOpen(frame, "chart loaded-chart", " y=\"" + std::to_string(top) + "\"", *height) +
+           svg + "</g>\n</svg>\n";
 }
 
 }  // namespace
@@ -158,8 +167,7 @@ std::string LoadedCharts(const std::vector<ReportRun> &runs, ChartColumn *column
     bool any = false;
     for (const ReportRun &run : runs) any = any || HasLoaded(run);
     if (!any) return "";
-    int height = 0;
-    const std::string svg = LoadedChartSvg(runs, column->top, &height);
-    if (column->stacked) column->top += height;
-    return svg;
+    return InColumn(column, sizeChartFrame, [&](const ChartFrame &frame, int *height) {
+        return LoadedChartSvg(frame, runs, column->top, height);
+    });
 }
