@@ -10,7 +10,7 @@
 
 namespace {
 
-const ExtraOptions initialExtraOptions = {0, {}, 0, 1, "", answerNone, ""};
+const ExtraOptions initialExtraOptions = {0, 0, {}, 0, 1, "", answerNone, ""};
 
 // Longest part of a refused word quoted in the refusal, so that the line stays one line.
 const int quotedWordLength = 40;
@@ -50,9 +50,9 @@ struct OptionName {
 
 // Every option; the order is the one a refusal suggests from when two are equally near.
 const OptionName optionNames[] = {
-    {"--latency", flagOption},   {"--threads", valueOption}, {"--repeat", valueOption},
-    {"--results", valueOption},  {"--help", answerOption},   {"-h", answerOption},
-    {"--version", answerOption},
+    {"--latency", flagOption}, {"--vector", flagOption},    {"--threads", valueOption},
+    {"--repeat", valueOption}, {"--results", valueOption},  {"--help", answerOption},
+    {"-h", answerOption},      {"--version", answerOption},
 };
 const int optionCount = static_cast<int>(sizeof optionNames / sizeof optionNames[0]);
 
@@ -304,7 +304,9 @@ char *TakeOption(const Word &word, int32_t usableCpus, int32_t *given) {
                 std::strcmp(option.name, "--version") == 0 ? answerVersion : answerHelp;
     } else {
         if (given[found]) Refuse("", name, " is given twice; give it once");
-        extraOptions.latency = 1;
+        int32_t &flag =
+            std::strcmp(option.name, "--vector") == 0 ? extraOptions.vector : extraOptions.latency;
+        flag = 1;
     }
     given[found] = 1;
     std::memmove(word.start, end, std::strlen(end) + 1);

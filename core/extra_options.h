@@ -1,4 +1,4 @@
-// The options of this program beyond its keywords (--latency, --threads LIST, --repeat N,
+// The options of this program beyond its keywords (--latency, --vector, --threads LIST, --repeat N,
 // --results FILE, --help, --version): they may stand anywhere on the command line and are
 // taken out of it before the keyword rules read it. No keyword begins with `-`, so every word
 // that does (other than a negative number, which the keyword rules read) is one of ours or is
@@ -19,6 +19,7 @@ enum ExtraAnswer : int32_t {
 
 struct ExtraOptions {
     int32_t latency;                        // 1 when --latency was given
+    int32_t vector;                         // 1 when --vector was given
     int32_t threadCounts[maxThreadCounts];  // --threads: each count as given, 1 to usable CPUs
     int32_t threadCountCount;               // entries of threadCounts; 0 without --threads
     int32_t repeatCount;                    // --repeat: whole runs, 1 to maxRepeatCount; else 1
