@@ -50,9 +50,9 @@ struct OptionName {
 
 // Every option; the order is the one a refusal suggests from when two are equally near.
 const OptionName optionNames[] = {
-    {"--latency", flagOption}, {"--vector", flagOption},    {"--threads", valueOption},
-    {"--repeat", valueOption}, {"--results", valueOption},  {"--help", answerOption},
-    {"-h", answerOption},      {"--version", answerOption},
+    {"--latency", flagOption},   {"--threads", valueOption}, {"--repeat", valueOption},
+    {"--results", valueOption},  {"--help", answerOption},   {"-h", answerOption},
+    {"--version", answerOption}, {"--vector", flagOption},
 };
 const int optionCount = static_cast<int>(sizeof optionNames / sizeof optionNames[0]);
 
@@ -87,8 +87,9 @@ size_t EditDistance(const char *a, size_t an, const char *b, size_t bn) {
 }
 
 // The option a mistyped name most likely meant, or nullptr. Dashes aside: a name that begins
-// only one option (-v, --thr), else the one it begins with (--threadsall) or the nearest
-// within two edits, fewer for a short name (--thread, --latncy, -latency).
+// only one option (--thr), a letter that begins several the first of them listed (-v), else
+// the one it begins with (--threadsall) or the nearest within two edits, fewer for a short
+// name (--thread, --latncy, -latency).
 const char *NearestOption(const Word &name) {
     size_t skip = 0;
     while (skip < name.length && name.start[skip] == '-') ++skip;
@@ -105,7 +106,7 @@ const char *NearestOption(const Word &name) {
         bool begins = typedLength <= bareLength;
         for (size_t i = 0; begins && i < typedLength; ++i) begins = Lower(typed[i]) == bare[i];
         if (begins) {
-            begun = option.name;
+            if (!begun || typedLength > 1) begun = option.name;
             ++begunCount;
         }
         bool extends = typedLength > bareLength;
@@ -116,7 +117,7 @@ const char *NearestOption(const Word &name) {
             nearestDistance = distance;
         }
     }
-    return begunCount == 1 ? begun : nearest;
+    return begunCount == 1 || (begun && typedLength == 1) ? begun : nearest;
 }
 
 void RefuseUnknown(const Word &word, const Word &name) {
