@@ -1,5 +1,6 @@
 // The bandwidth charts: MB/s against size, one line per run and data type, the cache levels
 // shaded behind, a legend below; one chart per operation.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,7 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
                SvgText(x + 34, y, "", typeFacts[type].label) + "\n";
         x += 90;
     }
+    svg += VectorLegendSvg(runs, x + 20, y);
     // The source of the levels, a sentence to a line.
     const std::string source = LevelSourceText(shared);
     std::vector<std::string> sentences;
@@ -163,7 +165,7 @@ std::string LegendHtml(const std::vector<ReportRun> &runs) {
             "<li><svg width=\"30\" height=\"12\" viewBox=\"0 0 30 12\"><line x1=\"1\" "
             "y1=\"6\" x2=\"29\" y2=\"6\" stroke=\"#444\" stroke-width=\"2\"" +
             Dash(typeDashes[type]) + "/></svg> " + typeFacts[type].label + "</li>\n";
-    return html + "</ul>\n";
+    return html + VectorLegendHtml(runs) + "</ul>\n";
 }
 
 }  // namespace
@@ -177,7 +179,7 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
                 const double speed = run.section.table.speeds[r][ColumnOf(operation, type)];
                 if (Plotted(speed) && speed > highest) highest = speed;
             }
-    const LinearAxis axis = LinearAxisTo(highest);
+    const LinearAxis axis = LinearAxisTo(std::max(highest, VectorHighest(runs, operation)));
 
     const SharedLevels shared = FindSharedLevels(runs);
     const double plotBottom = FrameBottom(frame);
@@ -195,7 +197,9 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
     if (shared.agree) svg += LevelShading(frame, shared.levels);
     svg += Axes(frame, LinearGrid(frame, axis),
                 "size of x and y together (KB of 1000 bytes), log 2 scale", "MB/s");
-    for (size_t i = 0; i < runs.size(); ++i) svg += Series(runs[i], i, operation, axis.top);
+    for (size_t i = 0; i < runs.size(); ++i)
+        svg +=
+            VectorSeries(runs[i], i, operation, axis.top) + Series(runs[i], i, operation, axis.top);
     if (operation == dotOperation)
         svg += TextLines("class=\"chart-note\" font-size=\"12\" fill=\"#444\"",
                          {dotChartNote[0], dotChartNote[1]}, plotBottom + 56, 15);
