@@ -97,7 +97,8 @@ std::string VectorRatioText(const ReportRun &run, int32_t sharedLastRow) {
     const VectorSection &vector = run.section.vector.table;
     const int32_t rows = std::min(vector.rowsMeasured, run.section.table.rowsMeasured);
     if (rows <= 0) return "";
-    std::string text = "vector \u00f7 scalar (" + std::string(vector.instructionSet) + ", " +
+    // In Latin-1, as the file's own texts in a summary are: the page makes them UTF-8.
+    std::string text = "vector \xf7 scalar (" + std::string(vector.instructionSet) + ", " +
                        typeFacts[doubleType].label + "): " + RatiosAt(run, 0);
     const int32_t last = sharedLastRow > 0 && sharedLastRow < rows ? sharedLastRow : rows - 1;
     if (last > 0) text += "; " + RatiosAt(run, last);
