@@ -5,8 +5,8 @@
 #include "resources/program_text.h"
 
 const char usageCommandLineText[] =
-    "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--vector] [--threads LIST]\n"
-    "                [--repeat N] [--results FILE]\n"
+    "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--threads LIST] [--repeat N]\n"
+    "                [--results FILE] [--vector]\n"
     "       QuorvRun -h | --help | --version\n"
     "\n"
     "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
