@@ -26,7 +26,8 @@ run() {
 # one with all three kinds of section (all-kinds), runs of both builds whose sections name
 # their machine (machines), and today's latency sections with the Huge column, with figures
 # and without huge pages, beside one of an earlier version (huge), and the best of repeats
-# that disagree (best, its option among the inputs). The sets without latency
+# that disagree (best, its option among the inputs), and a run with every kind of section,
+# its vector section and vector thread sections among them (vector). The sets without latency
 # or thread sections keep their own files, so that their outputs stay as they were.
 inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
@@ -38,6 +39,7 @@ cases=(
   "machines|listing csv json html|-|fixtures/named-machines.txt"
   "huge|listing csv json html svg|-|fixtures/latency-huge-run.txt fixtures/latency-no-huge-run.txt fixtures/latency-run-1.txt"
   "best|listing csv json html|-|--best fixtures/disturbed-repeats.txt"
+  "vector|listing csv json html svg|-|fixtures/vector-run.txt"
 )
 for entry in "${cases[@]}"; do
 IFS='|' read -r set formats outputs files <<<"$entry"
