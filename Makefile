@@ -52,11 +52,13 @@ test: deps
 	@scripts/run-tests.sh $(JOBS)
 
 # Kernel speeds through the program's buffers beside independently placed ones, and their
-# ratios; then reading a 100 MB results file, each QuorvReport output of one beside a Python
-# line split, and the peak memory of each output on a file of a million sections.
+# ratios; the vector kernels beside the scalar ones, the compiler's loops and likwid-bench;
+# then reading a 100 MB results file, each QuorvReport output of one beside a Python line
+# split, and the peak memory of each output on a file of a million sections.
 # Measurements, not tests.
 bench: deps-bench native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CPU) ./build/native/vector_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
 	CPU=$(BENCH_CPU) bash bench/report_outputs.sh tests/quorvreport/fixtures/default-run.txt \
