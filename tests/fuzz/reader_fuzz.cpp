@@ -68,8 +68,7 @@ void CheckPrintedRows(Reading *reading, const ResultsSection &section, int32_t r
                       RowWriter write) {
     char text[1024];
     for (int32_t row = 0; row < rows; ++row) {
-        const size_t length =
-            PrintedRow([&](FILE *file) { write(file, row); }, text, sizeof text);
+        const size_t length = PrintedRow([&](FILE *file) { write(file, row); }, text, sizeof text);
         size_t at = reading->next;
         while (true) {
             const void *found = at + length <= reading->size
