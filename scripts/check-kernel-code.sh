@@ -6,6 +6,8 @@
 # The latency kernel (ChaseHops, chase.cpp) must touch memory only by loads of a pointer into
 # the register that addressed it, one dependent load a hop and eight (or a multiple, when the
 # compiler unrolls further) a step of its main loop, with no prefetch.
+# There is a pass function for every operation on every data type, and a dot pass for every
+# type: their numbers are read from the results grid (core/results_grid.h).
 # The vector kernels (vector_sse2, vector_avx2, vector_avx512) must each be 15 pass functions
 # whose widest loop (four vectors of x and y a step) reaches the arrays only through registers
 # of its set's width (xmm by SSE2 encodings, ymm, zmm), with no call, no jump out and no
@@ -23,7 +25,16 @@ fi
 objdump=$1
 shift
 
-"$objdump" -d -r --no-show-raw-insn "$@" | awk '
+grid=$(dirname "$0")/../core/results_grid.h
+operations=$(sed -n 's/^const int32_t resultOperations = \([0-9][0-9]*\);$/\1/p' "$grid")
+types=$(sed -n 's/^const int32_t resultTypes = \([0-9][0-9]*\);$/\1/p' "$grid")
+if [ -z "$operations" ] || [ -z "$types" ]; then
+  echo "$grid: no resultOperations or resultTypes line to read the kernels' count from" >&2
+  exit 2
+fi
+
+"$objdump" -d -r --no-show-raw-insn "$@" | awk -v passesWanted=$((operations * types)) \
+  -v dotsWanted="$types" '
 function report(why) {
   printf "%s: %s\n    %s\n", fn, why, line
   faults++
@@ -438,12 +449,12 @@ fn == "" { next }
 
 END {
   startFunction()
-  if (passFunctions != 9) {
-    printf "expected the 9 pass functions of kernels.cpp, found %d\n", passFunctions
+  if (passFunctions != passesWanted) {
+    printf "expected the %d pass functions of kernels.cpp, found %d\n", passesWanted, passFunctions
     exit 1
   }
-  if (dotFunctions != 3) {
-    printf "expected the 3 dot pass functions of kernels.cpp, found %d\n", dotFunctions
+  if (dotFunctions != dotsWanted) {
+    printf "expected the %d dot pass functions of kernels.cpp, found %d\n", dotsWanted, dotFunctions
     exit 1
   }
   if (chaseFunctions != 1) {

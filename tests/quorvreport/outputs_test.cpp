@@ -130,7 +130,9 @@ TEST(QuorvReportOutputs, JsonIsTheLibrarysDumpOfWhatItHolds) {
     ReportRun run = CompletedRun("q\"\\ \xc3\xa9.txt", 5, " CPU \"x\" \\ y \xc3\xa9");
     const double figures[] = {0.5, -0.0,     1e-7,      1e17,   9007199254740993.0,
                               NAN, INFINITY, -INFINITY, 61650.5};
-    for (int c = 0; c < resultColumns; ++c) run.section.table.speeds[1][c] = figures[c];
+    const int figureCount = static_cast<int>(sizeof figures / sizeof figures[0]);
+    for (int c = 0; c < resultColumns; ++c)
+        run.section.table.speeds[1][c] = figures[c % figureCount];
     run.section.testSeconds = 0.1;
     run.section.hasLatency = 1;
     LatencyResults &latency = run.section.latency;
