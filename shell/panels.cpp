@@ -181,7 +181,8 @@ int AddThreadBlock(PanelList *list, const ThreadSection &section, PendingCells p
 
 // A vector section's block: its heading with the set (and thread count), the rows of nine
 // figures, then the streaming figures of the rows that have them. Returns the lines of the
-// list that are finished, as AddThreadBlock does.
+// list that are finished, as AddThreadBlock does; the selection stays on the nine figures'
+// rows, so that it only ever moves down during a run.
 int AddVectorBlock(PanelList *list, const VectorSection &section, PendingCells pending) {
     AddLine(list, " ");
     if (section.threadCount > 0)
@@ -214,7 +215,6 @@ int AddVectorBlock(PanelList *list, const VectorSection &section, PendingCells p
         AddLine(list, "%6d %c%c%7.0f %c%7.0f %c%7.0f %c%c%7.0f %c%7.0f %c%7.0f",
                 section.usedBytes[r] / 1000, tab, tab, s[0], tab, s[1], tab, s[2], tab, tab, s[3],
                 tab, s[4], tab, s[5]);
-        list->selected = list->count - 1;
     }
     return section.rowsFinished == rows ? list->count : finished;
 }
