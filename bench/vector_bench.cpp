@@ -32,7 +32,7 @@ struct Band {
 };
 const Band bands[] = {{"16kB", 16000}, {"256kB", 256000}, {"8MB", 8000000}, {"1GB", 1000000000}};
 
-const int rounds = 3;
+const int rounds = 5;
 // likwid-bench runs this long a time, as a timed run lasts about the test time.
 const double likwidSeconds = 0.2;
 
@@ -232,8 +232,11 @@ void PrintTables() {
             std::printf("  %-28s %10.0f\n", cell.sides[k].label.c_str(), cell.medians[k]);
         }
     }
-    std::printf("\nratios: ours / theirs (medians)\n%-18s %-8s %10s %10s %10s %10s %10s\n",
-                "kernel", "band", "vec/comp", "NT/comp", "sc/lw-sc", "vec/lw-vec", "NT/lw-NT");
+    std::printf(
+        "\nratios of medians, ours / theirs: best vector set and best streaming set to the "
+        "compiler's loop; scalar, best vector set and best streaming set to likwid-bench's "
+        "scalar, vector and non-temporal kernels\n%-18s %-8s %10s %10s %10s %10s %10s\n",
+        "kernel", "band", "vec/comp", "NT/comp", "sc/lw-sc", "vec/lw-vec", "NT/lw-NT");
     for (const Cell &cell : cells) {
         if (cell.medians.empty()) continue;
         // The best of each role: of our sets, the widest is not always the fastest.
@@ -242,14 +245,19 @@ void PrintTables() {
             Role role = cell.sides[k].role;
             best[role] = std::max(best[role], cell.medians[k]);
         }
-        auto ratio = [](double ours, double theirs) { return theirs > 0 ? ours / theirs : 0.0; };
-        std::printf("%-18s %-8s %10.2f %10.2f %10.2f %10.2f %10.2f\n",
+        // A ratio, or "-" where a side is not in the cell.
+        auto ratio = [](double ours, double theirs) {
+            char text[16] = "-";
+            if (ours > 0 && theirs > 0) std::snprintf(text, sizeof text, "%.2f", ours / theirs);
+            return std::string(text);
+        };
+        std::printf("%-18s %-8s %10s %10s %10s %10s %10s\n",
                     cell.name.substr(0, cell.name.find('/')).c_str(), cell.band->name,
-                    ratio(best[ourVector], best[compilerLoop]),
-                    ratio(best[ourStreaming], best[compilerLoop]),
-                    ratio(best[ourScalar], best[likwidScalar]),
-                    ratio(best[ourVector], best[likwidVector]),
-                    ratio(best[ourStreaming], best[likwidStreaming]));
+                    ratio(best[ourVector], best[compilerLoop]).c_str(),
+                    ratio(best[ourStreaming], best[compilerLoop]).c_str(),
+                    ratio(best[ourScalar], best[likwidScalar]).c_str(),
+                    ratio(best[ourVector], best[likwidVector]).c_str(),
+                    ratio(best[ourStreaming], best[likwidStreaming]).c_str());
     }
 }
 

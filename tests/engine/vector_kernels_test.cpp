@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace {
 
 TEST(VectorDispatch, TakesTheWidestSetTheFeaturesAllow) {
@@ -35,6 +37,77 @@ TEST(VectorDispatch, TakesTheWidestSetTheFeaturesAllow) {
         ASSERT_NE(set, nullptr);
         EXPECT_STREQ(set->instructionSet, c.instructionSet) << "features " << c.features;
     }
+}
+
+// A CPU as cpuid and XCR0 describe it.
+struct FakeCpu {
+    uint32_t maxLeaf;   // leaf 0 EAX
+    uint32_t leaf1Ecx;  // OSXSAVE (27), AVX (28)
+    uint32_t leaf1Edx;  // SSE2 (26)
+    uint32_t leaf7Ebx;  // AVX2 (5), AVX-512F (16)
+    uint64_t xcr0;      // the register state the OS saves
+};
+FakeCpu fakeCpu;
+
+void FakeCpuid(uint32_t leaf, uint32_t regs[4]) {
+    regs[0] = leaf == 0 ? fakeCpu.maxLeaf : 0;
+    regs[1] = 0;
+    regs[2] = leaf == 1 ? fakeCpu.leaf1Ecx : 0;
+    regs[3] = leaf == 1 ? fakeCpu.leaf1Edx : 0;
+}
+
+// Answers leaf 7 even above the highest leaf, as some CPUs answer with another leaf's bits:
+// only the highest leaf tells whether it means anything.
+void FakeCpuidSub(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]) {
+    regs[0] = regs[2] = regs[3] = 0;
+    regs[1] = leaf == 7 && subleaf == 0 ? fakeCpu.leaf7Ebx : 0;
+}
+
+uint64_t FakeRegisterState() {
+    return fakeCpu.xcr0;
+}
+
+class FakeCpuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform.cpuid = FakeCpuid;
+        platform.cpuidSub = FakeCpuidSub;
+        platform.readEnabledRegisterState = FakeRegisterState;
+    }
+    void TearDown() override { platform = realPlatform; }
+};
+
+TEST_F(FakeCpuTest, AWiderSetNeedsItsBitsAndTheOsSavingItsRegisters) {
+    const uint32_t sse2 = 1u << 26, osxsave = 1u << 27, avx = 1u << 28;
+    const uint32_t avx2 = 1u << 5, avx512 = 1u << 16;
+    struct Case {
+        const char *what;
+        FakeCpu cpu;
+        uint32_t features;
+    };
+    const Case cases[] = {
+        {"SSE2 alone", {1, 0, sse2, 0, 0}, vectorSse2},
+        {"AVX2, YMM saved", {7, osxsave | avx, sse2, avx2, 0x7}, vectorSse2 | vectorAvx2},
+        {"AVX2, YMM not saved", {7, osxsave | avx, sse2, avx2, 0x3}, vectorSse2},
+        {"AVX2 without AVX", {7, osxsave, sse2, avx2, 0x7}, vectorSse2},
+        {"leaf 7 above the highest", {6, osxsave | avx, sse2, avx2 | avx512, 0xE7}, vectorSse2},
+        {"AVX-512, ZMM saved",
+         {7, osxsave | avx, sse2, avx2 | avx512, 0xE7},
+         vectorSse2 | vectorAvx2 | vectorAvx512},
+        {"AVX-512, ZMM not saved",
+         {7, osxsave | avx, sse2, avx2 | avx512, 0x7},
+         vectorSse2 | vectorAvx2},
+        {"AVX-512, upper ZMM registers not saved",
+         {7, osxsave | avx, sse2, avx2 | avx512, 0x67},
+         vectorSse2 | vectorAvx2},
+        {"nothing", {7, 0, 0, 0, 0}, 0u},
+    };
+    for (const Case &c : cases) {
+        fakeCpu = c.cpu;
+        EXPECT_EQ(CpuVectorFeatures(), c.features) << c.what;
+    }
+    EXPECT_STREQ(ChooseVectorKernels(CpuVectorFeatures())->instructionSet, "SSE2")
+        << "the floor on a CPU that says nothing";
 }
 
 // gcc's own cpuid reading (libgcc, which also asks the OS about the wider registers) as a
