@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvreport/exports/compare_fields.h"
 #include "quorvreport/exports/outputs.h"
 #include "quorvreport/text/kernel_bytes.h"
 #include "quorvreport/text/machine_fields.h"
@@ -43,6 +44,7 @@ struct CsvState {
     int32_t vector;          // 1 when a run has vector figures: a kernel_set column
     int32_t headingWritten;  // 1 once the heading line is out
     std::string end;         // what ends each line of the run: latency and machine columns
+    ComparedLines compared;  // with --compare, the run's ratios to the base
 };
 
 CsvState csv;
@@ -98,11 +100,19 @@ const char *StatisticField(const ReportRun &run) {
     return run.spread && run.spread->best ? "best," : "";
 }
 
+// The --compare columns of a line: of row `row` of the run's own section (`threads` 0), its
+// ratio to the base; of a thread section's, none; nothing without --compare.
+std::string CompareFields(const ReportRun &run, int32_t row, int32_t column, bool threads) {
+    if (!comparison.on) return "";
+    return threads ? compareCsvBlank : CompareCsvKernel(csv.compared, run, row, column);
+}
+
 // A row's nine lines, one per kernel, each starting with `front`: the figure (with its
-// spread when `median`, a group's), the rate of bytes moved, then `spread` and `end`.
+// spread when `median`, a group's), the rate of bytes moved, then `spread` and `end` (and the
+// --compare columns, none of a thread section's line when `threads`).
 void AppendKernelLines(const std::string &front, const double (&speeds)[resultColumns],
                        const CellSpread *spread, const ReportRun &run, int32_t row,
-                       const std::string &tail, const char *end) {
+                       const std::string &tail, const char *end, bool threads) {
     const bool median = run.spread != nullptr;
     const char *const statistic = StatisticField(run);
     for (int32_t op = 0; op < resultOperations; ++op) {
@@ -114,7 +124,8 @@ void AppendKernelLines(const std::string &front, const double (&speeds)[resultCo
             csvLines.push_back(',');
             if (median) AppendSpreadFields(csvLines, spread, row, column, figure, statistic);
             AppendDerivedNumber(csvLines, MovedRate(figure, op));
-            csvLines.append(tail).append(end);
+            csvLines.append(tail).append(end).append(CompareFields(run, row, column, threads));
+            csvLines.push_back('\n');
         }
     }
 }
@@ -136,7 +147,8 @@ void AppendStreamingLines(const std::string &front, const VectorSection &vector,
         if (run.spread) AppendSpreadFields(csvLines, nullptr, row, 0, figure, StatisticField(run));
         AppendDerivedNumber(csvLines,
                             MovedRate(figure, c < resultTypes ? addOperation : copyOperation));
-        csvLines.append(tail).append(end);
+        csvLines.append(tail).append(end).append(CompareFields(run, row, 0, true));
+        csvLines.push_back('\n');
     }
 }
 
@@ -150,7 +162,7 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
         const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
-        AppendKernelLines(rowFront, threads.speeds[r], spread, run, r, rowSpread, end);
+        AppendKernelLines(rowFront, threads.speeds[r], spread, run, r, rowSpread, end, true);
         if (section.hasVector)
             AppendStreamingLines(rowFront, section.vector.table, r, run, rowSpread, end);
     }
@@ -170,7 +182,7 @@ void WriteVectorRows(FILE *out, const ReportRun &run, bool threads, const char *
     for (int32_t r = 0; r < vector.table.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(vector.table.usedBytes[r] / 1000) +
                                      "," + LevelOfRow(run.levels, r) + ",";
-        AppendKernelLines(rowFront, vector.table.speeds[r], nullptr, run, r, tail, end);
+        AppendKernelLines(rowFront, vector.table.speeds[r], nullptr, run, r, tail, end, true);
         AppendStreamingLines(rowFront, vector.table, r, run, tail, end);
     }
     WriteLines(out);
@@ -203,6 +215,7 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
                 .append(Hundredths(latency.table.nanoseconds[r][chain]))
                 .append(MachineColumns(run))
                 .append(csv.vector ? "," : "")
+                .append(comparison.on ? CompareCsvLatency(csv.compared, run, r, chain) : "")
                 .append("\n");
         }
     WriteLines(out);
@@ -249,10 +262,13 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
         std::fputs(threads ? ",spread" : "", out);
         std::fputs(latency ? ",ns_per_load" : "", out);
         std::fputs(csv.machine ? ",cpu_name,host,os" : "", out);
-        std::fputs(csv.vector ? ",kernel_set\n" : "\n", out);
+        std::fputs(csv.vector ? ",kernel_set" : "", out);
+        std::fputs(comparison.on ? compareCsvColumns : "", out);
+        std::fputs("\n", out);
         csv.headingWritten = 1;
     }
-    csv.end = (latency ? "," : "") + MachineColumns(run) + KernelSetColumn("scalar") + "\n";
+    csv.end = (latency ? "," : "") + MachineColumns(run) + KernelSetColumn("scalar");
+    if (comparison.on) csv.compared = CompareLines(run);
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section, static_cast<int32_t>(run.members.size()));
@@ -260,13 +276,12 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
         const std::string rowFront = front + std::to_string(table.usedBytes[r] / 1000) + "," +
                                      LevelOfRow(run.levels, r) + ",";
         AppendKernelLines(rowFront, table.speeds[r], run.spread.get(), run, r, threads ? "," : "",
-                          end);
+                          end, false);
     }
     WriteLines(out);
     if (run.section.hasVector) {
         const std::string vectorEnd = (latency ? "," : "") + MachineColumns(run) +
-                                      KernelSetColumn(run.section.vector.table.instructionSet) +
-                                      "\n";
+                                      KernelSetColumn(run.section.vector.table.instructionSet);
         WriteVectorRows(out, run, threads, vectorEnd.c_str());
     }
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
@@ -276,6 +291,6 @@ void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &secti
                     const CellSpread *spread) {
     if (!section.hasVector) return WriteThreadRows(out, run, section, spread, csv.end.c_str());
     const std::string end = (csv.latency && !run.spread ? "," : "") + MachineColumns(run) +
-                            KernelSetColumn(section.vector.table.instructionSet) + "\n";
+                            KernelSetColumn(section.vector.table.instructionSet);
     WriteThreadRows(out, run, section, spread, end.c_str());
 }

@@ -76,6 +76,11 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
         Key(item, d, "machineLine", false);
         ValueText(item, MachineLineJson(*machine), d);
     }
+    // Only with --compare, so that other outputs read as before.
+    if (comparison.on) {
+        Key(item, d, "comparison", false);
+        ValueText(item, ComparisonJson(run), d);
+    }
     // Only runs with thread sections have the key (written by WriteJsonThread), so that
     // other files read as before.
     NewLine(item, itemDepth);

@@ -38,3 +38,8 @@ void StreamingRowsText(std::string &text, int depth, const VectorSection &vector
 // alone).
 std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
                        const CellSpread *spread, int depth);
+
+// With --compare, the run's ratios to the base (json_compare.cpp): {"base": {file, section},
+// "levels": [...], "sizes": [...]}, per level of the base and per size both have, the
+// latency chains among the operations; the figures of compare_fields.h's CSV columns.
+Json ComparisonJson(const ReportRun &run);

@@ -182,6 +182,17 @@ TEST(QuorvReportOutputs, JsonIsTheLibrarysDumpOfWhatItHolds) {
         EXPECT_TRUE(section["latency"]["rows"][0]["page"].is_null());
         EXPECT_EQ(section["threadSections"][0]["rows"][1]["spread"], 2.25);
     }
+    // With --compare each item holds its comparison with the first, before its thread sections.
+    StartComparison(1);
+    const std::string json = Output(WriteJson, {run, median});
+    StartComparison(0);
+    const nlohmann::ordered_json read = nlohmann::ordered_json::parse(json);
+    EXPECT_EQ(read.dump(2) + "\n", json);
+    const nlohmann::ordered_json &compared = read["sections"][1]["comparison"];
+    EXPECT_EQ(compared["base"]["section"], run.section.index);
+    EXPECT_EQ(compared["sizes"][1]["ratioToBase"]["dot"]["double"], 1);
+    EXPECT_EQ(compared["sizes"][1]["ratioToBase"]["latency"]["random"], 1);
+    EXPECT_EQ(read["sections"][1]["threadSections"].size(), 1u);
 }
 
 // A text field that a spreadsheet would take for a formula begins with an apostrophe inside
