@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-// The operations and data types of the kernels, in the order every report prints them.
+// The operations and data types of the kernels, in the order every report prints them. A new
+// one goes after the last: the memory ratio rates the first three of each.
+// scripts/check-kernel-code.sh reads the two counts below as they are written.
 enum ResultOperation : int32_t { dotOperation, addOperation, copyOperation };
 enum ResultType : int32_t { doubleType, singleType, integerType };
 const int32_t resultOperations = 3;

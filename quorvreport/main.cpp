@@ -13,6 +13,7 @@
 #include "quorvreport/binary_output.h"
 #include "quorvreport/exports/output_file.h"
 #include "quorvreport/exports/outputs.h"
+#include "quorvreport/runs/run_comparison.h"
 #include "quorvreport/runs/run_selection.h"
 #include "resources/program_text.h"
 
@@ -26,7 +27,8 @@ std::string UsageLine() {
     for (int i = 0; i < outputFormatCount; ++i)
         line += std::string(i > 0 ? " | " : "") + outputFormats[i].flag;
     return line +
-           "] [-o FILE | --output FILE] [--last] [--section N]... [--median | --best] FILE...";
+           "] [-o FILE | --output FILE] [--last] [--section N]... [--median | --best] [--compare] "
+           "FILE...";
 }
 
 // CLI11's help with our usage line in place of its own.
@@ -43,6 +45,7 @@ struct Options {
     bool last = false;
     bool median = false;
     bool best = false;
+    bool compare = false;
     std::string output;
     std::vector<int32_t> sections;
     std::vector<std::string> files;
@@ -76,6 +79,10 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
                  "the same repeats as one, their best figures: each cell the highest speed (the "
                  "lowest time per load), with the lowest and highest")
         ->excludes("--median");
+    app.add_flag("--compare", options->compare,
+                 "every run beside the first selected (the base): its figures divided by the "
+                 "base's at each size both have, and per cache level of the base; with --median "
+                 "or --best, each group is a run");
     app.add_option("FILE", options->files, "results files")->required()->type_name("FILE");
     app.footer(
         "Sections are numbered within each file, 1 for the first. Exit status: 0 when there was "
@@ -103,8 +110,9 @@ int ParseCommandLine(int argc, char **argv, Options *options) {
 struct Streaming {
     const OutputFormat *format;
     FILE *out;
-    int32_t surveying;            // 1 while the runs only go to the format's survey
-    int32_t holding;              // 1 when the runs are held for a survey that cannot reread
+    int32_t
+        surveying;    // 1 while the runs only go to the format's survey and the comparison's count
+    int32_t holding;  // 1 when the runs are held for a survey that cannot reread
     std::vector<ReportRun> held;  // those runs
     int64_t runs;                 // runs given to the output so far
     int32_t writeError;  // the errno of the first write that failed; then nothing more is written
@@ -156,7 +164,8 @@ void TakeThread(const ReportRun &run, const ResultsSection &section, const CellS
 
 void TakeRunEnd(const ReportRun &run, void *) {
     if (streaming.surveying) {
-        streaming.format->survey(run);
+        if (streaming.format->survey) streaming.format->survey(run);
+        if (comparison.on) CountComparedRun(run);
         return;
     }
     WriteStep([&] { streaming.format->runEnd(streaming.out, run); });
@@ -206,17 +215,32 @@ bool AllRereadable(const Options &options) {
     return true;
 }
 
-// The runs into the output: a survey first when the format has one, then every run.
-void StreamRuns(const Options &options) {
+// Why --compare cannot go on with the runs the survey counted, "" when it can.
+std::string CompareRefusal(const Options &options) {
+    if (!comparison.on || comparison.runs >= 2) return "";
+    const char *grouped = options.median ? " (--median takes the repeats of a run as one)"
+                          : options.best ? " (--best takes the repeats of a run as one)"
+                                         : "";
+    return std::string(programName) +
+           ": --compare needs two runs or more, the first as the base; the files give " +
+           std::to_string(comparison.runs) + grouped + "; nothing written\n";
+}
+
+// The runs into the output: a survey first when the format has one or the runs are compared,
+// then every run. Returns CompareRefusal: then nothing is written.
+std::string StreamRuns(const Options &options) {
     const OutputFormat &format = *streaming.format;
-    if (!format.survey) {
+    StartComparison(options.compare ? 1 : 0);
+    if (!format.survey && !comparison.on) {
         ReadFiles(options, 1);
     } else {
-        format.startSurvey();
+        if (format.survey) format.startSurvey();
         streaming.surveying = 1;
         streaming.holding = AllRereadable(options) ? 0 : 1;
         ReadFiles(options, 1);
         streaming.surveying = 0;
+        const std::string refusal = CompareRefusal(options);
+        if (!refusal.empty()) return refusal;
         if (streaming.holding) {
             for (const ReportRun &run : streaming.held) {
                 WriteRun(run);
@@ -234,6 +258,7 @@ void StreamRuns(const Options &options) {
         format.end(streaming.out);
         if (std::ferror(streaming.out)) streaming.writeError = errno ? errno : EIO;
     }
+    return "";
 }
 
 // Names the first input that the output (the -o file, or standard output) is; a report
@@ -277,13 +302,19 @@ int Report(const Options &options) {
     }
     streaming.format = &ChosenFormat(options);
     streaming.out = file.stream;
+    std::string refusal;
     try {
-        StreamRuns(options);
+        refusal = StreamRuns(options);
     } catch (const std::bad_alloc &) {
         if (toFile) DiscardOutputFile(&file);
         std::fprintf(stderr, "%s: out of memory after %lld runs; nothing more written\n",
                      programName, static_cast<long long>(streaming.runs));
         return 1;
+    }
+    if (!refusal.empty()) {
+        if (toFile) DiscardOutputFile(&file);
+        std::fputs(refusal.c_str(), stderr);
+        return comparison.runs == 0 ? 1 : 2;
     }
     int32_t error = streaming.writeError;
     if (toFile) {

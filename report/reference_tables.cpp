@@ -1,8 +1,8 @@
 // The built-in reference speeds and integer MIPS that the summaries compare a run with.
 #include "report/reference_tables.h"
 
-// Columns in storage order: double dot, add, copy; single dot, add, copy; integer likewise.
-const double MemoryRatioReference[referenceRows][resultColumns] = {
+// Rated columns: double dot, add, copy; single dot, add, copy; integer likewise.
+const double MemoryRatioReference[referenceRows][ratedColumns] = {
     {198, 269, 103, 102, 145, 51, 119, 143, 52},  //     4 KB
     {220, 296, 113, 122, 149, 53, 145, 156, 52},  //     8 KB
     {105, 111, 94, 76, 85, 46, 87, 84, 46},       //    16 KB

@@ -13,8 +13,8 @@ namespace {
 // Rows 0 to 9 reach 2048 KB, the "to 2MB" line.
 const int rowsTo2MB = 10;
 // The floating-point columns come before the integer ones.
-const int firstFloatColumn = ColumnOf(dotOperation, doubleType);
-const int firstIntegerColumn = ColumnOf(dotOperation, integerType);
+const int firstFloatColumn = RatedColumn(dotOperation, doubleType);
+const int firstIntegerColumn = RatedColumn(dotOperation, integerType);
 
 struct GroupSums {
     double squares;      // Q
@@ -22,7 +22,7 @@ struct GroupSums {
     double plain;        // S
 };
 
-GroupSums SumGroup(const double (*cells)[resultColumns], int rows, int firstColumn, int endColumn) {
+GroupSums SumGroup(const double (*cells)[ratedColumns], int rows, int firstColumn, int endColumn) {
     GroupSums sums = {0.0, 0.0, 0.0};
     for (int r = 0; r < rows; ++r) {
         for (int c = firstColumn; c < endColumn; ++c) {
@@ -47,13 +47,13 @@ void StoreFigures(int index, double n, const GroupSums &sums, double variance) {
 }
 
 // The 2 MB figures: N and 1 / (N (N - 1)) are the constants of ten rows.
-void Figures2MB(const double (*cells)[resultColumns], int index, int firstColumn, int endColumn,
+void Figures2MB(const double (*cells)[ratedColumns], int index, int firstColumn, int endColumn,
                 double n, double k) {
     const GroupSums sums = SumGroup(cells, rowsTo2MB, firstColumn, endColumn);
     StoreFigures(index, n, sums, (n * sums.squares - std::pow(sums.plain, 2.0)) * k);
 }
 
-void Figures16MB(const double (*cells)[resultColumns], int index, int firstColumn, int endColumn) {
+void Figures16MB(const double (*cells)[ratedColumns], int index, int firstColumn, int endColumn) {
     const int32_t rows = resultsTable.summaryRows;
     const double n = static_cast<double>((endColumn - firstColumn) * rows);
     const GroupSums sums = SumGroup(cells, rows, firstColumn, endColumn);
@@ -108,19 +108,24 @@ double CopyMips(double speed) {
 
 void ComputeMemoryRatio() {
     if (resultsTable.rowsMeasured <= 9) return;
-    double ratioCells[referenceRows][resultColumns];
+    // Each rated kernel's speed as a percentage of its reference.
+    double ratioCells[referenceRows][ratedColumns];
     for (int r = 0; r < resultsTable.summaryRows; ++r)
-        for (int c = 0; c < resultColumns; ++c)
-            ratioCells[r][c] = (resultsTable.speeds[r][c] * 100) / MemoryRatioReference[r][c];
+        for (int32_t type = 0; type < ratedTypes; ++type)
+            for (int32_t op = 0; op < ratedOperations; ++op) {
+                const int32_t c = RatedColumn(op, type);
+                ratioCells[r][c] =
+                    (resultsTable.speeds[r][ColumnOf(op, type)] * 100) / MemoryRatioReference[r][c];
+            }
 
     Figures2MB(ratioCells, RatioSlot(0, floatingPointGroup), firstFloatColumn, firstIntegerColumn,
                60, 1.0 / 3540);
-    Figures2MB(ratioCells, RatioSlot(0, integerGroup), firstIntegerColumn, resultColumns, 30,
+    Figures2MB(ratioCells, RatioSlot(0, integerGroup), firstIntegerColumn, ratedColumns, 30,
                1.0 / 870);
     if (resultsTable.summaryRows == referenceRows) {
         Figures16MB(ratioCells, RatioSlot(1, floatingPointGroup), firstFloatColumn,
                     firstIntegerColumn);
-        Figures16MB(ratioCells, RatioSlot(1, integerGroup), firstIntegerColumn, resultColumns);
+        Figures16MB(ratioCells, RatioSlot(1, integerGroup), firstIntegerColumn, ratedColumns);
     }
 }
 

@@ -11,8 +11,27 @@
 #include "report/latency_table.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
+#include "shell/text_layout.h"
 
-const int panelTabStops[panelTabStopCount] = {1, 30, 60, 90, 120, 150, 180, 210, 240, 270};
+namespace {
+
+struct TabStops {
+    int dialogUnits[panelTabStopCount];
+};
+
+// The size's stop at 1, then one every 30 dialog units.
+constexpr TabStops FieldStops() {
+    TabStops stops{};
+    stops.dialogUnits[0] = 1;
+    for (int i = 1; i < panelTabStopCount; ++i) stops.dialogUnits[i] = 30 * i;
+    return stops;
+}
+
+constexpr TabStops fieldStops = FieldStops();
+
+}  // namespace
+
+const int (&panelTabStops)[panelTabStopCount] = fieldStops.dialogUnits;
 
 namespace {
 
@@ -56,10 +75,42 @@ int RowsShown(int32_t count, int32_t limit) {
     return count < limit ? count : limit;
 }
 
+// The character column a TAB at `column` reaches, as the terminal counts them: the first tab
+// stop past it; past the last stop, the next column.
+int TabReaches(int column) {
+    for (int stop : panelTabStops)
+        if (TabStopColumn(stop) > column) return TabStopColumn(stop);
+    return column + 1;
+}
+
+// Each operation's formula (with "Int+" where the integer kernel adds instead) stands over
+// its first type's field: after the text before it, as many TABs as it takes to reach that
+// field, and at least one.
+void AddKernelHeading(PanelList *list) {
+    static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    char line[panelLineSize] = "Memory";
+    int used = static_cast<int>(std::strlen(line));
+    int column = used;
+    for (int32_t op = 0; op < resultOperations && used < panelLineSize; ++op) {
+        const int field = TabStopColumn(panelTabStops[1 + op * resultTypes]);
+        int tabsNeeded = 0;
+        do {
+            ++tabsNeeded;
+            column = TabReaches(column);
+        } while (column < field && tabsNeeded < static_cast<int>(sizeof tabs) - 1);
+        const OperationFacts &facts = operationFacts[op];
+        const int added =
+            std::snprintf(line + used, static_cast<size_t>(panelLineSize - used), "%.*s  %s%s",
+                          tabsNeeded, tabs, facts.formula, facts.integerFormula ? " Int+ " : "");
+        if (added < 0) break;
+        used += added;
+        column += added - tabsNeeded;
+    }
+    AddLine(list, "%s", line);
+}
+
 void AddColumnHeadings(PanelList *list) {
-    const OperationFacts *operation = operationFacts;
-    AddLine(list, "Memory%c  %s Int+ %c  %s%c%c  %s", tab, operation[dotOperation].formula, tab,
-            operation[addOperation].formula, tab, tab, operation[copyOperation].formula);
+    AddKernelHeading(list);
     // Each data type's label right-aligned in its five places, for each operation.
     char types[panelLineSize] = "KBytes";
     size_t used = std::strlen(types);
@@ -67,8 +118,12 @@ void AddColumnHeadings(PanelList *list) {
         used += static_cast<size_t>(std::snprintf(types + used, sizeof types - used, "%c%5s", tab,
                                                   typeFacts[i % resultTypes].label));
     AddLine(list, "%s", types);
-    AddLine(list, "  Used%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S%c MB/S", tab, tab,
-            tab, tab, tab, tab, tab, tab, tab);
+    char units[panelLineSize] = "  Used";
+    used = std::strlen(units);
+    for (int32_t i = 0; i < resultColumns && used < sizeof units; ++i)
+        used +=
+            static_cast<size_t>(std::snprintf(units + used, sizeof units - used, "%c MB/S", tab));
+    AddLine(list, "%s", units);
 }
 
 void AddHeading(PanelList *list) {
@@ -79,21 +134,10 @@ void AddHeading(PanelList *list) {
     AddLine(list, " ");
 }
 
-void AddSpeeds(PanelList *list, int32_t usedBytes, const double *speed) {
-    const int32_t *column = reportColumnOrder;
-    AddLine(list, "%6d %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f",
-            usedBytes / 1000, tab, speed[column[0]], tab, speed[column[1]], tab, speed[column[2]],
-            tab, speed[column[3]], tab, speed[column[4]], tab, speed[column[5]], tab,
-            speed[column[6]], tab, speed[column[7]], tab, speed[column[8]]);
-}
-
-void AddRow(PanelList *list, int r) {
-    AddSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r]);
-}
-
-// The row under way with its speeds not measured yet left blank. The run clears every speed
-// before it starts and a measured one is above 0, so a 0 there has not been measured.
-void AddPendingSpeeds(PanelList *list, int32_t usedBytes, const double *speeds) {
+// A row: its size, then every speed in report column order. With `pendingBlank`, the speeds
+// of the row under way not measured yet are left blank: the run clears every speed before it
+// starts and a measured one is above 0, so a 0 there has not been measured.
+void AddSpeeds(PanelList *list, int32_t usedBytes, const double *speeds, PendingCells pending) {
     if (list->count >= panelMaxLines) return;
     char *line = list->lines[list->count++];
     int used = std::snprintf(line, panelLineSize, "%6d ", usedBytes / 1000);
@@ -101,13 +145,14 @@ void AddPendingSpeeds(PanelList *list, int32_t usedBytes, const double *speeds) 
         const double speed = speeds[reportColumnOrder[i]];
         const char *after = i + 1 < resultColumns ? " " : "";
         const size_t room = static_cast<size_t>(panelLineSize - used);
-        used += speed != 0.0 ? std::snprintf(line + used, room, "%c%7.0f%s", tab, speed, after)
-                             : std::snprintf(line + used, room, "%c%7s%s", tab, "", after);
+        used += pending == pendingBlank && speed == 0.0
+                    ? std::snprintf(line + used, room, "%c%7s%s", tab, "", after)
+                    : std::snprintf(line + used, room, "%c%7.0f%s", tab, speed, after);
     }
 }
 
-void AddPendingRow(PanelList *list, int r) {
-    AddPendingSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r]);
+void AddRow(PanelList *list, int r, PendingCells pending) {
+    AddSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r], pending);
 }
 
 // A thread section's block: its heading with the thread count, the rows measured so far, and
@@ -123,10 +168,8 @@ int AddThreadBlock(PanelList *list, const ThreadSection &section, PendingCells p
     const int rows = RowsShown(section.rowsMeasured, resultRows);
     const int firstRow = list->count;
     for (int r = 0; r < rows; ++r) {
-        if (pending == pendingBlank && r >= section.rowsFinished)
-            AddPendingSpeeds(list, section.usedBytes[r], section.speeds[r]);
-        else
-            AddSpeeds(list, section.usedBytes[r], section.speeds[r]);
+        AddSpeeds(list, section.usedBytes[r], section.speeds[r],
+                  r >= section.rowsFinished ? pending : pendingAsZero);
         list->selected = firstRow + r;
     }
     if (!section.ended) return firstRow + RowsShown(section.rowsFinished, rows);
@@ -211,7 +254,7 @@ void BuildTestPanel(PanelContents *panel) {
 
     int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
     AddHeading(results);
-    for (int r = 0; r < rows; ++r) AddRow(results, r);
+    for (int r = 0; r < rows; ++r) AddRow(results, r, pendingAsZero);
     AddLine(results, " ");
     if (rows > 9) AddRatioBlock(results);
     AddMipsBlock(results);
@@ -241,11 +284,7 @@ void BuildRunningLog(PanelContents *panel, PendingCells pending) {
     const int rowsFinished = RowsShown(resultsTable.rowsFinished, rows);
     AddHeading(results);
     for (int r = 0; r < rows; ++r) {
-        if (pending == pendingBlank && r >= rowsFinished) {
-            AddPendingRow(results, r);
-        } else {
-            AddRow(results, r);
-        }
+        AddRow(results, r, r >= rowsFinished ? pending : pendingAsZero);
         results->selected = panelHeadingLines + r;
     }
     int finished = panelHeadingLines + rowsFinished;

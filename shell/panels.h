@@ -2,6 +2,7 @@
 // Both front ends show these lines unchanged; columns are separated by TAB characters.
 #pragma once
 
+#include "core/results_grid.h"
 #include "core/settings.h"
 
 const int panelLineSize = 256;  // every line fits a 256-byte buffer, terminator included
@@ -12,11 +13,12 @@ const int panelHeadingLines = 6;
 // title, an empty line and two heading lines, then an empty line.
 const int panelLatencyHeadingLines = 6;
 
-// The list-box tab stops in dialog units, as LB_SETTABSTOPS takes them. The terminal reads
-// from them which field a TAB reaches (TabStopColumn in shell/text_layout.h) and
-// puts each cell in that field of its own, so every speed stays under its heading.
-const int panelTabStopCount = 10;
-extern const int panelTabStops[panelTabStopCount];
+// The list-box tab stops in dialog units, as LB_SETTABSTOPS takes them: the size's, then one
+// a speed. The terminal reads from them which field a TAB reaches (TabStopColumn in
+// shell/text_layout.h) and puts each cell in that field of its own, so every speed stays
+// under its heading.
+const int panelTabStopCount = 1 + resultColumns;
+extern const int (&panelTabStops)[panelTabStopCount];
 
 struct PanelList {
     int count;  // lines in use

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvreport/exports/compare_fields.h"
 #include "quorvreport/exports/outputs.h"
 #include "quorvreport/text/kernel_bytes.h"
 #include "quorvreport/text/machine_fields.h"
@@ -40,6 +41,7 @@ struct CsvState {
     int32_t machine;         // 1 when a run has a machine line: the cpu_name, host, os columns
     int32_t headingWritten;  // 1 once the heading line is out
     std::string end;         // what ends each line of the run: latency and machine columns
+    ComparedLines compared;  // with --compare, the run's ratios to the base
 };
 
 CsvState csv;
@@ -95,11 +97,19 @@ const char *StatisticField(const ReportRun &run) {
     return run.spread && run.spread->best ? "best," : "";
 }
 
+// The --compare columns of a line: of row `row` of the run's own section (`threads` 0), its
+// ratio to the base; of a thread section's, none; nothing without --compare.
+std::string CompareFields(const ReportRun &run, int32_t row, int32_t column, bool threads) {
+    if (!comparison.on) return "";
+    return threads ? compareCsvBlank : CompareCsvKernel(csv.compared, run, row, column);
+}
+
 // A row's nine lines, one per kernel, each starting with `front`: the figure (with its
-// spread when `median`, a group's), the rate of bytes moved, then `spread` and `end`.
+// spread when `median`, a group's), the rate of bytes moved, then `spread` and `end` (and the
+// --compare columns, none of a thread section's line when `threads`).
 void AppendKernelLines(const std::string &front, const double (&speeds)[resultColumns],
                        const CellSpread *spread, const ReportRun &run, int32_t row,
-                       const std::string &tail, const char *end) {
+                       const std::string &tail, const char *end, bool threads) {
     const bool median = run.spread != nullptr;
     const char *const statistic = StatisticField(run);
     for (int32_t op = 0; op < resultOperations; ++op) {
@@ -111,7 +121,8 @@ void AppendKernelLines(const std::string &front, const double (&speeds)[resultCo
             csvLines.push_back(',');
             if (median) AppendSpreadFields(csvLines, spread, row, column, figure, statistic);
             AppendDerivedNumber(csvLines, MovedRate(figure, op));
-            csvLines.append(tail).append(end);
+            csvLines.append(tail).append(end).append(CompareFields(run, row, column, threads));
+            csvLines.push_back('\n');
         }
     }
 }
@@ -125,7 +136,7 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
         const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
-        AppendKernelLines(rowFront, threads.speeds[r], spread, run, r, rowSpread, end);
+        AppendKernelLines(rowFront, threads.speeds[r], spread, run, r, rowSpread, end, true);
     }
     WriteLines(out);
 }
@@ -151,6 +162,7 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
                 .append(threads ? ",,,," : ",,,")
                 .append(Hundredths(latency.table.nanoseconds[r][chain]))
                 .append(MachineColumns(run))
+                .append(comparison.on ? CompareCsvLatency(csv.compared, run, r, chain) : "")
                 .append("\n");
         }
     WriteLines(out);
@@ -194,10 +206,13 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
             std::fputs(run.spread->best ? ",statistic,moved_mb_per_s" : ",moved_mb_per_s", out);
         std::fputs(threads ? ",spread" : "", out);
         std::fputs(latency ? ",ns_per_load" : "", out);
-        std::fputs(csv.machine ? ",cpu_name,host,os\n" : "\n", out);
+        std::fputs(csv.machine ? ",cpu_name,host,os" : "", out);
+        std::fputs(comparison.on ? compareCsvColumns : "", out);
+        std::fputs("\n", out);
         csv.headingWritten = 1;
     }
-    csv.end = (latency ? "," : "") + MachineColumns(run) + "\n";
+    csv.end = (latency ? "," : "") + MachineColumns(run);
+    if (comparison.on) csv.compared = CompareLines(run);
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
     const std::string front = RunFields(run, run.section, static_cast<int32_t>(run.members.size()));
@@ -205,7 +220,7 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
         const std::string rowFront = front + std::to_string(table.usedBytes[r] / 1000) + "," +
                                      LevelOfRow(run.levels, r) + ",";
         AppendKernelLines(rowFront, table.speeds[r], run.spread.get(), run, r, threads ? "," : "",
-                          end);
+                          end, false);
     }
     WriteLines(out);
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);

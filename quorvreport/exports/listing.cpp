@@ -4,6 +4,7 @@
 #include "core/kernel_facts.h"
 #include "quorvreport/exports/outputs.h"
 #include "quorvreport/page/headline.h"
+#include "quorvreport/runs/run_comparison.h"
 #include "quorvreport/text/number_text.h"
 #include "quorvreport/text/text_clean.h"
 
@@ -73,12 +74,43 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
     std::fputs((line + "\n").c_str(), out);
 }
 
+// "2.00 in L1, 1.50 in L2, -- in RAM": `ratio(band)` in each band, "--" where the runs share no
+// size of it.
+template <typename BandRatioOf>
+std::string BandsText(const ComparisonBands &bands, BandRatioOf ratio) {
+    std::string text;
+    for (int32_t b = 0; b < bands.count; ++b) {
+        const BandRatio r = ratio(b);
+        text += std::string(b ? ", " : "") + (r.sizes ? Hundredths(r.ratio) : "--") + " in " +
+                bands.label[b];
+    }
+    return text;
+}
+
+// With --compare, under each run but the base: its double copy and random load over the
+// base's in each level of the base, as the page's table gives them.
+void WriteComparedLine(FILE *out, const ReportRun &run) {
+    const ReportRun &base = comparison.base;
+    const ComparisonBands bands = BandsOf(base);
+    std::string line = "  \u00f7 run 1 " + RunName(base) + ": " + typeFacts[doubleType].label +
+                       " " + operationNames[copyOperation] + " " + BandsText(bands, [&](int32_t b) {
+                           return BandSpeedRatio(run, base, bands, b, doubleCopyColumn);
+                       });
+    if (ComparedChains(run, base) > 0)
+        line += "; random load " + BandsText(bands, [&](int32_t b) {
+                    return BandLatencyRatio(run, base, bands, b, randomChainColumn);
+                });
+    std::fputs((line + "\n").c_str(), out);
+}
+
 SharedRows listingRows;  // of every run listed, from the survey
+int64_t listedRuns;      // runs listed since the survey
 
 }  // namespace
 
 void StartListingSurvey() {
     listingRows = SharedRows{-1, -1};
+    listedRuns = 0;
 }
 
 void SurveyListingRun(const ReportRun &run) {
@@ -98,6 +130,7 @@ void WriteListingRun(FILE *out, const ReportRun &run) {
     line += "  " + CleanText(CpuText(run)) + "\n";
     std::fputs(line.c_str(), out);
     if (section.hasLatency) WriteLatencyListing(out, run);
+    if (comparison.on && listedRuns++ > 0) WriteComparedLine(out, run);
 }
 
 void WriteListingThread(FILE *out, const ReportRun &run, const ResultsSection &section,

@@ -8,6 +8,7 @@
 
 #include "quorvreport/page/page_runs.h"
 #include "quorvreport/runs/report_runs.h"
+#include "quorvreport/runs/run_comparison.h"
 
 // Each output takes the runs one at a time, in the order they are read: `start` before the
 // first, `run` for each, then `thread` for each of its thread sections as they come (with
@@ -116,10 +117,15 @@ inline void WriteHeldRun(const OutputFormat &format, FILE *out, const ReportRun 
     format.runEnd(out, run);
 }
 
-// An output of the runs given all at once, their thread sections held with them: the survey,
-// then start, each run, end (nothing when there are none).
+// An output of the runs given all at once, their thread sections held with them: the survey
+// (and with the comparison on, its count, the first run the base), then start, each run, end
+// (nothing when there are none).
 inline void WriteRuns(const OutputFormat &format, FILE *out, const std::vector<ReportRun> &runs) {
     if (runs.empty()) return;
+    if (comparison.on) {
+        StartComparison(1);
+        for (const ReportRun &run : runs) CountComparedRun(run);
+    }
     if (format.survey) {
         format.startSurvey();
         for (ReportRun run : runs) {

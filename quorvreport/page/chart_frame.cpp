@@ -25,7 +25,8 @@ double TickStep(double top) {
 
 std::string TickText(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, value >= 1 || value == 0 ? "%.0f" : "%.6g", value);
+    // Whole ticks as whole numbers; a ratio's 1.5 as it is.
+    std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f" : "%.6g", value);
     return text;
 }
 

@@ -115,7 +115,8 @@ void WriteHtmlEnd(FILE *out) {
                 seconds + ", start " + HtmlText(section.startText) +
                 (section.status == sectionCompleted ? ", end " + HtmlText(section.endText) : "") +
                 ": " + SectionStatusName(section.status) + "</p>\n";
-        for (const PagePart &part : pageParts) html += part.runTables(run);
+        for (const PagePart &part : pageParts)
+            if (part.runTables) html += part.runTables(run);
         html += "</section>\n";
     }
     html += "</body>\n</html>\n";

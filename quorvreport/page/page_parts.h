@@ -23,7 +23,7 @@ struct PagePart {
     std::string (*charts)(const std::vector<ReportRun> &runs, ChartColumn *column);
     // What the page shows under the column of charts (nullptr: nothing).
     std::string (*afterCharts)(const std::vector<ReportRun> &runs);
-    // Its tables in the part of the page of `run`, "" when the run has none.
+    // Its tables in the part of the page of `run`, "" when the run has none (nullptr: none).
     std::string (*runTables)(const ReportRun &run);
 };
 
@@ -53,8 +53,15 @@ std::string ThreadTablesHtml(const ReportRun &run);
 // "1 thread", "4 threads".
 std::string CountLabel(int32_t threads);
 
+// The comparison, with --compare only: a chart per operation of each run's figures divided
+// by the first run's (the base) over the base's levels, and a table per run of the median
+// ratio in each of the base's levels (run_comparison.h).
+std::string CompareCharts(const std::vector<ReportRun> &runs, ChartColumn *column);
+std::string CompareTablesHtml(const std::vector<ReportRun> &runs);
+
 inline constexpr PagePart pageParts[] = {
     {BandwidthCharts, BytesTableHtml, BandwidthTablesHtml},
+    {CompareCharts, CompareTablesHtml, nullptr},
     {LatencyCharts, nullptr, LatencyTablesHtml},
     {nullptr, ThreadChartsHtml, ThreadTablesHtml},
 };

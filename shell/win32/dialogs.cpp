@@ -11,8 +11,9 @@
 
 namespace {
 
-// Wide enough for the longest row line, so the horizontal scroll bar reaches its end.
-const WPARAM resultsExtent = 700;
+// Wide enough for the longest row line, so the horizontal scroll bar reaches its end: 70
+// pixels a tab stop, 700 for the ten of the nine kernels.
+const WPARAM resultsExtent = 70 * panelTabStopCount;
 
 void SetTabStops(HWND dialog, int list) {
     SendDlgItemMessageA(dialog, list, LB_SETTABSTOPS, panelTabStopCount,

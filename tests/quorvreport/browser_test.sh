@@ -89,6 +89,10 @@ render latency 1400 2800 fixtures/latency-run-1.txt
 render latency 400 2800 fixtures/latency-run-1.txt
 # The median of ten repeats: its bands over the level shading of its own hue.
 render median 1400 2400 --median fixtures/identical-runs.txt
+# Two machines side by side: this machine's run (L1d 32 KB, L2 512 KB) as the base, and a run
+# of the machine of the older fixtures (L1d 48 KB, L2 1 MB).
+render compare 1400 4400 --compare --section 1 fixtures/identical-runs.txt fixtures/short-run-1.txt
+render compare 400 4400 --compare --section 1 fixtures/identical-runs.txt fixtures/short-run-1.txt
 # The picture the README shows: the three runs of this machine down to the end of the latency
 # chart and its legend.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
@@ -232,6 +236,66 @@ for e in errors:
 if errors:
     sys.exit(1)
 print("1, 3 and 12 runs at 1400 and 400 px: nothing past the edge, a style per run, levels and their source labelled; screenshots in " + screens)
+PY
+
+# The comparison: at both widths nothing past the edge; a chart per operation, shaded with the
+# base's levels, a line per data type of the second run, a point with its tooltip at each size
+# both runs have; and the table of each of the base's levels, whose figures are the JSON's.
+python3 - "$out" <<'PY' || fail "compare page"
+import html, json, os, re, sys
+out = sys.argv[1]
+sections = json.load(open(os.path.join(out, "compare.json")))["sections"]
+base_levels = [l["level"] for l in sections[0]["cacheLevels"]]
+comparison = sections[1]["comparison"]
+shared = len(comparison["sizes"])
+errors = []
+for width in (1400, 400):
+    body = open(os.path.join(out, "compare-%d.dom" % width), encoding="utf-8").read()
+    attrs = {k: (re.search(r'%s="([^"]*)"' % k, body) or re.search("()", "")).group(1)
+             for k in ("data-width", "data-scroll-width", "data-overflow", "data-dom")}
+    if attrs.get("data-width") != str(width) or attrs.get("data-scroll-width") != str(width) or attrs.get("data-overflow"):
+        errors.append("%d px: %r" % (width, {k: v[:200] for k, v in attrs.items() if k != "data-dom"}))
+    dom = html.unescape(attrs.get("data-dom", ""))
+    charts = re.findall(r'<svg [^>]*class="chart compare-chart"[^>]*data-operation="([a-z]+)".*?</svg>', dom, re.S)
+    if charts != ["dot", "add", "copy"]:
+        errors.append("%d px: compare charts %r" % (width, charts))
+    for chart in re.findall(r'<svg [^>]*class="chart compare-chart".*?</svg>', dom, re.S):
+        labels = re.findall(r'<text[^>]*class="cache-label"[^>]*>([^<]*)</text>', chart)
+        if labels != base_levels:
+            errors.append("%d px: shaded %r, the base's levels %r" % (width, labels, base_levels))
+        series = re.findall(r'<g class="series ratio" data-run="(\d+)" data-type="([a-z]+)"', chart)
+        if series != [("2", t) for t in ("double", "single", "integer")]:
+            errors.append("%d px: series %r" % (width, series))
+        titles = re.findall(r"<title>([^<]*)</title>", chart)
+        if len(titles) != 3 * shared or not all("\u00d7 run 1's" in t for t in titles):
+            errors.append("%d px: %d tooltips for %d sizes of 3 types" % (width, len(titles), shared))
+        if 'class="base-line"' not in chart:
+            errors.append("%d px: no line at 1" % width)
+    table = re.search(r'<table class="compare" data-run="2">.*?</table>', dom, re.S)
+    if not table:
+        errors.append("%d px: no table" % width)
+        continue
+    heading = "in %s: run \u00f7 base" % " / ".join(base_levels)
+    if heading not in table.group(0):
+        errors.append("%d px: no heading %r" % (width, heading))
+    cells = [re.findall(r"<td[^>]*>([^<]*)</td>", row)
+             for row in re.findall(r'<tr[^>]*><td class="text">.*?</tr>', table.group(0))]
+    expected = []
+    for op in ("dot", "add", "copy"):
+        for t in ("double", "single", "integer"):
+            expected.append([l["baseLevelRatio"][op][t] for l in comparison["levels"]])
+    for chain in ("random", "page"):
+        expected.append([l["baseLevelRatio"]["latency"][chain] for l in comparison["levels"]])
+    # Two decimals on the page, four in the JSON.
+    if len(cells) != len(expected) or any(
+            len(c) != len(e) + 1 or any(abs(float(p) - j) > 0.0051 for p, j in zip(c[1:], e))
+            for c, e in zip(cells, expected)):
+        errors.append("%d px: table %r, JSON %r" % (width, cells, expected))
+for e in errors:
+    print("FAIL: compare page:", e)
+if errors:
+    sys.exit(1)
+print("compare page at 1400 and 400 px: 3 charts shaded with the base's %s, %d shared sizes each, the table of the JSON's ratios" % ("/".join(base_levels), shared))
 PY
 
 # A band from the lowest to the highest repeat lies over shading of the run's own hue: it must

@@ -26,7 +26,8 @@ run() {
 # one with all three kinds of section (all-kinds), runs of both builds whose sections name
 # their machine (machines), and today's latency sections with the Huge column, with figures
 # and without huge pages, beside one of an earlier version (huge), and the best of repeats
-# that disagree (best, its option among the inputs). The sets without latency
+# that disagree (best, its option among the inputs), and a run beside a copy of it with known
+# factors (compare, with --compare). The sets without latency
 # or thread sections keep their own files, so that their outputs stay as they were.
 inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
@@ -38,6 +39,7 @@ cases=(
   "machines|listing csv json html|-|fixtures/named-machines.txt"
   "huge|listing csv json html svg|-|fixtures/latency-huge-run.txt fixtures/latency-no-huge-run.txt fixtures/latency-run-1.txt"
   "best|listing csv json html|-|--best fixtures/disturbed-repeats.txt"
+  "compare|listing csv json html svg|-|--compare --section 1 fixtures/identical-runs.txt fixtures/compare-run.txt"
 )
 for entry in "${cases[@]}"; do
 IFS='|' read -r set formats outputs files <<<"$entry"
@@ -128,6 +130,55 @@ grep -qF 'Run 1: the 3 runs differ by up to 1.9× in add and copy: the machine w
 [ "$(grep -c 'class="disagreement"' "$scratch/best-disturbed.html")" -eq 1 ] ||
   fail "--best --html: the steady group (2 % apart) is called disturbed"
 expect 2 0 "--median excludes --best" --median --best $disturbed
+# --compare: the first run selected is the base. fixtures/compare-run.txt is the first of the
+# identical runs with each figure times a factor of the base's level at its size (2 in L1, 1.5
+# in L2, 1.25 in L3, 0.5 in RAM; latency 1.5 in L3 and 2 in RAM) and its last size left out:
+# the table of each level gives those factors for the nine kernels and both chains, RAM from
+# the two sizes both runs have (the CSV and JSON figures: readback_test.py).
+compared=(--section 1 fixtures/identical-runs.txt fixtures/compare-run.txt)
+run "$scratch/compare.html" "$scratch/err" --compare --html "${compared[@]}" || fail "--compare --html: status $?"
+grep -qF '<thead><tr><th class="text">in L1 / L2 / L3 / RAM: run ÷ base</th><th>L1<br><small>4–32 KB</small></th><th>L2<br><small>64–512 KB</small></th><th>L3<br><small>1024–8192 KB</small></th><th>RAM<br><small>16384–65536 KB</small></th></tr></thead>' "$scratch/compare.html" ||
+  fail "--compare --html: no heading of the base's levels"
+cell() { echo "<td title=\"median of $1 sizes\">$2</td>"; }
+for kernel in "Dble dot" "Sngl dot" "Int dot" "Dble add" "Sngl add" "Int add" "Dble copy" "Sngl copy" "Int copy"; do
+  row="<tr><td class=\"text\">$kernel (MB/s)</td>$(cell 4 2.00)$(cell 4 1.50)$(cell 4 1.25)$(cell 2 0.50)</tr>"
+  grep -qxF "$row" "$scratch/compare.html" || fail "--compare --html: no row $row"
+done
+for chain in random page; do
+  row="<tr class=\"latency\"><td class=\"text\">latency, $chain chain (ns per load)</td>$(cell 4 1.00)$(cell 4 1.00)$(cell 4 1.50)$(cell 2 2.00)</tr>"
+  grep -qxF "$row" "$scratch/compare.html" || fail "--compare --html: no row $row"
+done
+expect 0 5 "" --compare "${compared[@]}"
+[ "$(tail -1 "$scratch/out")" = "  ÷ run 1 fixtures/identical-runs.txt #1: Dble copy 2.00 in L1, 1.50 in L2, 1.25 in L3, 0.50 in RAM; random load 1.00 in L1, 1.00 in L2, 1.50 in L3, 2.00 in RAM" ] ||
+  fail "--compare listing: $(tail -1 "$scratch/out")"
+[ "$(grep -c '<svg [^>]*class="chart compare-chart"' "$scratch/compare.html")" -eq 3 ] || fail "--compare --html: not a chart per operation"
+grep -q 'compare-chart\|class="compare"' expected/all.html && fail "a page without --compare compares"
+# The other way round the copy is the base: the inverse factors, over its own levels.
+run "$scratch/compare-back.html" "$scratch/err" --compare --html --section 1 fixtures/compare-run.txt fixtures/identical-runs.txt ||
+  fail "--compare the other way: status $?"
+grep -q '^<tr><td class="text">Dble add (MB/s)</td><td title="median of [0-9]* sizes">0.50</td>' "$scratch/compare-back.html" ||
+  fail "--compare the other way: $(grep 'Dble add (MB/s)' "$scratch/compare-back.html")"
+# With --median the groups are the runs: the base is the median of the ten identical runs, and
+# each ratio is the run's figure over the group's at the same size.
+run "$scratch/compare-median.csv" "$scratch/err" --compare --median --csv fixtures/identical-runs.txt fixtures/compare-run.txt ||
+  fail "--compare --median: status $?"
+awk -F, 'NR > 1 && $14 != "latency" { key = $12 "," $14 "," $15
+           if ($2 == "1-10") base[key] = $16; else if ($2 == "1") { n++
+             if (!(key in base) || sprintf("%.4f", $16 / base[key]) != $(NF - 1)) { print "bad " $0; exit 1 } } }
+         END { if (n != 126) { print n " lines"; exit 1 } }' "$scratch/compare-median.csv" ||
+  fail "--compare --median: ratios not to the group's medians: $(head -c 600 "$scratch/compare-median.csv")"
+# Fewer than two runs is refused before anything is written, saying how the options count.
+refusal="--compare needs two runs or more, the first as the base; the files give"
+expect 2 0 "$refusal 1; nothing written" --compare fixtures/compare-run.txt
+expect 2 0 "$refusal 1 (--median takes the repeats of a run as one); nothing written" --compare --median --csv fixtures/identical-runs.txt
+expect 2 0 "$refusal 1 (--best takes the repeats of a run as one); nothing written" --compare --best --json fixtures/identical-runs.txt
+expect 2 0 "$refusal 1; nothing written" --compare --last --html fixtures/identical-runs.txt
+rm -f "$scratch/one.html"
+expect 2 0 "$refusal 1; nothing written" --compare --html -o "$scratch/one.html" fixtures/compare-run.txt
+[ -e "$scratch/one.html" ] && fail "--compare of one run wrote its -o file"
+run "$scratch/out" "$scratch/err" --compare "$scratch/no-such-file.txt"
+[ $? -eq 1 ] || fail "--compare of no run: not status 1"
+grep -qF -- "$refusal 0; nothing written" "$scratch/err" || fail "--compare of no run: $(cat "$scratch/err")"
 run "$scratch/median.csv" "$scratch/err" --median --csv fixtures/repeats.txt || fail "--median --csv: status $?"
 group='fixtures/repeats.txt,"1-3,7",4,Thu Dec 24 09:00:00 2026,completed,0.020,1,AuthenticAMD,00A00F11,2445,24680644'
 alone='fixtures/repeats.txt,5,1,Thu Dec 24 09:00:04 2026,completed,0.020,1,GenuineIntel,000906EA,3600,24680644'
@@ -206,7 +257,7 @@ expect 2 0 "--frobnicate" --frobnicate $mixed
 expect 0 1 "" --version
 [ "$(cat "$scratch/out")" = "QuorvReport Version 3.12" ] || fail "--version: $(cat "$scratch/out")"
 expect 0 - "" --help
-grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... \[--median | --best\] FILE...$" "$scratch/out" ||
+grep -q "^Usage: QuorvReport \[--csv | --json | --html | --svg\] \[-o FILE | --output FILE\] \[--last\] \[--section N\]... \[--median | --best\] \[--compare\] FILE...$" "$scratch/out" ||
   fail "--help: no usage line"
 
 # A file name in UTF-8 comes out as it is in every output, not taken byte by byte for Latin-1.

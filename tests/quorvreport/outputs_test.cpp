@@ -130,7 +130,9 @@ TEST(QuorvReportOutputs, JsonIsTheLibrarysDumpOfWhatItHolds) {
     ReportRun run = CompletedRun("q\"\\ \xc3\xa9.txt", 5, " CPU \"x\" \\ y \xc3\xa9");
     const double figures[] = {0.5, -0.0,     1e-7,      1e17,   9007199254740993.0,
                               NAN, INFINITY, -INFINITY, 61650.5};
-    for (int c = 0; c < resultColumns; ++c) run.section.table.speeds[1][c] = figures[c];
+    const int figureCount = static_cast<int>(sizeof figures / sizeof figures[0]);
+    for (int c = 0; c < resultColumns; ++c)
+        run.section.table.speeds[1][c] = figures[c % figureCount];
     run.section.testSeconds = 0.1;
     run.section.hasLatency = 1;
     LatencyResults &latency = run.section.latency;
@@ -180,6 +182,17 @@ TEST(QuorvReportOutputs, JsonIsTheLibrarysDumpOfWhatItHolds) {
         EXPECT_TRUE(section["latency"]["rows"][0]["page"].is_null());
         EXPECT_EQ(section["threadSections"][0]["rows"][1]["spread"], 2.25);
     }
+    // With --compare each item holds its comparison with the first, before its thread sections.
+    StartComparison(1);
+    const std::string json = Output(WriteJson, {run, median});
+    StartComparison(0);
+    const nlohmann::ordered_json read = nlohmann::ordered_json::parse(json);
+    EXPECT_EQ(read.dump(2) + "\n", json);
+    const nlohmann::ordered_json &compared = read["sections"][1]["comparison"];
+    EXPECT_EQ(compared["base"]["section"], run.section.index);
+    EXPECT_EQ(compared["sizes"][1]["ratioToBase"]["dot"]["double"], 1);
+    EXPECT_EQ(compared["sizes"][1]["ratioToBase"]["latency"]["random"], 1);
+    EXPECT_EQ(read["sections"][1]["threadSections"].size(), 1u);
 }
 
 // A text field that a spreadsheet would take for a formula begins with an apostrophe inside

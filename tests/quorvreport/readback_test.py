@@ -166,6 +166,44 @@ if lines[1] and (lines[1]["transparentHugePages"], lines[1]["governor"]) != (Non
 if any("machineLine" in s for s in sections):
     errors.append("machineLine in a file without the line")
 
+# --compare of a run and its copy with known factors (fixtures/compare-run.txt: each figure
+# times the factor of the base's level at its size, the last size left out): every line of
+# both runs names the base's level of its size and its ratio to the base, CSV and JSON alike;
+# a level's ratio is the median of its sizes' (here the factor, within the rounding of the
+# printed figures); sizes only the base has are compared in neither output.
+compared = ["--compare", "--section", "1", "fixtures/identical-runs.txt", "fixtures/compare-run.txt"]
+compare_rows = list(csv.DictReader(io.StringIO(output("--csv", *compared))))
+compare_json = json.loads(output("--json", *compared))["sections"]
+base_level = lambda kb: "L1" if kb <= 32 else "L2" if kb <= 512 else "L3" if kb <= 8192 else "RAM"
+speed_factor = {"L1": 2.0, "L2": 1.5, "L3": 1.25, "RAM": 0.5}
+latency_factor = {"L1": 1.0, "L2": 1.0, "L3": 1.5, "RAM": 2.0}
+json_by_file = {s["file"]: s["comparison"] for s in compare_json}
+compared_lines = 0
+for row in compare_rows:
+    kb = int(row["size_kb_1000"])
+    scaled = row["file"] == "fixtures/compare-run.txt"
+    factor = ((latency_factor if row["operation"] == "latency" else speed_factor)[base_level(kb)]
+              if scaled else 1.0)
+    sizes = {e["sizeKB1000"]: e for e in json_by_file[row["file"]]["sizes"]}
+    levels = {e["baseLevel"]: e for e in json_by_file[row["file"]]["levels"]}
+    if row["base_level"] != base_level(kb) or kb not in sizes:
+        errors.append("--compare: level of %r" % row)
+        continue
+    group = "latency" if row["operation"] == "latency" else row["operation"]
+    from_json = sizes[kb]["ratioToBase"][group][row["type"]]
+    level_json = levels[row["base_level"]]["baseLevelRatio"][group][row["type"]]
+    if (abs(float(row["ratio_to_base"]) - factor) > 0.001 or
+            abs(float(row["base_level_ratio"]) - factor) > 0.001 or
+            float(row["ratio_to_base"]) != from_json or float(row["base_level_ratio"]) != level_json):
+        errors.append("--compare: ratio %r, JSON %r %r, not %g" % (row, from_json, level_json, factor))
+    compared_lines += scaled
+# 14 sizes of nine kernels and two latency chains; the base's 15th size stays out.
+if compared_lines != 14 * 11 or 65536 in {e["sizeKB1000"] for e in json_by_file["fixtures/compare-run.txt"]["sizes"]}:
+    errors.append("--compare: %d lines of the compared run" % compared_lines)
+if [(e["baseLevel"], e["fromKB1000"], e["toKB1000"]) for e in json_by_file["fixtures/compare-run.txt"]["levels"]] != [
+        ("L1", 4, 32), ("L2", 64, 512), ("L3", 1024, 8192), ("RAM", 16384, 65536)]:
+    errors.append("--compare: the base's levels %r" % json_by_file["fixtures/compare-run.txt"]["levels"])
+
 for e in errors[:20]:
     print("FAIL:", e)
 if errors:

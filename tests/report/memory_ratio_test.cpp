@@ -23,9 +23,14 @@ std::string RatioLine(const char *label, const char *figures) {
     return std::string(" ") + label + " " + figures + "\r\n";
 }
 
-// Rows beyond the reference table repeat its last row.
+// The reference speed of the kernel in storage column `column`; rows beyond the reference
+// table repeat its last row. A kernel the ratio does not rate is given 1.
 double ReferenceOf(int row, int column) {
-    return MemoryRatioReference[row < referenceRows ? row : referenceRows - 1][column];
+    const int32_t operation = column % resultOperations;
+    const int32_t type = column / resultOperations;
+    if (operation >= ratedOperations || type >= ratedTypes) return 1.0;
+    return MemoryRatioReference[row < referenceRows ? row : referenceRows - 1]
+                               [RatedColumn(operation, type)];
 }
 
 // A complete run of `rows` sizes, every speed `factor` times its reference.
@@ -104,7 +109,7 @@ class ReportOddIntegerSpeed : public ReportMemoryRatio,
 
 TEST_P(ReportOddIntegerSpeed, WeighsItHarmonically) {
     SetRun(10, 1.0);
-    resultsTable.speeds[4][7] = ReferenceOf(4, 7) * GetParam().factor;
+    resultsTable.speeds[4][integerAddColumn] = ReferenceOf(4, integerAddColumn) * GetParam().factor;
     EXPECT_EQ(Summary(),
               ratioHeading + RatioLine("Original to 2MB", GetParam().figures) + "\r\n\r\n");
 }

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/kernel_facts.h"
 #include "core/settings.h"
 #include "report/results_table.h"
 #include "shell/panels.h"
+#include "shell/text_layout.h"
 
 namespace {
 
@@ -81,6 +83,24 @@ TEST(LayOutList, CellsStandInTheBatchConsolesFields) {
               "  Used   MB/S    MB/S    MB/S    MB/S    MB/S    MB/S    MB/S    MB/S    MB/S");
     EXPECT_EQ(Text(7),
               "     4   123456  123459  123462  123457  123460  123463  123458  123461  123464");
+}
+
+// Whatever the kernels, each operation's formula starts its heading in the field of its first
+// type's speed, so that it stands over its own columns.
+TEST(LayOutList, EveryFormulaStandsOverItsOwnColumns) {
+    FinishedLog(1);
+    LayOutList(panel.results, panelHeadingLines, 200, &shown);
+    int heading = 0;
+    while (heading < shown.count && std::strncmp(Text(heading).c_str(), "Memory ", 7) != 0)
+        ++heading;
+    ASSERT_LT(heading, shown.count);
+    const std::string line = Text(heading);
+    for (int32_t op = 0; op < resultOperations; ++op) {
+        const size_t field = static_cast<size_t>((1 + op * resultTypes) * consoleFieldWidth);
+        const std::string formula = std::string("  ") + operationFacts[op].formula;
+        EXPECT_EQ(line.compare(field, formula.size(), formula), 0)
+            << operationFacts[op].formula << " in \"" << line << "\"";
+    }
 }
 
 TEST(LayOutList, ALongPlainLineWrapsAtABlankIndentedAsItsFirst) {
