@@ -8,13 +8,14 @@
 # compiler unrolls further) a step of its main loop, with no prefetch.
 # There is a pass function for every operation on every data type, and a dot pass for every
 # type: their numbers are read from the results grid (core/results_grid.h).
-# The vector kernels (vector_sse2, vector_avx2, vector_avx512) must each be 15 pass functions
-# whose widest loop (four vectors of x and y a step) reaches the arrays only through registers
-# of its set's width (xmm by SSE2 encodings, ymm, zmm), with no call, no jump out and no
-# vector register on the stack (the 32-bit Windows stack is not aligned for them); a dot keeps
-# four or more partial sums through that loop; the streaming variants store with movnt and
-# fence with sfence, the others never use movnt; and nothing in a set's object uses registers
-# of a wider set (no VEX encoding in SSE2, no zmm or mask register in AVX2).
+# The vector kernels (vector_sse2, vector_avx2, vector_avx512) must each be as many pass
+# functions again, and one for each streaming variant (engine/vector_kernels.h), whose
+# widest loop (four vectors of x and y a step) reaches the arrays only through registers of
+# its set's width (xmm by SSE2 encodings, ymm, zmm), with no call, no jump out and no vector
+# register on the stack (the 32-bit Windows stack is not aligned for them); a dot keeps four
+# or more partial sums through that loop; the streaming variants store with movnt and fence
+# with sfence, the others never use movnt; and nothing in a set's object uses registers of a
+# wider set (no VEX encoding in SSE2, no zmm or mask register in AVX2).
 # Usage: check-kernel-code.sh OBJDUMP FILE...  (the engine library, or the kernels' objects)
 set -euo pipefail
 
@@ -32,9 +33,15 @@ if [ -z "$operations" ] || [ -z "$types" ]; then
   echo "$grid: no resultOperations or resultTypes line to read the kernels' count from" >&2
   exit 2
 fi
+vectorHeader=$(dirname "$0")/../engine/vector_kernels.h
+streaming=$(sed -n 's/^constexpr int32_t streamingKernels = \([0-9][0-9]*\);$/\1/p' "$vectorHeader")
+if [ -z "$streaming" ]; then
+  echo "$vectorHeader: no streamingKernels line to read the streaming variants' count from" >&2
+  exit 2
+fi
 
 "$objdump" -d -r --no-show-raw-insn "$@" | awk -v passesWanted=$((operations * types)) \
-  -v dotsWanted="$types" '
+  -v dotsWanted="$types" -v streamingWanted="$streaming" '
 function report(why) {
   printf "%s: %s\n    %s\n", fn, why, line
   faults++
@@ -463,8 +470,9 @@ END {
   }
   split("SSE2 AVX2 AVX-512", sets, " ")
   for (k = 1; k <= 3; k++) {
-    if (vectorPasses[sets[k]] != 15 || vectorDots[sets[k]] != 3 || vectorStreaming[sets[k]] != 6) {
-      printf "expected the 15 pass functions of the %s kernels (3 dot, 6 streaming), found %d (%d, %d)\n", sets[k], vectorPasses[sets[k]], vectorDots[sets[k]], vectorStreaming[sets[k]]
+    if (vectorPasses[sets[k]] != passesWanted + streamingWanted || vectorDots[sets[k]] != dotsWanted ||
+        vectorStreaming[sets[k]] != streamingWanted) {
+      printf "expected the %d pass functions of the %s kernels (%d dot, %d streaming), found %d (%d, %d)\n", passesWanted + streamingWanted, sets[k], dotsWanted, streamingWanted, vectorPasses[sets[k]], vectorDots[sets[k]], vectorStreaming[sets[k]]
       exit 1
     }
   }
@@ -473,6 +481,6 @@ END {
     exit 1
   }
   printf "kernel pass functions: %d, scalar and call-free; dot sums in one chain: %d; chase: %d load a hop\n", passFunctions, chainsChecked, chaseChecked
-  printf "vector pass functions: %d (SSE2, AVX2, AVX-512: 15 each), step loops at their width, call-free, no vector on the stack; dots with 4 or more partial sums: %d; streaming: 18 with movnt stores and sfence\n", vectorChecked, vectorDotsChecked
+  printf "vector pass functions: %d (SSE2, AVX2, AVX-512: %d each), step loops at their width, call-free, no vector on the stack; dots with 4 or more partial sums: %d; streaming: %d with movnt stores and sfence\n", vectorChecked, passesWanted + streamingWanted, vectorDotsChecked, 3 * streamingWanted
 }
 '
