@@ -17,7 +17,6 @@
 
 namespace {
 
-const ChartFrame &frame = sizeChartFrame;
 const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
 const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
@@ -38,7 +37,8 @@ std::string ChartTitleText(int operation) {
 
 // Of a median group, the band from the lowest to the highest figure of each size, behind the
 // line of medians; outlined in the run's colour, so that it shows over a shading of its hue.
-std::string Band(const ReportRun &run, size_t index, int32_t column, double top) {
+std::string Band(const ChartFrame &frame, const ReportRun &run, size_t index, int32_t column,
+                 double top) {
     if (!run.spread) return "";
     std::string low;
     std::string high;
@@ -75,11 +75,12 @@ std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int oper
            " " + operationNames[operation] + ", " + figure;
 }
 
-std::string Series(const ReportRun &run, size_t index, int operation, double top) {
+std::string Series(const ChartFrame &frame, const ReportRun &run, size_t index, int operation,
+                   double top) {
     std::string svg;
     const ResultsTable &table = run.section.table;
     for (int32_t type = 0; type < resultTypes; ++type) {
-        svg += Band(run, index, ColumnOf(operation, type), top);
+        svg += Band(frame, run, index, ColumnOf(operation, type), top);
         std::string points;
         std::string marks;
         for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r) {
@@ -101,26 +102,15 @@ std::string Series(const ReportRun &run, size_t index, int operation, double top
     return svg;
 }
 
-// Lines of text under one another from `y`, each a tspan at the plot's left edge.
-std::string TextLines(const char *attributes, const std::vector<std::string> &lines, double y,
-                      double lineHeight) {
-    std::string svg = std::string("<text ") + attributes + ">";
-    for (const std::string &line : lines) {
-        svg += "<tspan x=\"" + Coordinate(frame.left) + "\" y=\"" + Coordinate(y) + "\">" + line +
-               "</tspan>";
-        y += lineHeight;
-    }
-    return svg + "</text>\n";
-}
-
-std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &shared, double y0) {
-    const double textX = frame.left + 36;
+std::string Legend(const ChartFrame &frame, const std::vector<ReportRun> &runs,
+                   const SharedLevels &shared, double y0) {
+    const double textX = frame.legendLeft + 36;
     std::string svg = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
     for (size_t i = 0; i < runs.size(); ++i) {
         const double y = y0 + static_cast<double>(i) * legendLine;
         svg += "<g class=\"legend-entry\" stroke=\"" + std::string(RunColour(i)) + "\" fill=\"" +
-               RunColour(i) + "\">" + LegendLine(frame.left, y, "stroke-width=\"3\"") +
-               MarkerSvg(RunMarker(i), Coordinate(frame.left + 14), Coordinate(y - 4), "") +
+               RunColour(i) + "\">" + LegendLine(frame.legendLeft, y, "stroke-width=\"3\"") +
+               MarkerSvg(RunMarker(i), Coordinate(frame.legendLeft + 14), Coordinate(y - 4), "") +
                SvgText(textX, y, " stroke=\"none\" fill=\"#222\"",
                        "run " + std::to_string(i + 1) + ": " + HtmlEscaped(RunName(runs[i])) +
                            " \u00b7 " + HtmlText(runs[i].section.startText)) +
@@ -129,13 +119,13 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
                "</g>\n";
     }
     const double y = y0 + static_cast<double>(runs.size()) * legendLine;
-    double x = frame.left;
+    double x = frame.legendLeft;
     for (int type = 0; type < resultTypes; ++type) {
         svg += LegendLine(x, y, Stroke("#444", "2", typeDashes[type])) +
                SvgText(x + 34, y, "", typeFacts[type].label) + "\n";
         x += 90;
     }
-    svg += VectorLegendSvg(runs, x + 20, y);
+    svg += VectorLegendSvg(runs, x, y);
     // The source of the levels, a sentence to a line.
     const std::string source = LevelSourceText(shared);
     std::vector<std::string> sentences;
@@ -146,9 +136,9 @@ std::string Legend(const std::vector<ReportRun> &runs, const SharedLevels &share
         at = end == std::string::npos ? end : end + 2;
     }
     return svg +
-           TextLines("class=\"level-source\" font-size=\"11\" fill=\"#555\"", sentences, y + 18,
-                     14) +
-           "</g>\n";
+           TextRows(" class=\"level-source\" font-size=\"11\" fill=\"#555\"", sentences,
+                    frame.legendLeft, y + 18, 14) +
+           "\n</g>\n";
 }
 
 // On the page, one legend for the three charts above them: each run with its line and marker,
@@ -170,8 +160,8 @@ std::string LegendHtml(const std::vector<ReportRun> &runs) {
 
 }  // namespace
 
-std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
-                     int *height) {
+std::string ChartSvg(const ChartFrame &layout, const std::vector<ReportRun> &runs, int operation,
+                     int top, int legend, int *height) {
     double highest = 0.0;
     for (const ReportRun &run : runs)
         for (int32_t r = 0; r < run.section.table.rowsMeasured && r < sizeAxisRows; ++r)
@@ -181,39 +171,51 @@ std::string ChartSvg(const std::vector<ReportRun> &runs, int operation, int top,
             }
     const LinearAxis axis = LinearAxisTo(std::max(highest, VectorHighest(runs, operation)));
 
+    const std::string title = HtmlText(ChartTitleText(operation));
+    const ChartFrame frame = Titled(layout, title);
     const SharedLevels shared = FindSharedLevels(runs);
-    const double plotBottom = FrameBottom(frame);
-    const double strips = plotBottom + (operation == dotOperation ? 84 : 50);
-    const double legendTop =
-        strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * levelStripHeight : 0.0) + 14;
+    const char sizeCaption[] = "size of x and y together (KB of 1000 bytes), log 2 scale";
+    const double caption = CaptionBaseline(frame, sizeCaption);
+    std::string note;
+    double strips = caption + 14;
+    if (operation == dotOperation) {
+        // Two lines under the plot, or in the narrow layout as many as it takes.
+        const std::vector<std::string> lines =
+            frame.narrow ? WrappedLines(std::string(dotChartNote[0]) + " " + dotChartNote[1],
+                                        frame.width - 16, frame.textSize, false)
+                         : std::vector<std::string>{dotChartNote[0], dotChartNote[1]};
+        const double step = frame.narrow ? LineStep(frame.textSize) : 15;
+        note = TextRows(" class=\"chart-note\" font-size=\"" + std::to_string(frame.textSize) +
+                            "\" fill=\"#444\"",
+                        lines, frame.narrow ? 8 : frame.left, caption + 20, step) +
+               "\n";
+        strips = caption + 20 + step * static_cast<double>(lines.size() - 1) + 13;
+    }
+    const double legendTop = strips + LevelStripsHeight(frame, runs) + 14;
     *height =
         static_cast<int>(legendTop) + (legend ? static_cast<int>(runs.size() + 2) * legendLine : 0);
 
-    std::string svg = ChartOpen("chart",
+    std::string svg = ChartOpen(frame, "chart",
                                 std::string(" data-operation=\"") + operationNames[operation] +
                                     "\" y=\"" + std::to_string(top) + "\"",
                                 *height) +
-                      ChartTitle(frame, HtmlText(ChartTitleText(operation)));
+                      ChartTitle(frame, title);
     if (shared.agree) svg += LevelShading(frame, shared.levels);
-    svg += Axes(frame, LinearGrid(frame, axis),
-                "size of x and y together (KB of 1000 bytes), log 2 scale", "MB/s");
+    svg += Axes(frame, LinearGrid(frame, axis), sizeCaption, "MB/s");
     for (size_t i = 0; i < runs.size(); ++i)
-        svg +=
-            VectorSeries(runs[i], i, operation, axis.top) + Series(runs[i], i, operation, axis.top);
-    if (operation == dotOperation)
-        svg += TextLines("class=\"chart-note\" font-size=\"12\" fill=\"#444\"",
-                         {dotChartNote[0], dotChartNote[1]}, plotBottom + 56, 15);
+        svg += VectorSeries(frame, runs[i], i, operation, axis.top) +
+               Series(frame, runs[i], i, operation, axis.top);
+    svg += note;
     if (runs.size() > 1) svg += LevelStrips(frame, runs, strips);
-    if (legend) svg += Legend(runs, shared, legendTop);
+    if (legend) svg += Legend(frame, runs, shared, legendTop);
     return svg + "</svg>\n";
 }
 
 std::string BandwidthCharts(const std::vector<ReportRun> &runs, ChartColumn *column) {
     std::string charts = column->stacked ? std::string() : LegendHtml(runs);
-    for (int operation = 0; operation < resultOperations; ++operation) {
-        int height = 0;
-        charts += ChartSvg(runs, operation, column->top, column->stacked, &height);
-        if (column->stacked) column->top += height;
-    }
+    for (int operation = 0; operation < resultOperations; ++operation)
+        charts += InColumn(column, sizeChartFrame, [&](const ChartFrame &frame, int *height) {
+            return ChartSvg(frame, runs, operation, column->top, column->stacked, height);
+        });
     return charts;
 }

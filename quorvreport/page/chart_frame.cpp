@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "quorvreport/page/svg_text.h"
 
@@ -30,7 +31,122 @@ std::string TickText(double value) {
     return text;
 }
 
+// The narrow layout's title: its lines, a title of 17 pixels in bold from 8 pixels in.
+const int narrowTitleSize = 17;
+const double narrowTitleStep = 21;
+const double narrowTitleFirst = 24;
+
+// A title or a caption in as few lines as at most `width` takes, of about one length.
+std::vector<std::string> EvenLines(const std::string &text, double width, double size, bool bold) {
+    const std::vector<std::string> lines = WrappedLines(text, width, size, bold);
+    double shortest = TextWidth(text, size, bold) / static_cast<double>(lines.size());
+    double longest = width;
+    for (int k = 0; k < 12 && lines.size() > 1; ++k) {
+        const double tried = (shortest + longest) / 2;
+        if (WrappedLines(text, tried, size, bold).size() > lines.size())
+            shortest = tried;
+        else
+            longest = tried;
+    }
+    return WrappedLines(text, longest, size, bold);
+}
+
+std::vector<std::string> NarrowTitleLines(const ChartFrame &frame, const std::string &title) {
+    return EvenLines(title, frame.width - 16, narrowTitleSize, true);
+}
+
+// The advances of the printable ASCII characters, from ' ' on, in 2048ths of an em, of the
+// first face the charts name (the others are narrower); a character beyond them as a digit.
+const int16_t advances[95] = {
+    651,  821,  942,  1716, 1303, 1946, 1597, 563,  799,  799,  1024, 1716, 651,  739,  651,  690,
+    1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 690,  690,  1716, 1716, 1716, 1087,
+    2048, 1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604,  604,  1343, 1141, 1767, 1532, 1612,
+    1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403, 799,  690,  799,  1716, 1024,
+    1024, 1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186, 569,  1995, 1298, 1253,
+    1300, 1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075, 1303, 690,  1303, 1716};
+
+double Advance(unsigned char c) {
+    return c >= ' ' && c <= '~' ? advances[c - ' '] : 1303;
+}
+
+// Where to break the word text[at, end) that is wider than `width`: after the last '/', '-',
+// '_' or '.' that fits, else after the last character that does (never within a character of
+// UTF-8 or an entity), at least one character in.
+size_t WordBreak(const std::string &text, size_t at, size_t end, double width, double size,
+                 bool bold) {
+    size_t fits = at;
+    size_t mark = at;
+    for (size_t i = at; i < end;) {
+        size_t next = i + 1;
+        if (text[i] == '&' && text.find(';', i) < end) next = text.find(';', i) + 1;
+        while (next < end && (static_cast<unsigned char>(text[next]) & 0xc0) == 0x80) ++next;
+        if (fits > at && TextWidth(text.substr(at, next - at), size, bold) > width) break;
+        fits = next;
+        if (std::strchr("/-_.", text[i])) mark = next;
+        i = next;
+    }
+    return mark > at ? mark : fits;
+}
+
 }  // namespace
+
+ChartFrame Titled(const ChartFrame &layout, const std::string &title) {
+    ChartFrame frame = layout;
+    if (!layout.narrow) return frame;
+    const double lines = static_cast<double>(NarrowTitleLines(layout, title).size());
+    // The title's lines, the value caption's line under them, then the plot.
+    frame.top = narrowTitleFirst + narrowTitleStep * (lines - 1) + 22 + 12;
+    return frame;
+}
+
+double TextWidth(const std::string &text, double size, bool bold) {
+    double units = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '&' && text.find(';', i) != std::string::npos) {
+            i = text.find(';', i);
+            units += Advance('x');
+        } else if (text.compare(i, 2, "\u00b7") == 0) {
+            units += Advance('.');  // the middle dot between the parts of a legend's entry
+            ++i;
+        } else if (c < 0x80 || (c & 0xc0) == 0xc0) {
+            units += Advance(c);  // ASCII, or the lead byte of a character in UTF-8
+        }
+    }
+    // Bold is about a tenth wider; and 3 % to spare for the rendering's rounding.
+    return units / 2048 * size * (bold ? 1.1 : 1.0) * 1.03;
+}
+
+std::vector<std::string> WrappedLines(const std::string &text, double width, double size,
+                                      bool bold) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at == text.size()) break;
+        // The longest run of whole words from `at` that fits; a word too wide alone (a path)
+        // up to where it fits.
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        if (TextWidth(text.substr(at, end - at), size, bold) > width)
+            end = WordBreak(text, at, end, width, size, bold);
+        for (size_t next = end; next < text.size() && text[next] == ' ';) {
+            size_t after = text.find(' ', next + 1);
+            if (after == std::string::npos) after = text.size();
+            if (TextWidth(text.substr(at, after - at), size, bold) > width) break;
+            end = after;
+            next = after;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    if (lines.empty()) lines.push_back("");
+    return lines;
+}
+
+double LineStep(int size) {
+    return std::round(size * 1.25);
+}
 
 double FrameBottom(const ChartFrame &frame) {
     return frame.top + frame.height;
@@ -81,42 +197,65 @@ double LogY(const ChartFrame &frame, const LogAxis &axis, double value) {
            frame.height * (std::log10(value) - axis.lowDecade) / (axis.highDecade - axis.lowDecade);
 }
 
-std::string ChartOpen(const char *kind, const std::string &attributes, int height) {
+std::string ChartOpen(const ChartFrame &frame, const char *kind, const std::string &attributes,
+                      int height) {
     const std::string h = std::to_string(height);
-    const std::string w = std::to_string(chartWidth);
-    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"") + kind + "\"" +
-           attributes + " width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+    const std::string w = std::to_string(frame.width);
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"") + kind +
+           (frame.narrow ? " narrow" : "") + "\"" + attributes + " width=\"" + w + "\" height=\"" +
+           h + "\" viewBox=\"0 0 " + w + " " + h +
            "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n<rect width=\"" + w +
            "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
 }
 
-std::string ChartTitle(const ChartFrame &frame, const std::string &title) {
+std::string ChartTitle(const ChartFrame &frame, const std::string &title, int baseline) {
     const char style[] = " font-size=\"17\" font-weight=\"bold\" fill=\"#222\"";
+    if (frame.narrow)
+        return TextRows(std::string(" class=\"chart-title\" text-anchor=\"start\"") + style,
+                        NarrowTitleLines(frame, title), 8, narrowTitleFirst, narrowTitleStep) +
+               "\n";
     if (frame.tenthsEverywhere)
-        return SvgText(frame.left, 26, std::string(" text-anchor=\"start\"") + style, title) + "\n";
-    return "<text x=\"" + Coordinate(frame.left) + "\" y=\"26\"" + style + ">" + title +
-           "</text>\n";
+        return SvgText(frame.left, baseline, std::string(" text-anchor=\"start\"") + style, title) +
+               "\n";
+    return "<text x=\"" + Coordinate(frame.left) + "\" y=\"" + std::to_string(baseline) + "\"" +
+           style + ">" + title + "</text>\n";
 }
 
 std::string GridLine(const ChartFrame &frame, double y, bool dashed, const std::string &label) {
     return SvgLine(frame.left, y, frame.right, y,
                    std::string("stroke=\"#c8c8c8\"") + Dash(dashed ? "2 3" : "")) +
-           "\n" + SvgText(frame.left - 6, y + 4, " text-anchor=\"end\"", label) + "\n";
+           "\n" + SvgText(frame.left - 6, y + frame.textSize / 3.0, " text-anchor=\"end\"", label) +
+           "\n";
 }
 
 std::string Axes(const ChartFrame &frame, const std::string &gridLines, const char *sizeCaption,
                  const char *valueCaption) {
     const double bottom = FrameBottom(frame);
-    std::string svg = "<g class=\"axes\" font-size=\"12\" fill=\"#333\">\n" + gridLines;
+    std::string svg = "<g class=\"axes\" font-size=\"" + std::to_string(frame.textSize) +
+                      "\" fill=\"#333\">\n" + gridLines;
     for (int r = 0; r < sizeAxisRows; ++r) {
         const double x = SizeX(frame, r);
-        svg += SvgLine(x, bottom, x, bottom + 5, "stroke=\"#666\"") + "\n" +
-               SvgText(x, bottom + 18, " text-anchor=\"middle\"", sizeAxisLabels[r]) + "\n";
+        svg += SvgLine(x, bottom, x, bottom + 5, "stroke=\"#666\"") + "\n";
+        if (r % frame.labelEvery == 0)
+            svg += SvgText(x, bottom + 2 * frame.textSize - 6, " text-anchor=\"middle\"",
+                           sizeAxisLabels[r]) +
+                   "\n";
     }
     svg += SvgRect(frame.left, frame.top, frame.right - frame.left, frame.height,
                    "fill=\"none\" stroke=\"#666\"") +
-           "\n" +
-           SvgText((frame.left + frame.right) / 2, bottom + 36, " text-anchor=\"middle\"",
+           "\n";
+    if (frame.narrow) {
+        // The size caption in lines under the plot; the value caption above it, level.
+        svg += TextRows(" class=\"axis-caption\" text-anchor=\"middle\"",
+                        EvenLines(sizeCaption, frame.width - 16, frame.textSize, false),
+                        frame.width / 2.0, bottom + 3 * frame.textSize, LineStep(frame.textSize)) +
+               "\n" +
+               SvgClassText("axis-caption", 8, frame.top - 14, " text-anchor=\"start\"",
+                            valueCaption) +
+               "\n";
+        return svg + "</g>\n";
+    }
+    svg += SvgText((frame.left + frame.right) / 2, bottom + 36, " text-anchor=\"middle\"",
                    sizeCaption) +
            "\n";
     // Turned to run up the left edge, centred on the plot.
@@ -125,6 +264,13 @@ std::string Axes(const ChartFrame &frame, const std::string &gridLines, const ch
            middle + "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " + middle + ")\">" +
            valueCaption + "</text>\n";
     return svg + "</g>\n";
+}
+
+double CaptionBaseline(const ChartFrame &frame, const char *sizeCaption) {
+    const double first = FrameBottom(frame) + 3 * frame.textSize;
+    if (!frame.narrow) return first;
+    const size_t lines = EvenLines(sizeCaption, frame.width - 16, frame.textSize, false).size();
+    return first + LineStep(frame.textSize) * static_cast<double>(lines - 1);
 }
 
 std::string LevelShading(const ChartFrame &frame, const CacheLevels &levels) {
@@ -158,4 +304,26 @@ std::string LegendLine(double x, double baseline, const std::string &style) {
 
 std::string Stroke(const char *colour, const char *width, const char *dash) {
     return std::string("stroke=\"") + colour + "\" stroke-width=\"" + width + "\"" + Dash(dash);
+}
+
+std::string FlowText(const ChartFrame &frame, double x, double baseline,
+                     const std::string &attributes, const std::string &text, int size,
+                     double *last) {
+    const std::vector<std::string> lines = WrappedLines(text, frame.width - 6 - x, size, false);
+    *last = baseline;
+    if (lines.size() == 1) return SvgText(x, baseline, attributes, text);
+    const double step = LineStep(size);
+    *last = baseline + step * static_cast<double>(lines.size() - 1);
+    return TextRows(attributes, lines, x, baseline, step);
+}
+
+std::string TextRows(const std::string &attributes, const std::vector<std::string> &lines, double x,
+                     double y, double lineHeight) {
+    std::string svg = "<text" + attributes + ">";
+    for (const std::string &line : lines) {
+        svg +=
+            "<tspan x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\">" + line + "</tspan>";
+        y += lineHeight;
+    }
+    return svg + "</text>";
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-const ChartFrame &frame = sizeChartFrame;
 const int legendLine = 20;
 // The data types' dashes of the bandwidth charts, so that a line reads the same in both.
 const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
@@ -33,8 +32,8 @@ std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int oper
            " \u00d7 run 1's";
 }
 
-std::string Series(const ReportRun &run, const ReportRun &base, size_t index, int operation,
-                   double top) {
+std::string Series(const ChartFrame &frame, const ReportRun &run, const ReportRun &base,
+                   size_t index, int operation, double top) {
     std::string svg;
     const ResultsTable &table = run.section.table;
     for (int32_t type = 0; type < resultTypes; ++type) {
@@ -70,10 +69,10 @@ std::string ShadingNote(const ReportRun &base) {
            "); each figure is the run's divided by the base's at the same size.";
 }
 
-// The chart of one operation as an <svg> element placed at `top`, with a legend of the runs
-// compared when `legend` is 1; its height in *height.
-std::string CompareChartSvg(const std::vector<ReportRun> &runs, int operation, int top, int legend,
-                            int *height) {
+// The chart of one operation in the layout of `layout` as an <svg> element placed at `top`,
+// with a legend of the runs compared when `legend` is 1; its height in *height.
+std::string CompareChartSvg(const ChartFrame &layout, const std::vector<ReportRun> &runs,
+                            int operation, int top, int legend, int *height) {
     const ReportRun &base = runs.front();
     double highest = 1.0;
     for (size_t i = 1; i < runs.size(); ++i)
@@ -83,31 +82,37 @@ std::string CompareChartSvg(const std::vector<ReportRun> &runs, int operation, i
                 if (Plotted(ratio) && ratio > highest) highest = ratio;
             }
     const LinearAxis axis = LinearAxisTo(highest);
-    const double note = FrameBottom(frame) + 56;
+    const std::string title =
+        std::string(operationFacts[operation].name) + ": each run \u00f7 run 1, the base";
+    const char sizeCaption[] = "size of x and y together (KB of 1000 bytes), log 2 scale";
+    const ChartFrame frame = Titled(layout, title);
+    double note = 0;
+    const std::string noteText =
+        FlowText(frame, frame.legendLeft, CaptionBaseline(frame, sizeCaption) + 20,
+                 " class=\"shading-note\" font-size=\"" + std::to_string(frame.textSize) +
+                     "\" fill=\"#555\"",
+                 ShadingNote(base), frame.textSize, &note);
     const double legendTop = note + 26;
     *height =
         static_cast<int>(legendTop) + (legend ? static_cast<int>(runs.size()) * legendLine : -14);
 
-    std::string svg =
-        ChartOpen("chart compare-chart",
-                  std::string(" data-operation=\"") + operationNames[operation] + "\" y=\"" +
-                      std::to_string(top) + "\"",
-                  *height) +
-        ChartTitle(frame, std::string(operationFacts[operation].name) +
-                              ": each run \u00f7 run 1, the base") +
-        LevelShading(frame, base.levels) +
-        Axes(frame, LinearGrid(frame, axis),
-             "size of x and y together (KB of 1000 bytes), log 2 scale", "run \u00f7 base");
+    std::string svg = ChartOpen(frame, "chart compare-chart",
+                                std::string(" data-operation=\"") + operationNames[operation] +
+                                    "\" y=\"" + std::to_string(top) + "\"",
+                                *height) +
+                      ChartTitle(frame, title) + LevelShading(frame, base.levels) +
+                      Axes(frame, LinearGrid(frame, axis), sizeCaption, "run \u00f7 base");
     const double one = LinearY(frame, axis.top, 1.0);
     svg += "<g class=\"base-line\">" +
            SvgLine(frame.left, one, frame.right, one, "stroke=\"#222\" stroke-width=\"1.5\"") +
-           SvgText(frame.right - 6, one - 5, " text-anchor=\"end\" font-size=\"12\" fill=\"#222\"",
+           SvgText(frame.right - 6, one - 5,
+                   " text-anchor=\"end\" font-size=\"" + std::to_string(frame.textSize) +
+                       "\" fill=\"#222\"",
                    "1: as fast as the base") +
            "</g>\n";
-    for (size_t i = 1; i < runs.size(); ++i) svg += Series(runs[i], base, i, operation, axis.top);
-    svg += SvgText(frame.left, note, " class=\"shading-note\" font-size=\"12\" fill=\"#555\"",
-                   ShadingNote(base)) +
-           "\n";
+    for (size_t i = 1; i < runs.size(); ++i)
+        svg += Series(frame, runs[i], base, i, operation, axis.top);
+    svg += noteText + "\n";
     if (legend) {
         svg += "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
         double y = legendTop;
@@ -138,10 +143,9 @@ std::string CompareChartSvg(const std::vector<ReportRun> &runs, int operation, i
 std::string CompareCharts(const std::vector<ReportRun> &runs, ChartColumn *column) {
     if (!comparison.on || runs.size() < 2) return "";
     std::string charts;
-    for (int operation = 0; operation < resultOperations; ++operation) {
-        int height = 0;
-        charts += CompareChartSvg(runs, operation, column->top, column->stacked, &height);
-        if (column->stacked) column->top += height;
-    }
+    for (int operation = 0; operation < resultOperations; ++operation)
+        charts += InColumn(column, sizeChartFrame, [&](const ChartFrame &frame, int *height) {
+            return CompareChartSvg(frame, runs, operation, column->top, column->stacked, height);
+        });
     return charts;
 }

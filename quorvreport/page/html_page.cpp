@@ -1,8 +1,8 @@
 // The self-contained page: a line per run and where the levels come from, the charts of each
 // kind of section (the bandwidth charts under one legend), then each run's tables as its file
 // gives them. No script and nothing fetched: it opens the same anywhere, also without a
-// network. It fits any width: the charts scale, the legend wraps, wide tables scroll in their
-// own box.
+// network. It fits any width: the charts scale, below 600 pixels in a narrow layout of their own
+// with type as large as the page's, the legend wraps, wide tables scroll in their own box.
 #include <cstdio>
 #include <string>
 
@@ -32,7 +32,11 @@ const char pageStyle[] =
     "font-size:13px}"
     "ul.runs{padding-left:0;list-style:none}ul.runs li{margin:3px 0}"
     ".side{display:flex;flex-wrap:wrap;gap:4px 28px}.side p{flex:1 1 280px;margin:4px 0}"
-    "p.explain{font-size:13px;color:#444;max-width:760px}small{color:#555}";
+    "p.explain{font-size:13px;color:#444;max-width:760px}small{color:#555}"
+    // Each chart comes twice, its narrow drawing first: one or the other is shown.
+    ".charts svg.narrow{display:none}"
+    "@media (max-width:600px){.charts svg.narrow{display:block}.charts "
+    "svg.narrow+svg{display:none}}";
 
 const size_t manyRuns = 10;
 

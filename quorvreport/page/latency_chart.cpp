@@ -17,8 +17,7 @@
 
 namespace {
 
-const ChartFrame &frame = sizeChartFrame;
-const int legendLine = 20;
+const int legendLine = 20;  // wide; narrow in proportion to its type
 const char *const chainNames[latencyColumns] = {"random", "page", "huge"};
 const char *const chainLabels[latencyColumns] = {
     "Random: every line of the buffer in random order",
@@ -27,7 +26,7 @@ const char *const chainLabels[latencyColumns] = {
 const char *const chainDashes[latencyColumns] = {"", "6 4", "2 3"};
 
 // A line at every 1, 2 and 5 of each decade, the decades' own solid.
-std::string TimeGrid(const LogAxis &axis) {
+std::string TimeGrid(const ChartFrame &frame, const LogAxis &axis) {
     std::string svg;
     for (double decade = axis.lowDecade; decade <= axis.highDecade; ++decade) {
         for (int factor : {1, 2, 5}) {
@@ -41,7 +40,8 @@ std::string TimeGrid(const LogAxis &axis) {
     return svg;
 }
 
-std::string Series(const ReportRun &run, size_t index, const LogAxis &axis) {
+std::string Series(const ChartFrame &frame, const ReportRun &run, size_t index,
+                   const LogAxis &axis) {
     std::string svg;
     const LatencyTable &table = run.section.latency.table;
     for (int32_t chain = randomChainColumn; chain < ChainsMeasured(table); ++chain) {
@@ -93,17 +93,16 @@ bool HasLatency(const std::vector<ReportRun> &runs) {
     return false;
 }
 
-// The chart of the runs that have latency rows, as an <svg> element placed at `top`; its
-// height in *height.
-std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *height) {
+// The chart of the runs that have latency rows in the layout of `layout`, as an <svg> element
+// placed at `top`; its height in *height.
+std::string LatencyChartSvg(const ChartFrame &layout, const std::vector<ReportRun> &runs, int top,
+                            int *height) {
     double fastest = 0.0;
     double slowest = 0.0;
-    int shown = 0;
     int32_t chains = hugeChainColumn;
     for (const ReportRun &run : runs) {
         if (!run.section.hasLatency) continue;
         const LatencyTable &table = run.section.latency.table;
-        if (table.rowsMeasured > 0) ++shown;
         if (table.rowsMeasured > 0 && ChainsMeasured(table) > chains)
             chains = ChainsMeasured(table);
         for (int32_t r = 0; r < table.rowsMeasured && r < sizeAxisRows; ++r)
@@ -117,54 +116,58 @@ std::string LatencyChartSvg(const std::vector<ReportRun> &runs, int top, int *he
     // 1 to 1000 ns when nothing is drawn.
     const LogAxis axis = slowest > 0.0 ? DecadesAround(fastest, slowest) : LogAxis{0, 3};
     const SharedLevels shared = FindSharedLevels(runs);
-    const double strips = FrameBottom(frame) + 50;
-    const double legend =
-        strips + (runs.size() > 1 ? static_cast<double>(runs.size()) * levelStripHeight : 0.0) + 14;
-    *height = static_cast<int>(legend) + (shown + chains + 1) * legendLine;
+    const char title[] = "Latency: time of one dependent load";
+    const char sizeCaption[] = "size of the chased buffer (KB of 1000 bytes), log 2 scale";
+    const ChartFrame frame = Titled(layout, title);
+    const double strips = CaptionBaseline(frame, sizeCaption) + 14;
+    const double step = legendLine * frame.textSize / 12.0;
+    const double textX = frame.legendLeft + 36;
 
-    std::string svg =
-        ChartOpen("chart latency-chart", " y=\"" + std::to_string(top) + "\"", *height) +
-        ChartTitle(frame, "Latency: time of one dependent load");
+    std::string svg = ChartTitle(frame, title);
     if (shared.agree) svg += LevelShading(frame, shared.levels);
-    svg += Axes(frame, TimeGrid(axis), "size of the chased buffer (KB of 1000 bytes), log 2 scale",
-                "ns per load, log scale");
+    svg += Axes(frame, TimeGrid(frame, axis), sizeCaption, "ns per load, log scale");
     if (runs.size() > 1) svg += LevelStrips(frame, runs, strips);
     std::string entries;
-    double y = legend;
+    double y = strips + LevelStripsHeight(frame, runs) + 14;
+    double last = y;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!runs[i].section.hasLatency || runs[i].section.latency.table.rowsMeasured == 0)
             continue;
-        svg += Series(runs[i], i, axis);
+        svg += Series(frame, runs[i], i, axis);
         const LatencyResults &latency = runs[i].section.latency;
         entries += "<g class=\"legend-entry\">" +
-                   LegendLine(frame.left, y, Stroke(RunColour(i), "3", "")) +
-                   SvgText(frame.left + 36, y, "",
-                           HtmlEscaped(RunName(runs[i])) + " \u00b7 " +
-                               (MachineName(runs[i]).empty()
-                                    ? ""
-                                    : HtmlText(MachineName(runs[i])) + " \u00b7 ") +
-                               HtmlText(latency.startText) +
-                               " \u00b7 caches reported: " + HtmlText(latency.table.cachesText)) +
+                   LegendLine(frame.legendLeft, y, Stroke(RunColour(i), "3", "")) +
+                   FlowText(frame, textX, y, "",
+                            HtmlEscaped(RunName(runs[i])) + " \u00b7 " +
+                                (MachineName(runs[i]).empty()
+                                     ? ""
+                                     : HtmlText(MachineName(runs[i])) + " \u00b7 ") +
+                                HtmlText(latency.startText) +
+                                " \u00b7 caches reported: " + HtmlText(latency.table.cachesText),
+                            frame.textSize, &last) +
                    "</g>\n";
-        y += legendLine;
+        y = last + step;
     }
-    svg += "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n" + entries;
+    svg += "<g class=\"legend\" font-size=\"" + std::to_string(frame.textSize) +
+           "\" fill=\"#222\">\n" + entries;
     for (int chain = 0; chain < chains; ++chain) {
-        svg += LegendLine(frame.left, y, Stroke("#444", "2", chainDashes[chain])) +
-               SvgText(frame.left + 36, y, "", chainLabels[chain]) + "\n";
-        y += legendLine;
+        svg += LegendLine(frame.legendLeft, y, Stroke("#444", "2", chainDashes[chain])) +
+               FlowText(frame, textX, y, "", chainLabels[chain], frame.textSize, &last) + "\n";
+        y = last + step;
     }
-    svg += SvgText(frame.left, y, " fill=\"#555\"", HtmlEscaped(ShadingNote(runs, shared))) +
+    svg += FlowText(frame, frame.legendLeft, y, " fill=\"#555\"",
+                    HtmlEscaped(ShadingNote(runs, shared)), frame.textSize, &last) +
            "\n</g>\n";
-    return svg + "</svg>\n";
+    *height = static_cast<int>(last + step);
+    return ChartOpen(frame, "chart latency-chart", " y=\"" + std::to_string(top) + "\"", *height) +
+           svg + "</svg>\n";
 }
 
 }  // namespace
 
 std::string LatencyCharts(const std::vector<ReportRun> &runs, ChartColumn *column) {
     if (!HasLatency(runs)) return "";
-    int height = 0;
-    const std::string svg = LatencyChartSvg(runs, column->top, &height);
-    if (column->stacked) column->top += height;
-    return svg;
+    return InColumn(column, sizeChartFrame, [&](const ChartFrame &frame, int *height) {
+        return LatencyChartSvg(frame, runs, column->top, height);
+    });
 }

@@ -8,7 +8,8 @@
 #include "quorvreport/page/chart_frame.h"
 #include "quorvreport/runs/report_runs.h"
 
-const int levelStripHeight = 16;  // a strip's share of the chart's height, in pixels
-
-// The strips of `runs`, one under another from `y0`, across the plot of `frame`.
+// The strips of `runs`, one under another from `y0`, across the plot of `frame`, each
+// frame.stripHeight high.
 std::string LevelStrips(const ChartFrame &frame, const std::vector<ReportRun> &runs, double y0);
+// The height they take, none for a single run, which has no strip.
+double LevelStripsHeight(const ChartFrame &frame, const std::vector<ReportRun> &runs);

@@ -16,8 +16,6 @@
 
 namespace {
 
-const ChartFrame &frame = threadChartFrame;
-const double bottom = FrameBottom(frame);
 // The curves and the scaling chart show the double kernels.
 const char *const shownLabel = typeFacts[doubleType].label;
 // The one-thread curve, apart from the thread counts' colours.
@@ -46,8 +44,8 @@ std::string Text(double x, double y, const std::string &text, const char *anchor
 
 // One curve: the double speeds of `operation` in the rows of a table-like record.
 template <typename Rows>
-std::string Curve(const Rows &rows, int32_t count, int operation, const LogAxis &axis,
-                  const char *colour, const std::string &label) {
+std::string Curve(const ChartFrame &frame, const Rows &rows, int32_t count, int operation,
+                  const LogAxis &axis, const char *colour, const std::string &label) {
     std::string points, marks;
     for (int32_t r = 0; r < count; ++r) {
         const double speed = rows.speeds[r][ColumnOf(operation, doubleType)];
@@ -91,7 +89,8 @@ std::string SeriesLabel(const Shown &shown, bool severalRuns) {
                 : std::string(" (") + SectionStatusName(shown.section->status) + ")");
 }
 
-std::string CurveChart(const std::vector<Shown> &shown, bool severalRuns, int operation) {
+std::string CurveChart(const ChartFrame &layout, const std::vector<Shown> &shown, bool severalRuns,
+                       int operation) {
     double lowest = 0, highest = 0;
     auto widen = [&](double speed) {
         if (!Plotted(speed)) return;
@@ -109,39 +108,45 @@ std::string CurveChart(const std::vector<Shown> &shown, bool severalRuns, int op
     }
     if (highest <= 0) lowest = highest = 1;
     const LogAxis axis = DecadesAround(lowest, highest);
-    const int legendTop = static_cast<int>(bottom) + 58;
-    const int height = legendTop + 18 * static_cast<int>(shown.size()) + 10;
-    std::string svg =
-        ChartOpen("thread-chart",
-                  std::string(" data-operation=\"") + operationNames[operation] + "\"", height) +
-        ChartTitle(frame,
-                   HtmlText(std::string(operationFacts[operation].name) + " on all threads, " +
-                            shownLabel + "  " + operationFacts[operation].formula));
+    const std::string title =
+        HtmlText(std::string(operationFacts[operation].name) + " on all threads, " + shownLabel +
+                 "  " + operationFacts[operation].formula);
+    const ChartFrame frame = Titled(layout, title);
+    const char sizeCaption[] = "x and y of all threads together (KB of 1000 bytes), log 2 scale";
+    const double legendTop = static_cast<int>(CaptionBaseline(frame, sizeCaption)) + 22;
+    const double step = 18.0 * frame.textSize / 12;
+    std::string svg = ChartTitle(frame, title);
     std::string decades;
     for (double d = axis.lowDecade; d <= axis.highDecade + 1e-9; d += 1) {
         char text[64];
         std::snprintf(text, sizeof text, "%.0f", std::pow(10.0, d));
         decades += GridLine(frame, LogY(frame, axis, std::pow(10.0, d)), true, text);
     }
-    svg += Axes(frame, decades, "x and y of all threads together (KB of 1000 bytes), log 2 scale",
-                "MB/s of all threads, log 10 scale");
-    std::string legend = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
+    svg += Axes(frame, decades, sizeCaption, "MB/s of all threads, log 10 scale");
+    std::string legend =
+        "<g class=\"legend\" font-size=\"" + std::to_string(frame.textSize) + "\" fill=\"#222\">\n";
     size_t sections = 0;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const Shown &s = shown[i];
+    double y = legendTop;
+    double last = y;
+    for (const Shown &s : shown) {
         const char *colour = s.section ? ThreadColour(sections++) : singleColour;
         const std::string label = HtmlEscaped(SeriesLabel(s, severalRuns));
         if (!s.section)
-            svg += Curve(s.run->section.table, s.run->section.table.rowsMeasured, operation, axis,
-                         colour, label);
+            svg += Curve(frame, s.run->section.table, s.run->section.table.rowsMeasured, operation,
+                         axis, colour, label);
         else
-            svg += Curve(s.section->threads, s.section->threads.rowsMeasured, operation, axis,
-                         colour, label);
-        const double y = legendTop + 18.0 * static_cast<double>(i);
-        legend += LegendLine(frame.left, y, Stroke(colour, "3", "")) + "\n";
-        legend += Text(frame.left + 36, y, label);
+            svg += Curve(frame, s.section->threads, s.section->threads.rowsMeasured, operation,
+                         axis, colour, label);
+        legend += LegendLine(frame.legendLeft, y, Stroke(colour, "3", "")) + "\n";
+        legend += FlowText(frame, frame.legendLeft + 36, y, " text-anchor=\"start\"", label,
+                           frame.textSize, &last) +
+                  "\n";
+        y = last + step;
     }
-    return svg + legend + "</g>\n</svg>\n";
+    const int height = static_cast<int>(last + step + 10);
+    return ChartOpen(frame, "thread-chart",
+                     std::string(" data-operation=\"") + operationNames[operation] + "\"", height) +
+           svg + legend + "</g>\n</svg>\n";
 }
 
 // The one-thread figure of a run at a size: its 1-thread section if it has one, else its
@@ -180,11 +185,13 @@ bool ScalingSizes(const ReportRun &run, int32_t *small, int32_t *large) {
     return *small > 0 && *small <= *large;
 }
 
-// The scaling at one size, between x0 and x1: the figure of each thread count against the
-// count, and N times one thread beside it.
-std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, double x1,
+// The scaling at one size in the plot of `panel`: the figure of each thread count against
+// the count, and N times one thread beside it.
+std::string ScalingPanel(const ChartFrame &panel, const ReportRun &run, int32_t usedBytes,
                          int32_t most) {
-    const ChartFrame panel = {x0, x1, frame.top, frame.height, 1};
+    const double x0 = panel.left;
+    const double x1 = panel.right;
+    const double bottom = FrameBottom(panel);
     double highest = 0;
     for (int op = 0; op < resultOperations; ++op) {
         const int32_t column = ColumnOf(op, doubleType);
@@ -204,16 +211,21 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
     auto X = [&](double threads) { return x0 + (x1 - x0) * std::log2(threads) / doublings; };
     auto Y = [&](double speed) { return LinearY(panel, axisTop, speed); };
 
+    const std::string size = std::to_string(panel.textSize);
     std::string svg = "<g class=\"scaling-panel\" data-kb=\"" + std::to_string(usedBytes / 1000) +
-                      "\" font-size=\"12\" fill=\"#333\">\n";
-    svg += Text((x0 + x1) / 2, frame.top - 6,
-                "at " + std::to_string(usedBytes / 1000) + " KB of all threads together", "middle",
-                " font-size=\"12\" font-weight=\"bold\"");
+                      "\" font-size=\"" + size + "\" fill=\"#333\">\n";
+    const std::string heading =
+        "at " + std::to_string(usedBytes / 1000) + " KB of all threads together";
+    const std::string bold = " font-size=\"" + size + "\" font-weight=\"bold\"";
+    // Wide, over the panel's middle; narrow, over the drawing's left edge, the value caption
+    // under it.
+    svg += panel.narrow ? Text(8, panel.top - 34, heading, "start", bold)
+                        : Text((x0 + x1) / 2, panel.top - 6, heading, "middle", bold);
     for (int k = 0; k * step <= axisTop * (1 + 1e-9); ++k) {
         svg += SvgLine(x0, Y(k * step), x1, Y(k * step),
                        "stroke=\"#c8c8c8\" stroke-dasharray=\"2 3\"") +
                "\n";
-        svg += Text(x0 - 5, Y(k * step) + 4, WholeNumber(k * step), "end");
+        svg += Text(x0 - 5, Y(k * step) + panel.textSize / 3.0, WholeNumber(k * step), "end");
     }
     std::vector<int32_t> counts;
     for (const ResultsSection &section : run.threadSections)
@@ -225,16 +237,22 @@ std::string ScalingPanel(const ReportRun &run, int32_t usedBytes, double x0, dou
     if (ticks.empty() || ticks.front() != 1) ticks.insert(ticks.begin(), 1);
     for (int32_t n : ticks) {
         svg += SvgLine(X(n), bottom, X(n), bottom + 5, "stroke=\"#666\"") + "\n";
-        svg += Text(X(n), bottom + 18, std::to_string(n), "middle");
+        svg += Text(X(n), bottom + 2 * panel.textSize - 6, std::to_string(n), "middle");
     }
-    svg += SvgRect(x0, frame.top, x1 - x0, frame.height, "fill=\"none\" stroke=\"#666\"") + "\n";
-    svg += Text((x0 + x1) / 2, bottom + 36, "threads, log 2 scale", "middle");
-    // The value axis, turned to run up the panel's left edge beyond its tick labels.
-    const std::string captionX = Coordinate(x0 - 66),
-                      middleY = Coordinate(frame.top + frame.height / 2);
-    svg += "<text class=\"axis-caption\" x=\"" + captionX + "\" y=\"" + middleY +
-           "\" text-anchor=\"middle\" transform=\"rotate(-90 " + captionX + " " + middleY +
-           ")\">MB/s of all threads</text>\n";
+    svg += SvgRect(x0, panel.top, x1 - x0, panel.height, "fill=\"none\" stroke=\"#666\"") + "\n";
+    svg += Text((x0 + x1) / 2, bottom + 3 * panel.textSize, "threads, log 2 scale", "middle");
+    if (panel.narrow) {
+        svg += SvgClassText("axis-caption", 8, panel.top - 14, " text-anchor=\"start\"",
+                            "MB/s of all threads") +
+               "\n";
+    } else {
+        // The value axis, turned to run up the panel's left edge beyond its tick labels.
+        const std::string captionX = Coordinate(x0 - 66),
+                          middleY = Coordinate(panel.top + panel.height / 2);
+        svg += "<text class=\"axis-caption\" x=\"" + captionX + "\" y=\"" + middleY +
+               "\" text-anchor=\"middle\" transform=\"rotate(-90 " + captionX + " " + middleY +
+               ")\">MB/s of all threads</text>\n";
+    }
     for (int op = 0; op < resultOperations; ++op) {
         const int32_t column = ColumnOf(op, doubleType);
         const char *colour = ChartColour(static_cast<size_t>(op));
@@ -281,34 +299,57 @@ const char *OneThreadNote(const ReportRun &run) {
     return "the run's own section";
 }
 
-std::string ScalingChart(const ReportRun &run, bool severalRuns) {
+std::string ScalingChart(const ChartFrame &layout, const ReportRun &run, bool severalRuns) {
     int32_t small = 0, large = 0;
     if (!ScalingSizes(run, &small, &large)) return "";
     int32_t most = 1;
     for (const ResultsSection &section : run.threadSections)
         most = std::max(most, section.threads.threadCount);
-    const int height = static_cast<int>(bottom) + 96;
-    std::string svg = ChartOpen("scaling-chart", "", height);
-    // Higher than the other titles, above the panels' own.
-    svg += Text(frame.left, 19,
-                HtmlEscaped(std::string("Aggregate MB/s against threads, ") + shownLabel +
-                            (severalRuns ? ", " + RunName(run) : std::string())),
-                "start", " font-size=\"17\" font-weight=\"bold\" fill=\"#222\"");
+    const std::string title =
+        HtmlEscaped(std::string("Aggregate MB/s against threads, ") + shownLabel +
+                    (severalRuns ? ", " + RunName(run) : std::string()));
+    const ChartFrame frame = Titled(layout, title);
+    // Wide, the two panels side by side; narrow, one under the other, each with its heading
+    // and value caption above it.
+    ChartFrame first = frame;
+    ChartFrame second = frame;
     const double middle = (frame.left + frame.right) / 2;
-    svg += ScalingPanel(run, small, frame.left, middle - 40, most);
-    svg += ScalingPanel(run, large, middle + 50, frame.right, most);
-    std::string legend = "<g class=\"legend\" font-size=\"12\" fill=\"#222\">\n";
-    double x = frame.left;
-    const double y = bottom + 62;
-    for (int op = 0; op < resultOperations; ++op) {
-        legend += LegendLine(x, y, Stroke(ChartColour(static_cast<size_t>(op)), "3", "")) + "\n";
-        legend += Text(x + 34, y, operationNames[op]);
-        x += 90;
+    if (frame.narrow) {
+        first.top = frame.top + 20;
+        first.height = 200;
+        second.top = FrameBottom(first) + 3 * frame.textSize + 66;
+        second.height = 200;
+    } else {
+        first.right = middle - 40;
+        second.left = middle + 50;
     }
-    legend += LegendLine(x, y, Stroke("#666", "1.5", "6 4")) + "\n";
-    legend +=
-        Text(x + 34, y, std::string("ideal: N times one thread (") + OneThreadNote(run) + ")");
-    return svg + legend + "</g>\n</svg>\n";
+    // Higher than the other titles, above the panels' own.
+    std::string svg = ChartTitle(frame, title, 19);
+    svg += ScalingPanel(first, run, small, most);
+    svg += ScalingPanel(second, run, large, most);
+    std::string legend =
+        "<g class=\"legend\" font-size=\"" + std::to_string(frame.textSize) + "\" fill=\"#222\">\n";
+    const double step = 21;
+    double x = frame.legendLeft;
+    double y = FrameBottom(second) + (frame.narrow ? 3 * frame.textSize + 30 : 62);
+    double last = y;
+    // Wide, the entries in a row; narrow, under one another.
+    auto entry = [&](const std::string &style, const std::string &text) {
+        legend += LegendLine(x, y, style) + "\n";
+        legend +=
+            FlowText(frame, x + 34, y, " text-anchor=\"start\"", text, frame.textSize, &last) +
+            "\n";
+        if (frame.narrow)
+            y = last + step;
+        else
+            x += 90;
+    };
+    for (int op = 0; op < resultOperations; ++op)
+        entry(Stroke(ChartColour(static_cast<size_t>(op)), "3", ""), operationNames[op]);
+    entry(Stroke("#666", "1.5", "6 4"),
+          std::string("ideal: N times one thread (") + OneThreadNote(run) + ")");
+    const int height = static_cast<int>(frame.narrow ? last + 20 : FrameBottom(frame) + 96);
+    return ChartOpen(frame, "scaling-chart", "", height) + svg + legend + "</g>\n</svg>\n";
 }
 
 }  // namespace
@@ -330,8 +371,13 @@ std::string ThreadChartsHtml(const std::vector<ReportRun> &runs) {
         "max-width:960px;margin:10px 0}</style>\n<h1>All cores at once</h1>\n"
         "<div class=\"charts thread-charts\">\n";
     for (const ReportRun &run : runs)
-        if (!run.threadSections.empty()) html += ScalingChart(run, severalRuns);
+        if (!run.threadSections.empty())
+            html += PageDrawings(threadChartFrame, [&](const ChartFrame &frame) {
+                return ScalingChart(frame, run, severalRuns);
+            });
     for (int operation = 0; operation < resultOperations; ++operation)
-        html += CurveChart(shown, severalRuns, operation);
+        html += PageDrawings(threadChartFrame, [&](const ChartFrame &frame) {
+            return CurveChart(frame, shown, severalRuns, operation);
+        });
     return html + "</div>\n";
 }

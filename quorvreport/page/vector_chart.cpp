@@ -15,7 +15,6 @@
 
 namespace {
 
-const ChartFrame &frame = sizeChartFrame;
 const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
 const char vectorStroke[] = "stroke-width=\"5\" stroke-opacity=\"0.4\"";
 
@@ -62,7 +61,8 @@ double VectorHighest(const std::vector<ReportRun> &runs, int operation) {
     return highest;
 }
 
-std::string VectorSeries(const ReportRun &run, size_t index, int operation, double top) {
+std::string VectorSeries(const ChartFrame &frame, const ReportRun &run, size_t index, int operation,
+                         double top) {
     const VectorSection *vector = VectorOf(run);
     if (!vector) return "";
     std::string svg;
@@ -92,10 +92,10 @@ std::string VectorSeries(const ReportRun &run, size_t index, int operation, doub
 std::string VectorLegendSvg(const std::vector<ReportRun> &runs, double x, double y) {
     const std::string sets = SetsOf(runs);
     if (sets.empty()) return "";
-    return "<g class=\"legend-vector\">" +
-           LegendLine(x, y, std::string("stroke=\"#444\" ") + vectorStroke) +
+    return "<g class=\"legend-vector\" stroke=\"#444\" fill=\"#fff\">" +
+           LegendLine(x, y, vectorStroke) +
            MarkerSvg(0, Coordinate(x + 14), Coordinate(y - 4), "") +
-           SvgText(x + 34, y, "", sets + " vector kernels (wide, pale, hollow marks)") + "</g>\n";
+           SvgText(x + 34, y, " stroke=\"none\" fill=\"#222\"", sets + " vector") + "</g>\n";
 }
 
 std::string VectorLegendHtml(const std::vector<ReportRun> &runs) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The HTML page as headless Chromium lays it out, for 1, 3 and 12 runs at 1400 and at 400
-# pixels: from the DOM the browser built (a copy of the page with a measuring script added;
-# the page itself has none), nothing may reach past the width of the window or be cut off at
-# the edge of its chart, every run must have a style of its own (colour and marker), each
-# chart one series per run and data type, and the cache levels must be labelled (shaded, or
-# in a strip per run) with their source said. Screenshots are saved for people to look at.
+# The HTML page as headless Chromium lays it out, for 1, 3 and 12 runs, a median, a best, a
+# thread and a long-named page at 1400 and at 400 pixels: from the DOM the browser built (a
+# copy of the page with a measuring script added; the page itself has none), nothing may reach
+# past the width of the window or be cut off at the edge of its chart, every chart's text must
+# be 10 CSS pixels or more (at 400 px the narrow drawings, at 1400 the wide ones) and none over
+# another text or legend entry of its chart, every run must have a style of its own (colour and
+# marker), each chart in both layouts one series per run and data type, and the cache levels
+# must be labelled (shaded, or in a strip per run) with their source said. Screenshots are
+# saved for people to look at.
 # Usage: browser_test.sh PROGRAM BUILD_DIR
 source "$(dirname "$0")/../support/test_preamble.sh"
 set -eo pipefail
@@ -53,6 +56,41 @@ window.addEventListener("load", function () {
       found.push(name(e) + " reaches " + Math.round(r.right) + " px");
     }
   }
+  // Every text of every chart shown: its size on the screen (its font size times the scale of
+  // its drawing), within its drawing's box, and none over another text or legend entry of its
+  // chart; the entries of the page's legend none over another.
+  var sizes = [], faults = [];
+  function meets(a, b) {
+    return Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
+           Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+  }
+  function apart(kind, items) {
+    for (var i = 0; i < items.length; ++i)
+      for (var j = i + 1; j < items.length; ++j)
+        if (meets(items[i].getBoundingClientRect(), items[j].getBoundingClientRect()))
+          faults.push(kind + ": '" + items[i].textContent.slice(0, 30) + "' over '" + items[j].textContent.slice(0, 30) + "'");
+  }
+  var charts = doc.querySelectorAll(".charts > svg");
+  for (var k = 0; k < charts.length; ++k) {
+    var svg = charts[k], box = svg.getBoundingClientRect();
+    if (box.width === 0) continue;
+    var kind = svg.getAttribute("class"), scale = box.width / svg.viewBox.baseVal.width;
+    var texts = svg.querySelectorAll("text"), least = 1e9, most = 0;
+    for (var t = 0; t < texts.length; ++t) {
+      var px = parseFloat(getComputedStyle(texts[t]).fontSize) * scale, r = texts[t].getBoundingClientRect();
+      least = Math.min(least, px);
+      most = Math.max(most, px);
+      if (r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5)
+        faults.push(kind + ": '" + texts[t].textContent.slice(0, 40) + "' runs outside its chart");
+    }
+    sizes.push({kind: kind, texts: texts.length, least: least, most: most});
+    apart(kind, texts);
+    apart(kind + " legend", svg.querySelectorAll("g.legend-entry"));
+  }
+  var legends = doc.querySelectorAll("ul.legend");
+  for (var l = 0; l < legends.length; ++l) apart("the page's legend", legends[l].querySelectorAll(":scope > li"));
+  document.body.setAttribute("data-text-sizes", JSON.stringify(sizes));
+  document.body.setAttribute("data-text-faults", faults.slice(0, 12).join("; "));
   document.body.setAttribute("data-width", width);
   document.body.setAttribute("data-scroll-width", doc.documentElement.scrollWidth);
   document.body.setAttribute("data-overflow", found.slice(0, 12).join("; "));
@@ -83,16 +121,29 @@ render one 1400 1600 fixtures/default-run.txt
 render one 400 1600 fixtures/default-run.txt
 render three 1400 2400 "${three[@]}"
 render three 400 2400 "${three[@]}"
+# The narrowest screens in common use.
+render three 320 2400 "${three[@]}"
 # Named as a user would name it, from the folder it is in.
 (cd "$out" && render twelve 1400 3200 twelve.txt && render twelve 400 3200 twelve.txt)
 render latency 1400 2800 fixtures/latency-run-1.txt
 render latency 400 2800 fixtures/latency-run-1.txt
+# A name too long for a line of the narrow layout, with no space to break it at.
+long=results-of-the-machine-in-the-basement/latency-sweep-on-christmas-day-after-the-bios-update.txt
+mkdir -p "$out/${long%/*}" && cp fixtures/latency-run-1.txt fixtures/threads-run.txt "$out/${long%/*}/"
+cp fixtures/latency-run-1.txt "$out/$long"
+(cd "$out" && render long 1400 2800 "$long" "${long%/*}/threads-run.txt" &&
+  render long 400 4000 "$long" "${long%/*}/threads-run.txt")
 # The median of ten repeats: its bands over the level shading of its own hue.
 render median 1400 2400 --median fixtures/identical-runs.txt
 # Two machines side by side: this machine's run (L1d 32 KB, L2 512 KB) as the base, and a run
 # of the machine of the older fixtures (L1d 48 KB, L2 1 MB).
 render compare 1400 4400 --compare --section 1 fixtures/identical-runs.txt fixtures/short-run-1.txt
 render compare 400 4400 --compare --section 1 fixtures/identical-runs.txt fixtures/short-run-1.txt
+render median 400 3200 --median fixtures/identical-runs.txt
+render best 1400 2000 --best fixtures/disturbed-repeats.txt
+render best 400 2800 --best fixtures/disturbed-repeats.txt
+render threads 1400 3400 fixtures/threads-run.txt
+render threads 400 4200 fixtures/threads-run.txt
 # The picture the README shows: the three runs of this machine down to the end of the latency
 # chart and its legend.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
@@ -119,6 +170,7 @@ class Page(HTMLParser):
         elif tag == "svg" and "chart" in classes:
             self.in_chart = True
             self.charts.append({"operation": a.get("data-operation"), "latency": "latency-chart" in classes,
+                                "narrow": "narrow" in classes,
                                 "series": [], "cache": [], "strips": [], "titles": 0, "points": 0})
         if tag == "g":
             self.in_series = "series" in classes
@@ -170,44 +222,48 @@ for name, runs_expected in (("one", 1), ("three", 3), ("twelve", 12)):
             errors.append("%s: the window is %s px wide" % (where, b.get("data-width")))
         if b.get("data-scroll-width") != b.get("data-width") or b.get("data-overflow"):
             errors.append("%s: page %s px wide; %s" % (where, b.get("data-scroll-width"), b.get("data-overflow")))
-        latency_charts = [c for c in page.charts if c["latency"]]
-        bandwidth_charts = [c for c in page.charts if not c["latency"]]
-        if [c["operation"] for c in bandwidth_charts] != ["dot", "add", "copy"]:
-            errors.append("%s: charts %r" % (where, [c["operation"] for c in page.charts]))
-        if len(latency_charts) != with_latency:
-            errors.append("%s: %d latency charts" % (where, len(latency_charts)))
-        for chart in latency_charts:
-            chains = [(r, t) for r, t, _, _ in chart["series"]]
-            if len(chains) != 2 * len(sections) or len(set(chains)) != len(chains):
-                errors.append("%s, latency: %d series" % (where, len(chains)))
-            if chart["cache"] and (len(level_sets) != 1 or tuple(chart["cache"]) not in level_sets):
-                errors.append("%s, latency: shaded %r, the runs found %r" % (where, chart["cache"], level_sets))
-            rows = sum(len(s["latency"]["rows"]) for s in sections)
-            if chart["points"] != 2 * rows:
-                errors.append("%s, latency: %d points for %d rows of two chains" % (where, chart["points"], rows))
-            if chart["titles"] != chart["points"]:
-                errors.append("%s, latency: %d points, %d tooltips" % (where, chart["points"], chart["titles"]))
-            if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
-                errors.append("%s, latency: strips %r" % (where, chart["strips"][:4]))
-        for chart in bandwidth_charts:
-            series = chart["series"]
-            if len(series) != 3 * len(sections) or len({(r, t) for r, t, _, _ in series}) != len(series):
-                errors.append("%s, %s: %d series" % (where, chart["operation"], len(series)))
-            style = {}
-            for run, _, stroke, marker in series:
-                if style.setdefault(run, (stroke, marker)) != (stroke, marker):
-                    errors.append("%s, %s: run %s drawn in two styles" % (where, chart["operation"], run))
-            if len(set(style.values())) != len(style):
-                errors.append("%s, %s: runs share a style: %r" % (where, chart["operation"], sorted(style.values())))
-            if chart["titles"] != chart["points"] or chart["points"] == 0:
-                errors.append("%s, %s: %d points, %d tooltips" % (where, chart["operation"], chart["points"], chart["titles"]))
-            # Levels: shaded with the runs' own labels, and with several runs a strip each.
-            if chart["cache"] and (len(level_sets) != 1 or tuple(chart["cache"]) not in level_sets):
-                errors.append("%s, %s: shaded %r, the runs found %r" % (where, chart["operation"], chart["cache"], level_sets))
-            if not chart["cache"] and level_sets == {()}:
-                pass
-            if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
-                errors.append("%s, %s: strips %r" % (where, chart["operation"], chart["strips"][:4]))
+        # Each chart twice, in the narrow layout and the wide one, each with all its series.
+        for layout in ("wide", "narrow"):
+            shown_at = "%s, %s layout" % (where, layout)
+            charts = [c for c in page.charts if c["narrow"] == (layout == "narrow")]
+            latency_charts = [c for c in charts if c["latency"]]
+            bandwidth_charts = [c for c in charts if not c["latency"]]
+            if [c["operation"] for c in bandwidth_charts] != ["dot", "add", "copy"]:
+                errors.append("%s: charts %r" % (shown_at, [c["operation"] for c in charts]))
+            if len(latency_charts) != with_latency:
+                errors.append("%s: %d latency charts" % (shown_at, len(latency_charts)))
+            for chart in latency_charts:
+                chains = [(r, t) for r, t, _, _ in chart["series"]]
+                if len(chains) != 2 * len(sections) or len(set(chains)) != len(chains):
+                    errors.append("%s, latency: %d series" % (shown_at, len(chains)))
+                if chart["cache"] and (len(level_sets) != 1 or tuple(chart["cache"]) not in level_sets):
+                    errors.append("%s, latency: shaded %r, the runs found %r" % (shown_at, chart["cache"], level_sets))
+                rows = sum(len(s["latency"]["rows"]) for s in sections)
+                if chart["points"] != 2 * rows:
+                    errors.append("%s, latency: %d points for %d rows of two chains" % (shown_at, chart["points"], rows))
+                if chart["titles"] != chart["points"]:
+                    errors.append("%s, latency: %d points, %d tooltips" % (shown_at, chart["points"], chart["titles"]))
+                if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
+                    errors.append("%s, latency: strips %r" % (shown_at, chart["strips"][:4]))
+            for chart in bandwidth_charts:
+                series = chart["series"]
+                if len(series) != 3 * len(sections) or len({(r, t) for r, t, _, _ in series}) != len(series):
+                    errors.append("%s, %s: %d series" % (shown_at, chart["operation"], len(series)))
+                style = {}
+                for run, _, stroke, marker in series:
+                    if style.setdefault(run, (stroke, marker)) != (stroke, marker):
+                        errors.append("%s, %s: run %s drawn in two styles" % (shown_at, chart["operation"], run))
+                if len(set(style.values())) != len(style):
+                    errors.append("%s, %s: runs share a style: %r" % (shown_at, chart["operation"], sorted(style.values())))
+                if chart["titles"] != chart["points"] or chart["points"] == 0:
+                    errors.append("%s, %s: %d points, %d tooltips" % (shown_at, chart["operation"], chart["points"], chart["titles"]))
+                # Levels: shaded with the runs' own labels, and with several runs a strip each.
+                if chart["cache"] and (len(level_sets) != 1 or tuple(chart["cache"]) not in level_sets):
+                    errors.append("%s, %s: shaded %r, the runs found %r" % (shown_at, chart["operation"], chart["cache"], level_sets))
+                if not chart["cache"] and level_sets == {()}:
+                    pass
+                if len(sections) > 1 and chart["strips"] != ["run %d" % (i + 1) for i in range(len(sections))]:
+                    errors.append("%s, %s: strips %r" % (shown_at, chart["operation"], chart["strips"][:4]))
         source = " ".join(page.texts.get("level-source", []))
         wanted = "from the latency steps" if with_latency else "from the steps of the bandwidth curves"
         if "Cache levels: " + wanted not in source:
@@ -298,6 +354,40 @@ if errors:
 print("compare page at 1400 and 400 px: 3 charts shaded with the base's %s, %d shared sizes each, the table of the JSON's ratios" % ("/".join(base_levels), shared))
 PY
 
+# The type of every chart as the screen shows it: at 320 and 400 px the narrow drawings alone,
+# at 1400 px the wide ones, no text smaller than 10 CSS pixels, none outside its chart, none over
+# another of its legend, axes, strips or panel, no entry of the page's legend over another.
+python3 - "$out" <<'PY' || fail "type sizes"
+import glob, html, json, os, re, sys
+errors, lines = [], []
+for dom in sorted(glob.glob(os.path.join(sys.argv[1], "*-[0-9]*.dom"))):
+    name, width = re.match(r"(.*)-(\d+)\.dom$", os.path.basename(dom)).groups()
+    body = dict(re.findall(r'(data-[a-z-]+)="([^"]*)"', re.search(r"<body([^>]*)>", open(dom, encoding="utf-8").read()).group(1)))
+    sizes = json.loads(html.unescape(body.get("data-text-sizes", "[]")))
+    page = open(os.path.join(sys.argv[1], name + ".html"), encoding="utf-8").read()
+    drawn = len(re.findall(r'<svg xmlns="http://www.w3.org/2000/svg" class="[^"]* narrow"', page))
+    where = "%s at %s px" % (name, width)
+    if not sizes or len(sizes) != drawn:
+        errors.append("%s: %d charts shown, %d drawn in each layout" % (where, len(sizes), drawn))
+    if any(("narrow" in s["kind"].split()) != (int(width) <= 600) for s in sizes):
+        errors.append("%s: charts of the other layout shown: %r" % (where, [s["kind"] for s in sizes]))
+    least = min([s["least"] for s in sizes] or [0])
+    if least < 10:
+        errors.append("%s: text %.1f px high in %r" % (where, least, [s["kind"] for s in sizes if s["least"] < 10]))
+    if body.get("data-scroll-width") != body.get("data-width") or body.get("data-overflow"):
+        errors.append("%s: page %s px wide; %s" % (where, body.get("data-scroll-width"), html.unescape(body.get("data-overflow", ""))))
+    if body.get("data-text-faults"):
+        errors.append("%s: %s" % (where, html.unescape(body["data-text-faults"])))
+    lines.append("%s: %d texts in %d charts, %.1f to %.1f px" % (
+        where, sum(s["texts"] for s in sizes), len(sizes), least, max([s["most"] for s in sizes] or [0])))
+for e in errors:
+    print("FAIL:", e)
+print("\n".join(lines))
+if errors:
+    sys.exit(1)
+print("type: every chart's text 10 CSS px or more at 320, 400 and 1400 px, inside its chart, none over another")
+PY
+
 # A band from the lowest to the highest repeat lies over shading of the run's own hue: it must
 # have an outline of its own (a line of the run's colour, mostly opaque) to be seen there.
 python3 - "$out/median-1400.dom" <<'PY' || exit 1
@@ -305,7 +395,8 @@ import html, re, sys
 dom = html.unescape(re.search(r'data-dom="([^"]*)"', open(sys.argv[1], encoding="utf-8").read()).group(1))
 bands = re.findall(r'<polygon class="band"[^>]*>', dom)
 errors = []
-if len(bands) != 9 or dom.count('class="cache-levels"') < 3:
+# Three charts of three types, in each of the two layouts.
+if len(bands) != 18 or dom.count('class="cache-levels"') < 6:
     errors.append("%d bands, %d shaded charts" % (len(bands), dom.count('class="cache-levels"')))
 for band in bands:
     a = dict(re.findall(r'([a-z-]+)="([^"]*)"', band))
@@ -315,7 +406,7 @@ for e in errors:
     print("FAIL: median page:", e)
 if errors:
     sys.exit(1)
-print("median page: 9 bands over shaded charts, each outlined in its run's colour")
+print("median page: 9 bands in each layout over shaded charts, each outlined in its run's colour")
 PY
 
 # A run with its latency section: a fourth chart, ns per load, both chains; L1, L2, L3 and RAM
@@ -331,15 +422,17 @@ for width in (1400, 400):
     if attrs.get("data-scroll-width") != attrs.get("data-width") or attrs.get("data-overflow"):
         errors.append("%d px: page %s px wide; %s" % (width, attrs.get("data-scroll-width"), attrs.get("data-overflow")))
 page = open(os.path.join(out, "latency.html"), encoding="utf-8").read()
-charts = re.findall(r'<svg[^>]*class="chart[^"]*"[^>]*>.*?</svg>', page, re.S)
-if len(charts) != 4 or 'latency-chart' not in charts[3]:
-    errors.append("%d charts, the last no latency chart" % len(charts))
-for chart in charts:
-    labels = re.findall(r'class="cache-label"[^>]*>([^<]*)<', chart)
-    if labels != ["L1", "L2", "L3", "RAM"]:
-        errors.append("a chart shaded %r" % labels)
-if charts and sorted(re.findall(r'data-chain="([a-z]+)"', charts[-1])) != ["page", "random"]:
-    errors.append("the latency chart does not draw both chains")
+every = re.findall(r'<svg[^>]*class="chart[^"]*"[^>]*>.*?</svg>', page, re.S)
+for layout in ("wide", "narrow"):
+    charts = [c for c in every if (' narrow"' in c.split(">", 1)[0]) == (layout == "narrow")]
+    if len(charts) != 4 or 'latency-chart' not in charts[3]:
+        errors.append("%s layout: %d charts, the last no latency chart" % (layout, len(charts)))
+    for chart in charts:
+        labels = re.findall(r'class="cache-label"[^>]*>([^<]*)<', chart)
+        if labels != ["L1", "L2", "L3", "RAM"]:
+            errors.append("%s layout: a chart shaded %r" % (layout, labels))
+    if charts and sorted(re.findall(r'data-chain="([a-z]+)"', charts[-1])) != ["page", "random"]:
+        errors.append("%s layout: the latency chart does not draw both chains" % layout)
 if "Cache levels: from the latency steps of the run" not in page:
     errors.append("the page does not say the levels come from the latency steps")
 if "caches: L1d " not in page:
@@ -404,16 +497,18 @@ page.feed(open(dom, encoding="utf-8").read())
 errors = []
 operations = ["dot", "add", "copy"]
 counts = [t["threads"] for t in threads]
-if len(page.scaling) != 1 or len(page.scaling[0]) != 2:
+# Each chart in the narrow layout and the wide one.
+if len(page.scaling) != 2 or any(len(panels) != 2 for panels in page.scaling):
     errors.append("scaling chart: %r" % page.scaling)
 else:
     common = [max(t["rows"][0]["sizeKB1000"] for t in threads), min(t["rows"][-1]["sizeKB1000"] for t in threads)]
-    if [p["kb"] for p in page.scaling[0]] != [str(kb) for kb in common]:
-        errors.append("scaling sizes %r, not %r" % ([p["kb"] for p in page.scaling[0]], common))
-    for panel in page.scaling[0]:
-        if panel["measured"] != operations or panel["ideal"] != operations:
-            errors.append("scaling panel %s: %r" % (panel["kb"], panel))
-if [c["operation"] for c in page.curves] != operations:
+    for panels in page.scaling:
+        if [p["kb"] for p in panels] != [str(kb) for kb in common]:
+            errors.append("scaling sizes %r, not %r" % ([p["kb"] for p in panels], common))
+        for panel in panels:
+            if panel["measured"] != operations or panel["ideal"] != operations:
+                errors.append("scaling panel %s: %r" % (panel["kb"], panel))
+if [c["operation"] for c in page.curves] != [op for op in operations for layout in (0, 1)]:
     errors.append("curve charts: %r" % page.curves)
 for chart in page.curves:
     if chart["series"] != 1 + len(threads):
@@ -428,7 +523,7 @@ if not page.operation_colours or page.operation_colours & page.series_colours:
 import re
 for panel in re.findall(r'<g class="scaling-panel".*?</g>\n(?=<g class="scaling-panel"|<g class="legend")',
                         open(dom, encoding="utf-8").read(), re.S):
-    ticks = [(float(x), int(n)) for x, n in re.findall(r'<text x="([0-9.]+)" y="362.0" text-anchor="middle">([0-9]+)</text>', panel)]
+    ticks = [(float(x), int(n)) for x, n in re.findall(r'<text x="([0-9.]+)" y="[0-9.]+" text-anchor="middle">([0-9]+)</text>', panel)]
     widths = [(b[0] - a[0]) / math.log2(b[1] / a[1]) for a, b in zip(ticks, ticks[1:])]
     if not ticks or ticks[0][1] != 1 or max(widths) - min(widths) > 0.3:
         errors.append("scaling ticks %r" % ticks)
@@ -443,7 +538,7 @@ for e in errors:
     print("FAIL:", e)
 if errors:
     sys.exit(1)
-print("threads %s: scaling at %s KB, %d curves per operation; screenshot %s" %
+print("threads %s: scaling at %s KB, %d curves per operation, in both layouts; screenshot %s" %
       (",".join(map(str, counts)), " and ".join(p["kb"] for p in page.scaling[0]), 1 + len(threads), png))
 PY
 

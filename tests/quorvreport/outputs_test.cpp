@@ -264,22 +264,24 @@ TEST(QuorvReportOutputs, EachChartHasASeriesPerRunAndTypeWithSpeeds) {
     // A speed that is no number is left out of its series, not drawn as a point.
     odd.section.table.speeds[2][ColumnOf(1, 0)] = std::nan("");
     const std::vector<ReportRun> runs = {CompletedRun("a.txt", 19, ""), failed, odd};
-    for (int operation = 0; operation < 3; ++operation) {
-        int height = 0;
-        const std::string chart = ChartSvg(runs, operation, 0, 1, &height);
-        EXPECT_EQ(Count(chart, "<g class=\"series\""), 6u) << operation;
-        EXPECT_EQ(Count(chart, "<g class=\"series\" data-run=\"2\""), 0u) << operation;
-        // The 5-size run found no step where the first found one: nothing is shaded.
-        EXPECT_EQ(Count(chart, "class=\"cache-label\""), 0u) << operation;
-        EXPECT_EQ(
-            Count(ChartSvg({runs[0], failed}, operation, 0, 1, &height), "class=\"cache-label\""),
-            2u)
-            << operation;
-        EXPECT_EQ(Count(chart, "<g class=\"legend-entry\""), 3u) << operation;
-        // Every point drawn has its tooltip.
-        EXPECT_EQ(Count(chart, "<title>run "), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
-        EXPECT_EQ(Count(chart, "nan"), 0u);
-    }
+    // Both layouts draw every series, point and tooltip.
+    for (const ChartFrame *frame : {&sizeChartFrame, &narrowSizeFrame})
+        for (int operation = 0; operation < 3; ++operation) {
+            int height = 0;
+            const std::string chart = ChartSvg(*frame, runs, operation, 0, 1, &height);
+            EXPECT_EQ(Count(chart, "<g class=\"series\""), 6u) << operation;
+            EXPECT_EQ(Count(chart, "<g class=\"series\" data-run=\"2\""), 0u) << operation;
+            // The 5-size run found no step where the first found one: nothing is shaded.
+            EXPECT_EQ(Count(chart, "class=\"cache-label\""), 0u) << operation;
+            EXPECT_EQ(Count(ChartSvg(*frame, {runs[0], failed}, operation, 0, 1, &height),
+                            "class=\"cache-label\""),
+                      2u)
+                << operation;
+            EXPECT_EQ(Count(chart, "<g class=\"legend-entry\""), 3u) << operation;
+            // Every point drawn has its tooltip.
+            EXPECT_EQ(Count(chart, "<title>run "), 19u * 3 + 5 * 3 - (operation == 1 ? 1 : 0));
+            EXPECT_EQ(Count(chart, "nan"), 0u);
+        }
 }
 
 TEST(QuorvReportOutputs, AMedianGroupIsDrawnWithItsBandAndTabledWithItsSpread) {
@@ -300,7 +302,7 @@ TEST(QuorvReportOutputs, AMedianGroupIsDrawnWithItsBandAndTabledWithItsSpread) {
         for (int c = 0; c < resultColumns; ++c) one->count[r][c] = 1;
     alone.spread = one;
     int height = 0;
-    const std::string chart = ChartSvg({group, alone}, 2, 0, 1, &height);
+    const std::string chart = ChartSvg(sizeChartFrame, {group, alone}, 2, 0, 1, &height);
     EXPECT_EQ(Count(chart, "<polygon class=\"band\""), 3u);
     const std::string page = Output(WriteHtml, {group, alone});
     EXPECT_NE(page.find("<td>20002<br><small>19502\u201320702</small></td>"), std::string::npos);
@@ -320,7 +322,7 @@ TEST(QuorvReportOutputs, PointsTellRunSizeKernelAndFigure) {
     ReportRun run = CompletedRun("t.txt", 3, "");
     run.section.table.speeds[1][ColumnOf(addOperation, singleType)] = 12345;
     int height = 0;
-    const std::string chart = ChartSvg({run}, addOperation, 0, 1, &height);
+    const std::string chart = ChartSvg(sizeChartFrame, {run}, addOperation, 0, 1, &height);
     EXPECT_NE(chart.find("<title>run 1: t.txt #1, 8 KB, single add, 12345 MB/s</title>"),
               std::string::npos);
 }
