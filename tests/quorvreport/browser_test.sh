@@ -144,6 +144,9 @@ render best 1400 2000 --best fixtures/disturbed-repeats.txt
 render best 400 2800 --best fixtures/disturbed-repeats.txt
 render threads 1400 3400 fixtures/threads-run.txt
 render threads 400 4200 fixtures/threads-run.txt
+# A run with every kind of section, its vector sections among them.
+render vector 1400 2000 fixtures/vector-run.txt
+render vector 400 2600 fixtures/vector-run.txt
 # The picture the README shows: the three runs of this machine down to the end of the latency
 # chart and its legend.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
@@ -545,8 +548,6 @@ PY
 # A run with its vector sections: in each bandwidth chart the three vector lines beside the
 # three scalar ones, in the run's colour, wide and pale with hollow marks and inside the plot
 # as drawn; the legend names the set; the run's line gives vector ÷ scalar; the vector tables.
-render vector 1400 2000 fixtures/vector-run.txt
-render vector 400 2000 fixtures/vector-run.txt
 python3 - "$out" "$screens" <<'PY' || fail "vector page"
 import html, os, re, sys
 out, screens = sys.argv[1:3]
