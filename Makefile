@@ -21,7 +21,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TARGET ?= reader_fuzz
 FUZZ_JOBS ?= 1
 
-.PHONY: run report test bench deps deps-run native asan win32 fuzz fuzz-long wine-prefix programs \
+.PHONY: run report test bench deps deps-run deps-bench native asan win32 fuzz fuzz-long wine-prefix programs \
   install package clean
 
 # The four trees' own steps: the tree targets below add `-j JOBS` to their build, unless a
@@ -52,11 +52,13 @@ test: deps
 	@scripts/run-tests.sh $(JOBS)
 
 # Kernel speeds through the program's buffers beside independently placed ones, and their
-# ratios; then reading a 100 MB results file, each QuorvReport output of one beside a Python
-# line split, and the peak memory of each output on a file of a million sections.
+# ratios; the vector kernels beside the scalar ones, the compiler's loops and likwid-bench;
+# then reading a 100 MB results file, each QuorvReport output of one beside a Python line
+# split, and the peak memory of each output on a file of a million sections.
 # Measurements, not tests.
-bench: deps native
+bench: deps-bench native
 	taskset -c $(BENCH_CPU) ./build/native/kernel_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CPU) ./build/native/vector_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/latency_bench $(BENCH_ARGS)
 	taskset -c $(BENCH_CPU) ./build/native/report_read_bench
 	CPU=$(BENCH_CPU) bash bench/report_outputs.sh tests/quorvreport/fixtures/default-run.txt \
@@ -69,6 +71,9 @@ deps:
 
 deps-run:
 	@bash scripts/install-deps.sh run
+
+deps-bench:
+	bash scripts/install-deps.sh bench
 
 native:
 	+@scripts/build-tree.sh build/native "Building build/native (gcc, release)" \

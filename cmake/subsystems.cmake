@@ -47,6 +47,31 @@ else()
 endif()
 set_source_files_properties(engine/kernels.cpp engine/chase.cpp engine/load_kernels.cpp PROPERTIES COMPILE_OPTIONS
                             "${QR_KERNEL_FLAGS}")
+# The vector kernels: one file per instruction set, each alone compiled for its set, so that
+# the scalar kernels and everything else keep the flags above and the CPU the program starts
+# on decides (engine/vector_dispatch.cpp) which set runs. The vector code is the intrinsics'
+# alone: no auto-vectorisation (the scalar tails stay scalar), no library-call idioms, no
+# folding of identical functions, no fused multiply-adds, loops on 64-byte lines. The 32-bit
+# Windows stack is only 4-byte aligned: the kernels are leaf loops that keep their vectors in
+# registers, which scripts/check-kernel-code.sh proves, and -mstackrealign covers any spill.
+set(QR_CLANG_VECTOR_FLAGS -O2 -fno-vectorize -fno-slp-vectorize -fno-builtin -ffp-contract=off
+    -falign-loops=64)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(QR_VECTOR_FLAGS ${QR_CLANG_VECTOR_FLAGS})
+else()
+  set(QR_VECTOR_FLAGS -O2 -fno-tree-vectorize -fno-tree-slp-vectorize
+      -fno-tree-loop-distribute-patterns -fno-builtin -fno-ipa-icf -ffp-contract=off
+      -falign-loops=64)
+endif()
+if(WIN32)
+  list(APPEND QR_VECTOR_FLAGS -mstackrealign)
+endif()
+set_source_files_properties(engine/vector_sse2.cpp PROPERTIES COMPILE_OPTIONS
+                            "${QR_VECTOR_FLAGS};-msse2")
+set_source_files_properties(engine/vector_avx2.cpp PROPERTIES COMPILE_OPTIONS
+                            "${QR_VECTOR_FLAGS};-mavx2")
+set_source_files_properties(engine/vector_avx512.cpp PROPERTIES COMPILE_OPTIONS
+                            "${QR_VECTOR_FLAGS};-mavx512f")
 
 qr_sources(sysinfo_src sysinfo/*.cpp)
 add_library(qr_sysinfo STATIC ${sysinfo_src})

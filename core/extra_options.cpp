@@ -10,7 +10,7 @@
 
 namespace {
 
-const ExtraOptions initialExtraOptions = {0, 0, {}, 0, 1, "", answerNone, ""};
+const ExtraOptions initialExtraOptions = {0, 0, 0, {}, 0, 1, "", answerNone, ""};
 
 // Longest part of a refused word quoted in the refusal, so that the line stays one line.
 const int quotedWordLength = 40;
@@ -52,7 +52,7 @@ struct OptionName {
 const OptionName optionNames[] = {
     {"--latency", flagOption}, {"--loaded-latency", flagOption}, {"--threads", valueOption},
     {"--repeat", valueOption}, {"--results", valueOption},       {"--help", answerOption},
-    {"-h", answerOption},      {"--version", answerOption},
+    {"-h", answerOption},      {"--version", answerOption},      {"--vector", flagOption},
 };
 const int optionCount = static_cast<int>(sizeof optionNames / sizeof optionNames[0]);
 
@@ -87,8 +87,9 @@ size_t EditDistance(const char *a, size_t an, const char *b, size_t bn) {
 }
 
 // The option a mistyped name most likely meant, or nullptr. Dashes aside: a name that begins
-// only one option (-v, --thr), else the one it begins with (--threadsall) or the nearest
-// within two edits, fewer for a short name (--thread, --latncy, -latency).
+// only one option (--thr), a letter that begins several the first of them listed (-v), else
+// the one it begins with (--threadsall) or the nearest within two edits, fewer for a short
+// name (--thread, --latncy, -latency).
 const char *NearestOption(const Word &name) {
     size_t skip = 0;
     while (skip < name.length && name.start[skip] == '-') ++skip;
@@ -105,7 +106,7 @@ const char *NearestOption(const Word &name) {
         bool begins = typedLength <= bareLength;
         for (size_t i = 0; begins && i < typedLength; ++i) begins = Lower(typed[i]) == bare[i];
         if (begins) {
-            begun = option.name;
+            if (!begun || typedLength > 1) begun = option.name;
             ++begunCount;
         }
         bool extends = typedLength > bareLength;
@@ -116,7 +117,7 @@ const char *NearestOption(const Word &name) {
             nearestDistance = distance;
         }
     }
-    return begunCount == 1 ? begun : nearest;
+    return begunCount == 1 || (begun && typedLength == 1) ? begun : nearest;
 }
 
 void RefuseUnknown(const Word &word, const Word &name) {
@@ -306,6 +307,8 @@ char *TakeOption(const Word &word, int32_t usableCpus, int32_t *given) {
         if (given[found]) Refuse("", name, " is given twice; give it once");
         if (std::strcmp(option.name, "--latency") == 0) {
             extraOptions.latency = 1;
+        } else if (std::strcmp(option.name, "--vector") == 0) {
+            extraOptions.vector = 1;
         } else if (usableCpus >= 2) {
             extraOptions.loadedLatency = 1;
         } else {

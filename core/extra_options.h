@@ -1,8 +1,9 @@
-// The options of this program beyond its keywords (--latency, --loaded-latency, --threads LIST,
-// --repeat N, --results FILE, --help, --version): they may stand anywhere on the command line and
-// are taken out of it before the keyword rules read it. No keyword begins with `-`, so every word
-// that does (other than a negative number, which the keyword rules read) is one of ours or is
-// refused; a command line without such words means what it always meant.
+// The options of this program beyond its keywords (--latency, --vector, --loaded-latency,
+// --threads LIST, --repeat N, --results FILE, --help, --version): they may stand anywhere on
+// the command line and are taken out of it before the keyword rules read it. No keyword
+// begins with `-`, so every word that does (other than a negative number, which the keyword
+// rules read) is one of ours or is refused; a command line without such words means what it
+// always meant.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ enum ExtraAnswer : int32_t {
 struct ExtraOptions {
     int32_t latency;                        // 1 when --latency was given
     int32_t loadedLatency;                  // 1 when --loaded-latency was given (2 CPUs or more)
+    int32_t vector;                         // 1 when --vector was given
     int32_t threadCounts[maxThreadCounts];  // --threads: each count as given, 1 to usable CPUs
     int32_t threadCountCount;               // entries of threadCounts; 0 without --threads
     int32_t repeatCount;                    // --repeat: whole runs, 1 to maxRepeatCount; else 1

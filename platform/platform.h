@@ -105,6 +105,10 @@ struct Platform {
     void *(*allocateHuge)(size_t bytes, char *why, size_t whySize);
     // Releases a block from allocateHuge; `bytes` is the size it was asked for.
     void (*releaseHuge)(void *block, size_t bytes);
+    // The register state the OS saves for this process (XCR0, read by xgetbv): bit 1 the XMM
+    // registers, 2 the upper halves of YMM, 5 to 7 the AVX-512 state. 0 when the CPU or the OS
+    // has no such register (CPUID leaf 1 ECX bit 27, OSXSAVE, clear).
+    uint64_t (*readEnabledRegisterState)();
 };
 
 // The live entries; initialised to the real operations of this build.

@@ -199,6 +199,20 @@ void Cpuid(uint32_t leaf, uint32_t regs[4]) {
 #endif
 }
 
+uint64_t ReadEnabledRegisterState() {
+#ifdef QR_X86
+    uint32_t regs[4];
+    Cpuid(1, regs);
+    if (!(regs[2] & (1u << 27))) return 0;
+    uint32_t low = 0;
+    uint32_t high = 0;
+    __asm__ __volatile__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (uint64_t(high) << 32) | low;
+#else
+    return 0;
+#endif
+}
+
 uint64_t ReadTimeStamp() {
 #ifdef QR_X86
     return __rdtsc();
@@ -409,7 +423,7 @@ extern constexpr Platform realPlatform = {
     ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
     AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
     PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
-    ReadHostFacts,    AllocateHuge,          ReleaseHuge,
+    ReadHostFacts,    AllocateHuge,          ReleaseHuge,        ReadEnabledRegisterState,
 };
 
 Platform platform = realPlatform;

@@ -102,6 +102,16 @@ void Cpuid(uint32_t leaf, uint32_t regs[4]) {
     regs[3] = d;
 }
 
+uint64_t ReadEnabledRegisterState() {
+    uint32_t regs[4];
+    Cpuid(1, regs);
+    if (!(regs[2] & (1u << 27))) return 0;
+    uint32_t low = 0;
+    uint32_t high = 0;
+    __asm__ __volatile__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (uint64_t(high) << 32) | low;
+}
+
 uint64_t ReadTimeStamp() {
     return __rdtsc();
 }
@@ -276,7 +286,7 @@ extern constexpr Platform realPlatform = {
     ReadTimeStamp,    CountUsableCpus,       CpuidSub,           ReadCacheSizes,
     AdviseSmallPages, StartThread,           JoinThread,         ListUsableCpus,
     PinThisThread,    PinnedCpuOfThisThread, YieldThread,        SleepMicroseconds,
-    ReadHostFacts,    AllocateHuge,          ReleaseHuge,
+    ReadHostFacts,    AllocateHuge,          ReleaseHuge,        ReadEnabledRegisterState,
 };
 
 Platform platform = realPlatform;

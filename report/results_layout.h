@@ -104,6 +104,47 @@ constexpr char threadRowSpreadFormat[] = "%11.2f";
 constexpr char threadSpreadLineFormat[] =
     " Largest spread of the threads' times, slowest / fastest: %7.2f";
 
+// A vector section: the nine kernels again with the widest vector instructions the CPU has,
+// right after the run's own section (and, on N threads, after its thread sections). Its title
+// names the instruction set; its rows are those of the section it follows, then the add and
+// the copy again with non-temporal stores where a row's arrays outgrow the last cache level,
+// and a mark in their place where they do not. The end line, the note lines and the machine
+// lines follow the rows.
+constexpr char vectorKernelHeadingLine[] =
+    "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]       "
+    "NT x[m]=x[m]+y[m]      NT x[m]=y[m]";
+constexpr char vectorColumnHeadingLine[] =
+    "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   "
+    "Int    Dble   Sngl   Int";
+constexpr char vectorUnitsLine[] =
+    "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   "
+    "MB/S   MB/S   MB/S   MB/S";
+constexpr char vectorThreadKernelHeadingLine[] =
+    "  Memory         s=s+x[m]*y[m] Int+                 x[m]=x[m]+y[m]                     "
+    "x[m]=y[m]                 NT x[m]=x[m]+y[m]                   NT x[m]=y[m]";
+constexpr char vectorThreadColumnHeadingLine[] =
+    "  KBytes        Dble       Sngl        Int       Dble       Sngl        Int       Dble     "
+    "  Sngl        Int       Dble       Sngl        Int       Dble       Sngl        Int     "
+    "Spread";
+constexpr char vectorThreadUnitsLine[] =
+    "   Used         MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S     "
+    "  MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S  "
+    "slow/fast";
+// After the nine figures of a row: the streaming add and copy (double, single, integer each),
+// one figure or mark at a time; on threads, then the row's largest spread.
+constexpr char vectorStreamFormat[] = "%7.0f";
+constexpr char vectorStreamMark[] = "      -";
+constexpr char vectorThreadStreamFormat[] = "%11.0f";
+constexpr char vectorThreadStreamMark[] = "          -";
+// After the end line: where streaming stores were timed (the last cache level the machine
+// reports, "L3 32768 KB", or "none reported" and then at every size), and what the figures are.
+constexpr char vectorStreamLineFormat[] =
+    " NT: add and copy with non-temporal stores where the arrays outgrow the last cache level "
+    "(%s); - where they fit";
+constexpr char vectorNoteLine[] =
+    " Dot as independent partial sums; MB/s credit the bytes the scalar rows credit";
+constexpr char noCacheReported[] = "none reported";
+
 // The loaded-latency section, the run's last: one thread chases a random cycle while the others
 // load memory, their pause stepped from none to long. Its title is its own, so that a reader
 // of the other kinds passes over it. After the start line: the chase's and the load's lines
@@ -158,6 +199,65 @@ constexpr SectionLayout threadLayout = {threadTitleLineFormat,   threadKernelHea
                                         threadColumnHeadingLine, threadUnitsLine,
                                         threadRowSizeFormat,     threadRowGroupFormat};
 
+// A vector section's layout: its SectionLayout, with the title of its instruction set, and its
+// streaming figures' field and mark.
+struct VectorLayout {
+    SectionLayout section;
+    const char *streamFormat;
+    const char *streamMark;
+};
+
+// The instruction sets a vector section may name, each with its layouts on one thread and on
+// several (whose title takes the thread count, as a thread section's does).
+struct VectorLayouts {
+    const char *instructionSet;  // as the kernels name it
+    VectorLayout single;
+    VectorLayout threads;
+};
+
+constexpr char vectorSse2TitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector SSE2";
+constexpr char vectorSse2ThreadTitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector SSE2, %d Threads at once";
+constexpr char vectorAvx2TitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX2";
+constexpr char vectorAvx2ThreadTitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX2, %d Threads at once";
+constexpr char vectorAvx512TitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX-512";
+constexpr char vectorAvx512ThreadTitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX-512, %d Threads at once";
+constexpr VectorLayouts vectorLayouts[] = {
+    {"SSE2",
+     {{vectorSse2TitleFormat, vectorKernelHeadingLine, vectorColumnHeadingLine, vectorUnitsLine,
+       rowSizeFormat, rowGroupFormat},
+      vectorStreamFormat,
+      vectorStreamMark},
+     {{vectorSse2ThreadTitleFormat, vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine,
+       vectorThreadUnitsLine, threadRowSizeFormat, threadRowGroupFormat},
+      vectorThreadStreamFormat,
+      vectorThreadStreamMark}},
+    {"AVX2",
+     {{vectorAvx2TitleFormat, vectorKernelHeadingLine, vectorColumnHeadingLine, vectorUnitsLine,
+       rowSizeFormat, rowGroupFormat},
+      vectorStreamFormat,
+      vectorStreamMark},
+     {{vectorAvx2ThreadTitleFormat, vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine,
+       vectorThreadUnitsLine, threadRowSizeFormat, threadRowGroupFormat},
+      vectorThreadStreamFormat,
+      vectorThreadStreamMark}},
+    {"AVX-512",
+     {{vectorAvx512TitleFormat, vectorKernelHeadingLine, vectorColumnHeadingLine, vectorUnitsLine,
+       rowSizeFormat, rowGroupFormat},
+      vectorStreamFormat,
+      vectorStreamMark},
+     {{vectorAvx512ThreadTitleFormat, vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine,
+       vectorThreadUnitsLine, threadRowSizeFormat, threadRowGroupFormat},
+      vectorThreadStreamFormat,
+      vectorThreadStreamMark}},
+};
+constexpr int vectorLayoutCount = static_cast<int>(sizeof vectorLayouts / sizeof vectorLayouts[0]);
+
 // 1 when `part` stands in `text`.
 constexpr bool Contains(const char *text, const char *part) {
     for (int i = 0; text[i]; ++i) {
@@ -180,7 +280,9 @@ constexpr bool PrintsTheFacts(const char *kernelLine, const char *columnLine) {
 
 // The kernel headings print the formulas and labels of core/kernel_facts.h, a new kernel's too.
 static_assert(PrintsTheFacts(kernelHeadingLine, columnHeadingLine) &&
-                  PrintsTheFacts(threadKernelHeadingLine, threadColumnHeadingLine),
+                  PrintsTheFacts(threadKernelHeadingLine, threadColumnHeadingLine) &&
+                  PrintsTheFacts(vectorKernelHeadingLine, vectorColumnHeadingLine) &&
+                  PrintsTheFacts(vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine),
               "the formulas and labels of the headings");
 
 // The machine line of this program's own sections (latency, threads), just above the empty

@@ -13,6 +13,9 @@ void EndSection(SectionReader *reader, int32_t status) {
         if (reader->section.hasLatency) {
             reader->section.latency.status = status;
             status = sectionCompleted;
+        } else if (reader->part == vectorPart) {
+            reader->section.vector.status = status;
+            status = sectionCompleted;
         }
         reader->section.status = status;
         reader->visit(reader->section, reader->context);
@@ -51,6 +54,7 @@ void BeginSection(SectionReader *reader, const LineFields &fields) {
         section.index = reader->sectionsBegun;
         section.threads.threadCount = reader->pendingThreads;
         reader->part = threadPart;
+        if (reader->pendingVector) BeginVectorThreads(reader, reader->pendingVector);
     } else {
         section.kind = singleThreadSection;
         section.index = ++reader->sectionsBegun;
@@ -83,6 +87,9 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
             return ReadLatencyLine(reader, line, length);
         case loadedLatencyPart:
             return ReadLoadedLatencyLine(reader, line, length);
+        case vectorPart:
+        case vectorThreadPart:
+            return ReadVectorLine(reader, line, length);
         default:
             return ReadBandwidthLine(reader, line, length);
     }
@@ -109,15 +116,30 @@ void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
 
 void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t lineFeed) {
     LineFields fields;
-    const bool single = MatchLine(titleLineFormat, line, length, &fields);
-    const bool loaded = !single && MatchLine(loadedTitleLineFormat, line, length, &fields);
-    if (single || loaded ||
+    int32_t vectorThreads = 0;
+    const int32_t vector = MatchVectorTitle(line, length, &fields, &vectorThreads);
+    if (vector && vectorThreads == 0) {
+        // As a latency title: only right after a completed section, and once.
+        if (reader->state == afterBandwidth && !reader->section.hasVector &&
+            !reader->section.hasLatency)
+            BeginVectorPart(reader, vector);
+        else
+            EndSection(reader, StatusHere(reader));
+        return;
+    }
+    const bool single = !vector && MatchLine(titleLineFormat, line, length, &fields);
+    const bool loaded =
+        !single && !vector && MatchLine(loadedTitleLineFormat, line, length, &fields);
+    if (single || vector || loaded ||
         (MatchLine(threadTitleLineFormat, line, length, &fields) && fields.numbers[0] >= 1 &&
          fields.numbers[0] <= mostTitleThreads)) {
         EndSection(reader, StatusHere(reader));
         CopyText(reader->pendingVersion, sizeof reader->pendingVersion, fields.text,
                  fields.textLength);
-        reader->pendingThreads = single || loaded ? 0 : static_cast<int32_t>(fields.numbers[0]);
+        reader->pendingThreads = single || loaded ? 0
+                                 : vector         ? vectorThreads
+                                                  : static_cast<int32_t>(fields.numbers[0]);
+        reader->pendingVector = vector;
         reader->pendingLoaded = loaded;
         reader->state = afterTitle;
         return;

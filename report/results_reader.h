@@ -12,6 +12,7 @@
 #include "report/machine_line.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
+#include "report/vector_section.h"
 #include "sysinfo/system_description.h"
 
 enum SectionStatus : int32_t {
@@ -45,6 +46,24 @@ struct LatencyResults {
     SystemDescription machine;  // as in ResultsSection
     int32_t hasMachine;
     MachineLine machineLine;  // the machine line above them; its `present` 0 in older files
+};
+
+// A vector section as the file gives it: the run's own, which belongs to the section right
+// before it, or the vector kernels of a thread section.
+struct VectorFigures {
+    // A SectionStatus of the run's vector section itself; in a thread section, unused (the
+    // section's own status tells).
+    int32_t status;
+    double testSeconds;  // as in LatencyResults; in a thread section, unused
+    char startText[32];
+    char endText[32];
+    // The set, thread count, usedBytes, speeds, streaming figures and spreads of the rows
+    // written (rowsMeasured and rowsFinished of them), lastCacheText from its note line and
+    // ended once its rows were followed by their end (or spread) line.
+    VectorSection table;
+    SystemDescription machine;  // as in ResultsSection; in a thread section, unused
+    int32_t hasMachine;
+    MachineLine machineLine;
 };
 
 enum SectionKind : int32_t {
@@ -81,6 +100,11 @@ struct ResultsSection {
     // 1 when a latency section follows this completed section (the same run wrote both).
     int32_t hasLatency;
     LatencyResults latency;
+    // 1 when the run's vector section follows this completed section (before its latency
+    // section), or when this thread section is one of vector kernels; then `vector` holds it.
+    // A vector thread section also has its nine figures and spreads in `threads`.
+    int32_t hasVector;
+    VectorFigures vector;
     // A thread section's figures: threadCount; usedBytes, speeds and rowSpread of the rows
     // written (rowsMeasured and rowsFinished of them); worstSpread, and ended = 1, once the
     // spread line was read. The spreads of single kernels are not in the file. In a
@@ -114,6 +138,7 @@ struct SectionReader {
     char pendingVersion[32];  // of a title line whose start line has not come yet
     int32_t pendingThreads;   // its thread count; 0 for a single-thread title
     int32_t pendingLoaded;    // 1 for a loaded-latency title
+    int32_t pendingVector;    // for a vector thread title, 1 + its set's place in vectorLayouts
     ResultsSection section;   // the section under way
 };
 

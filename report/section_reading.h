@@ -32,6 +32,13 @@ enum ReaderState : int32_t {
     latencyEndBlank,
     latencyCaches,
     latencyNotes,
+    // A vector part, likewise.
+    vectorTitleBlank,
+    vectorStart,
+    afterVectorSpread,
+    vectorEndBlank,
+    vectorStream,
+    vectorNote,
     // A loaded-latency section.
     loadedEndBlank,
     loadedNotes,
@@ -42,6 +49,8 @@ enum ReaderPart : int32_t {
     bandwidthPart,      // a run's own section
     threadPart,         // a thread section
     latencyPart,        // the latency section after a run's own section
+    vectorPart,         // the vector section right after a run's own section
+    vectorThreadPart,   // a vector thread section
     loadedLatencyPart,  // a loaded-latency section
 };
 
@@ -86,3 +95,15 @@ bool ReadBandwidthLine(SectionReader *reader, const char *line, size_t length);
 bool ReadThreadLine(SectionReader *reader, const char *line, size_t length);
 bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length);
 bool ReadLoadedLatencyLine(SectionReader *reader, const char *line, size_t length);
+bool ReadVectorLine(SectionReader *reader, const char *line, size_t length);
+
+// 1 + the place in vectorLayouts of the set whose vector title `line` is, with the version in
+// `fields` and the thread count in *threads (0 for the run's vector section); 0 when the line
+// is no vector title.
+int32_t MatchVectorTitle(const char *line, size_t length, LineFields *fields, int32_t *threads);
+
+// After the vector title that follows a completed section: its part begins.
+void BeginVectorPart(SectionReader *reader, int32_t vectorLayout);
+
+// A vector thread section begun from its start line: its set and thread count.
+void BeginVectorThreads(SectionReader *reader, int32_t vectorLayout);

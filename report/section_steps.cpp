@@ -98,9 +98,16 @@ bool ReadRowsLine(SectionReader *reader, const char *line, size_t length, PartLi
 bool ReadMachineLines(SectionReader *reader, const char *line, size_t length) {
     ResultsSection &section = reader->section;
     const bool latency = reader->part == latencyPart;
-    SystemDescription &machine = latency ? section.latency.machine : section.machine;
-    MachineLine &machineLine = latency ? section.latency.machineLine : section.machineLine;
-    int32_t &hasMachine = latency ? section.latency.hasMachine : section.hasMachine;
+    const bool vector = reader->part == vectorPart;
+    SystemDescription &machine = latency  ? section.latency.machine
+                                 : vector ? section.vector.machine
+                                          : section.machine;
+    MachineLine &machineLine = latency  ? section.latency.machineLine
+                               : vector ? section.vector.machineLine
+                                        : section.machineLine;
+    int32_t &hasMachine = latency  ? section.latency.hasMachine
+                          : vector ? section.vector.hasMachine
+                                   : section.hasMachine;
     if (reader->part != bandwidthPart && reader->step == 0 && !machineLine.present &&
         ReadMachineLineText(line, length, &machineLine))
         return true;
@@ -124,7 +131,9 @@ bool ReadMachineLines(SectionReader *reader, const char *line, size_t length) {
                                  ? static_cast<uint64_t>(kb) << 10
                                  : ~static_cast<uint64_t>(0);
     hasMachine = 1;
-    if (reader->part == bandwidthPart)
+    // The run's vector part is followed by what follows the run's own section.
+    if (vector) section.vector.status = sectionCompleted;
+    if (reader->part == bandwidthPart || vector)
         reader->state = afterBandwidth;
     else
         EndSection(reader, sectionCompleted);

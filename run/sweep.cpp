@@ -1,6 +1,6 @@
 // A whole run: the results file opened and closed, and its parts in order (the bandwidth
-// sweep, the latency sweep, the thread sections, the loaded latency); the Running Log closed
-// after the last.
+// sweep, its vector section, the latency sweep, the thread sections, the vector thread
+// sections, the loaded latency); the Running Log closed after the last.
 #include "run/sweep.h"
 
 #include <cerrno>
@@ -16,12 +16,14 @@
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
+#include "report/vector_section.h"
 #include "resources/program_text.h"
 #include "run/bandwidth_sweep.h"
 #include "run/latency_sweep.h"
 #include "run/loaded_latency_sweep.h"
 #include "run/run_part.h"
 #include "run/thread_sweep.h"
+#include "run/vector_sweep.h"
 
 const char resultsFileName[] = QR_RESULTS_FILE_NAME;
 const char writeFailureText[] = "Cannot write results file";
@@ -67,11 +69,15 @@ FILE *OpenForTheRun(int64_t *keptBytes) {
 // The parts in the order the file has them, up to the first that does not complete.
 RunOutcome MeasureParts(FILE *file) {
     RunOutcome outcome = MeasurePart(bandwidthPart, file, 0);
+    if (outcome == runCompleted && extraOptions.vector) outcome = MeasurePart(vectorPart, file, 0);
     if (outcome == runCompleted && extraOptions.latency)
         outcome = MeasurePart(latencyPart, file, 0);
     if (outcome == runCompleted)
         outcome =
             MeasureThreadSections(file, extraOptions.threadCounts, extraOptions.threadCountCount);
+    if (outcome == runCompleted && extraOptions.vector)
+        outcome = MeasureVectorThreadSections(file, extraOptions.threadCounts,
+                                              extraOptions.threadCountCount);
     if (outcome == runCompleted && extraOptions.loadedLatency)
         outcome = MeasurePart(loadedLatencyPart, file, 0);
     return outcome;
@@ -83,6 +89,7 @@ int32_t RunTests() {
     std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
     ResetLatencyTable();
     ClearThreadResults();
+    ClearVectorResults();
     loadedLatency = LoadedLatency();
     DrawStatusText("                          Allocating Memory  ");
     int64_t keptBytes = 0;

@@ -10,6 +10,14 @@
 # their own, with no packed SIMD instruction, no call and no jump out of themselves.
 # There is a pass function for every operation on every data type, and a dot pass for every
 # type: their numbers are read from the results grid (core/results_grid.h).
+# The vector kernels (vector_sse2, vector_avx2, vector_avx512) must each be as many pass
+# functions again, and one for each streaming variant (engine/vector_kernels.h), whose
+# widest loop (four vectors of x and y a step) reaches the arrays only through registers of
+# its set's width (xmm by SSE2 encodings, ymm, zmm), with no call, no jump out and no vector
+# register on the stack (the 32-bit Windows stack is not aligned for them); a dot keeps four
+# or more partial sums through that loop; the streaming variants store with movnt and fence
+# with sfence, the others never use movnt; and nothing in a set's object uses registers of a
+# wider set (no VEX encoding in SSE2, no zmm or mask register in AVX2).
 # Usage: check-kernel-code.sh OBJDUMP FILE...  (the engine library, or the kernels' objects)
 set -euo pipefail
 
@@ -27,9 +35,15 @@ if [ -z "$operations" ] || [ -z "$types" ]; then
   echo "$grid: no resultOperations or resultTypes line to read the kernels' count from" >&2
   exit 2
 fi
+vectorHeader=$(dirname "$0")/../engine/vector_kernels.h
+streaming=$(sed -n 's/^constexpr int32_t streamingKernels = \([0-9][0-9]*\);$/\1/p' "$vectorHeader")
+if [ -z "$streaming" ]; then
+  echo "$vectorHeader: no streamingKernels line to read the streaming variants' count from" >&2
+  exit 2
+fi
 
 "$objdump" -d -r --no-show-raw-insn "$@" | awk -v passesWanted=$((operations * types)) \
-  -v dotsWanted="$types" '
+  -v dotsWanted="$types" -v streamingWanted="$streaming" '
 function report(why) {
   printf "%s: %s\n    %s\n", fn, why, line
   faults++
@@ -210,9 +224,86 @@ function checkChase(   i, k, n, part, best, loads, start, inLoop) {
   } else chaseChecked++
 }
 
+# An access to x or y: a memory operand through a register other than rip, the stack pointer
+# or the frame pointer (when the function keeps one); neither padding nor lea.
+function arrayAccess(i,   text) {
+  if (insOp[i] ~ /^(nop|lea)/ || insArgs[i] ~ /^nop/) return 0
+  text = insArgs[i]
+  if (text !~ /\(%/ || text ~ /\(%rip\)/ || text ~ /\(%[er]sp[,)]/) return 0
+  if (framePointer && text ~ /\(%[er]bp[,)]/) return 0
+  return 1
+}
+
+# A vector pass function, at its end.
+function checkVector(   i, k, n, part, best, reads, from, width, nt, stores, first, r, carried, reading) {
+  if (!vectorFn) return
+  width = vectorSet == "SSE2" ? "xmm" : vectorSet == "AVX2" ? "ymm" : "zmm"
+  if (stackVectors > 0) {
+    printf "%s: %d vectors moved to or from the stack\n", fn, stackVectors
+    faults++
+  }
+  if (streamingFn && fences == 0) { printf "%s: streaming stores without sfence\n", fn; faults++ }
+  if (!streamingFn && streams > 0) { printf "%s: non-temporal store in a plain kernel\n", fn; faults++ }
+  # The step loop: the shortest loop with the array accesses of a step.
+  best = -1
+  for (i = 1; i <= insCount; i++) {
+    if (insTarget[i] == "" || !(insTarget[i] in insIndex)) continue
+    from = insIndex[insTarget[i]]
+    if (from > i || (best >= 0 && i - from >= best)) continue
+    reads = 0
+    for (k = from; k <= i; k++) reads += arrayAccess(k)
+    if (reads < vectorWant) continue
+    best = i - from
+    loopFrom = from
+    loopTo = i
+  }
+  if (best < 0) {
+    printf "%s: no loop with the %d array accesses of four vectors of x and y\n", fn, vectorWant
+    faults++
+    return
+  }
+  nt = 0; stores = 0
+  split("", first)
+  for (i = loopFrom; i <= loopTo; i++) {
+    n = operands(insArgs[i], part)
+    if (arrayAccess(i)) {
+      if (insArgs[i] !~ ("%" width "[0-9]") || (vectorSet == "SSE2" && insOp[i] ~ /^v/)) {
+        printf "%s: an array access of its step loop not through %s registers: %s %s\n", fn, width, insOp[i], insArgs[i]
+        faults++
+      }
+      if (part[n] ~ /\(%/) {
+        stores++
+        if (insOp[i] ~ /^v?movnt/) nt++
+      }
+    }
+    # The registers read before they are written in the loop carry values from step to step.
+    for (k = 1; k <= n; k++) {
+      if (part[k] !~ /^%[xyz]mm/) continue
+      r = reg(part[k])
+      reading = (k < n) || (n == 2 && insOp[i] !~ /^v/ && insOp[i] !~ /^mov/)
+      if (!(r in first)) first[r] = reading
+    }
+  }
+  if (streamingFn && (nt < 4 || nt != stores)) {
+    printf "%s: %d of the %d stores of its step loop non-temporal, expected all and at least 4\n", fn, nt, stores
+    faults++
+  }
+  if (vectorDot) {
+    carried = 0
+    for (r in first) carried += first[r]
+    if (carried < 4) {
+      printf "%s: %d partial sums through its step loop, expected 4 or more\n", fn, carried
+      faults++
+    } else vectorDotsChecked++
+  }
+  vectorChecked++
+}
+
 function startFunction() {
   checkChain()
   checkChase()
+  checkVector()
+  vectorFn = 0
   chase = 0
   insCount = 0
   want = 0
@@ -226,6 +317,10 @@ function startFunction() {
   inKernels = (member ~ /(kernels|chase)\.cpp\.o(bj)?$/)
   inLoads = (member ~ /load_kernels\.cpp\.o(bj)?$/)
   startFunction()
+  vectorSet = ""
+  if (member ~ /vector_sse2\.cpp\.o(bj)?$/) vectorSet = "SSE2"
+  if (member ~ /vector_avx2\.cpp\.o(bj)?$/) vectorSet = "AVX2"
+  if (member ~ /vector_avx512\.cpp\.o(bj)?$/) vectorSet = "AVX-512"
   fn = ""
   next
 }
@@ -241,10 +336,27 @@ function startFunction() {
     lastWasJump = 0
     next
   }
-  if (!inKernels) next
+  if (!inKernels && vectorSet == "") next
   name = $0
   sub(/^[0-9a-f]+ </, "", name)
   sub(/>:$/, "", name)
+  if (vectorSet != "") {
+    if (name ~ /Passes/) {
+      fn = name
+      vectorFn = 1
+      vectorPasses[vectorSet]++
+      streamingFn = (name ~ /Streaming/)
+      vectorStreaming[vectorSet] += streamingFn
+      vectorDot = (name ~ /DotPasses/)
+      vectorDots[vectorSet] += vectorDot
+      # Array operands of a step: 8 loads for a dot, 4 loads and 4 stores for a copy, 8
+      # loads and 4 stores for an add.
+      vectorWant = (name ~ /AddPasses/) ? 12 : 8
+      stackVectors = 0; fences = 0; streams = 0; framePointer = 0
+    }
+    lastWasJump = 0
+    next
+  }
   if (name ~ /ChaseHops/) {
     fn = name
     chase = 1
@@ -260,6 +372,18 @@ function startFunction() {
   }
   lastWasJump = 0
   next
+}
+
+# Nothing in the object of a set may need a wider set than its own.
+vectorSet != "" && /^ *[0-9a-f]+:\t/ {
+  text = $0
+  sub(/^ *[0-9a-f]+:\t/, "", text)
+  sub(/[ \t]*[#<].*$/, "", text)
+  if (vectorSet == "SSE2" && (text ~ /^v/ || text ~ /%[yz]mm|%k[0-7]/) ||
+      vectorSet == "AVX2" && text ~ /%zmm|%k[0-7]|%[xy]mm(1[6-9]|2[0-9]|3[01])/) {
+    printf "%s: an instruction beyond %s: %s\n", member, vectorSet, text
+    faults++
+  }
 }
 
 fn == "" { next }
@@ -314,6 +438,17 @@ fn == "" { next }
     report("string instruction"); next
   }
 
+  if (vectorFn) {
+    if (op ~ /^v?movnt/) streams++
+    if (op == "sfence") fences++
+    if (op ~ /^mov/ && rest ~ /^%[er]sp,%[er]bp$/) framePointer = 1
+    # A whole vector to or from the stack (a scalar element in an xmm register needs no
+    # alignment).
+    if ((rest ~ /%[yz]mm/ || rest ~ /%xmm/ && op !~ /(s[sd]|^v?mov[dq])$/) &&
+        (rest ~ /\(%[er]sp[,)]/ || framePointer && rest ~ /\(%[er]bp[,)]/)) stackVectors++
+    next
+  }
+
   # Zeroing a register by xor with itself is no vector work.
   split(rest, operand, ",")
   if (op ~ /^(pxor|xorps|xorpd)$/ && operand[1] == operand[2] && rest !~ /\(/) next
@@ -348,10 +483,19 @@ END {
     printf "expected the functions of load_kernels.cpp, found none\n"
     exit 1
   }
+  split("SSE2 AVX2 AVX-512", sets, " ")
+  for (k = 1; k <= 3; k++) {
+    if (vectorPasses[sets[k]] != passesWanted + streamingWanted || vectorDots[sets[k]] != dotsWanted ||
+        vectorStreaming[sets[k]] != streamingWanted) {
+      printf "expected the %d pass functions of the %s kernels (%d dot, %d streaming), found %d (%d, %d)\n", passesWanted + streamingWanted, sets[k], dotsWanted, streamingWanted, vectorPasses[sets[k]], vectorDots[sets[k]], vectorStreaming[sets[k]]
+      exit 1
+    }
+  }
   if (faults > 0) {
     printf "%d fault(s) in the kernel pass functions\n", faults
     exit 1
   }
   printf "kernel pass functions: %d, scalar and call-free; dot sums in one chain: %d; chase: %d load a hop; load kernels: %d, scalar and call-free\n", passFunctions, chainsChecked, chaseChecked, loadFunctions
+  printf "vector pass functions: %d (SSE2, AVX2, AVX-512: %d each), step loops at their width, call-free, no vector on the stack; dots with 4 or more partial sums: %d; streaming: %d with movnt stores and sfence\n", vectorChecked, passesWanted + streamingWanted, vectorDotsChecked, 3 * streamingWanted
 }
 '

@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, once. `install-deps.sh run` installs what the
 # two Linux programs need to build and run (`make run`, `make report`); with no argument, or
 # `all`, it installs that and what the tests, the Win32 build and the benchmarks need
-# (`make test`). `install-deps.sh --list run|all` prints the packages and installs nothing.
+# (`make test`); `bench` adds what `make bench` alone compares with (likwid-bench).
+# `install-deps.sh --list run|all|bench` prints the packages and installs nothing.
 # As root it installs what is missing; otherwise it prints the apt-get line and fails.
 set -euo pipefail
 
@@ -16,6 +17,8 @@ test_packages=(clang clang-format googletest libgtest-dev libbenchmark-dev
                libclang-rt-14-dev
                chromium fonts-dejavu-core
                groff-base mandoc dpkg-dev file lintian zip unzip time)
+# The vector kernels' benchmark runs likwid-bench's kernels beside them.
+bench_packages=(likwid)
 
 list_only=0
 if [ "${1:-}" = --list ]; then
@@ -25,7 +28,8 @@ fi
 case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
   all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: install-deps.sh [--list] [run|all]" >&2; exit 2 ;;
+  bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--list] [run|all|bench]" >&2; exit 2 ;;
 esac
 if [ $list_only -eq 1 ]; then
   printf '%s\n' "${packages[@]}"

@@ -12,6 +12,7 @@
 #include "report/loaded_latency.h"
 #include "report/results_table.h"
 #include "report/thread_results.h"
+#include "report/vector_section.h"
 #include "shell/text_layout.h"
 
 namespace {
@@ -179,6 +180,46 @@ int AddThreadBlock(PanelList *list, const ThreadSection &section, PendingCells p
     return list->count;
 }
 
+// A vector section's block: its heading with the set (and thread count), the rows of nine
+// figures, then the streaming figures of the rows that have them. Returns the lines of the
+// list that are finished, as AddThreadBlock does; the selection stays on the nine figures'
+// rows, so that it only ever moves down during a run.
+int AddVectorBlock(PanelList *list, const VectorSection &section, PendingCells pending) {
+    AddLine(list, " ");
+    if (section.threadCount > 0)
+        AddLine(list, " Vector %s, %d Threads at once: MB/s of all threads together",
+                section.instructionSet, section.threadCount);
+    else
+        AddLine(list, " Vector %s: the nine tests with vector instructions",
+                section.instructionSet);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
+    AddLine(list, " ");
+    const int rows = RowsShown(section.rowsMeasured, resultRows);
+    const int firstRow = list->count;
+    int streamedRows = 0;
+    for (int r = 0; r < rows; ++r) {
+        AddSpeeds(list, section.usedBytes[r], section.speeds[r],
+                  r >= section.rowsFinished ? pending : pendingAsZero);
+        list->selected = firstRow + r;
+        streamedRows += section.streamed[r];
+    }
+    int finished = firstRow + RowsShown(section.rowsFinished, rows);
+    if (streamedRows == 0) return finished;
+    AddLine(list, " ");
+    AddLine(list, " Non-temporal stores, beyond %s", section.lastCacheText);
+    AddLine(list, "KBytes%c  Add %c Dble%c Sngl%c  Int%cCopy %c Dble%c Sngl%c  Int", tab, tab, tab,
+            tab, tab, tab, tab, tab);
+    for (int r = 0; r < rows; ++r) {
+        if (!section.streamed[r]) continue;
+        const double *s = section.streaming[r];
+        AddLine(list, "%6d %c%c%7.0f %c%7.0f %c%7.0f %c%c%7.0f %c%7.0f %c%7.0f",
+                section.usedBytes[r] / 1000, tab, tab, s[0], tab, s[1], tab, s[2], tab, tab, s[3],
+                tab, s[4], tab, s[5]);
+    }
+    return section.rowsFinished == rows ? list->count : finished;
+}
+
 void AddRatioBlock(PanelList *list) {
     const double *average = resultsTable.ratioAverage;
     const double *stdDev = resultsTable.ratioStdDev;
@@ -281,6 +322,8 @@ void BuildTestPanel(PanelContents *panel) {
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
     for (int s = 0; s < sections; ++s)
         AddThreadBlock(results, threadResults.sections[s], pendingAsZero);
+    for (int v = 0; v < RowsShown(vectorResults.sectionCount, maxVectorSections); ++v)
+        AddVectorBlock(results, vectorResults.sections[v], pendingAsZero);
     if (loadedLatency.begun)
         AddLoadedBlock(results, RowsShown(loadedLatency.rowsFinished, loadedRows));
     // The first ratio line when there is a ratio block.
@@ -319,6 +362,8 @@ void BuildRunningLog(PanelContents *panel, PendingCells pending) {
     const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
     for (int s = 0; s < sections; ++s)
         finished = AddThreadBlock(results, threadResults.sections[s], pending);
+    for (int v = 0; v < RowsShown(vectorResults.sectionCount, maxVectorSections); ++v)
+        finished = AddVectorBlock(results, vectorResults.sections[v], pending);
     if (loadedLatency.begun) {
         AddLoadedBlock(results, RowsShown(loadedLatency.rowsFinished, loadedRows));
         finished = results->count;

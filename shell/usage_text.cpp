@@ -6,7 +6,7 @@
 
 const char usageCommandLineText[] =
     "Usage: QuorvRun [Auto] [KB nn] [msecs mm] [--latency] [--threads LIST] [--repeat N]\n"
-    "                [--loaded-latency] [--results FILE]\n"
+    "                [--loaded-latency] [--results FILE] [--vector]\n"
     "       QuorvRun -h | --help | --version\n"
     "\n"
     "Times nine memory transfer tests (dot product, add and copy on double, single and\n"
@@ -29,6 +29,10 @@ const char usageCommandLineText[] =
     "Options (anywhere on the command line; not counted among the five words):\n"
     "  --latency     after the bandwidth rows, time one dependent load at every size\n"
     "                (nanoseconds per load) and append a latency section\n"
+    "  --vector      after the bandwidth rows, run the nine tests again with the widest\n"
+    "                vector instructions this CPU has (SSE2, AVX2 or AVX-512), and add and\n"
+    "                copy with streaming stores at sizes beyond the last cache level; with\n"
+    "                --threads, on N threads too\n"
     "  --threads LIST  then run the nine tests on N pinned threads at once, for each N of\n"
     "                LIST (a count, all, or counts separated by commas, such as 1,2,4,8),\n"
     "                and append a section of aggregate MB/s for each count\n"

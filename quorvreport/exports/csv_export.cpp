@@ -3,7 +3,9 @@
 // sizes and of 1024 bytes for memory, as the column names say; MB of 10^6 bytes. A run's
 // thread sections follow its own rows, with their thread count and, in a last column that
 // only files with thread sections get, the row's spread of the threads' times; files whose
-// runs name their machine end every line with its CPU name, host and OS.
+// runs name their machine end every line with its CPU name, host and OS; files with vector
+// figures then with the kernel set of the line, "scalar" or the instruction set (the
+// streaming add and copy as operations add_nt and copy_nt).
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -42,6 +44,7 @@ struct CsvState {
     int32_t latency;         // 1 when a run has latency figures: a column for them
     int32_t loaded;          // 1 when a run has a loaded-latency section: a delay_ns column
     int32_t machine;         // 1 when a run has a machine line: the cpu_name, host, os columns
+    int32_t vector;          // 1 when a run has vector figures: a kernel_set column
     int32_t headingWritten;  // 1 once the heading line is out
     std::string end;         // what ends each line of the run: latency and machine columns
     ComparedLines compared;  // with --compare, the run's ratios to the base
@@ -130,8 +133,31 @@ void AppendKernelLines(const std::string &front, const double (&speeds)[resultCo
     }
 }
 
+// A vector row's six streaming lines, operations "add_nt" and "copy_nt", as AppendKernelLines
+// writes a figure that stands alone.
+void AppendStreamingLines(const std::string &front, const VectorSection &vector, int32_t row,
+                          const ReportRun &run, const std::string &tail, const char *end) {
+    if (!vector.streamed[row]) return;
+    static const char *const operations[2] = {"add_nt,", "copy_nt,"};
+    for (int32_t c = 0; c < streamingColumns; ++c) {
+        const double figure = vector.streaming[row][c];
+        csvLines.append(front)
+            .append(operations[c / resultTypes])
+            .append(typeNames[c % resultTypes]);
+        csvLines.push_back(',');
+        AppendDerivedNumber(csvLines, figure);
+        csvLines.push_back(',');
+        if (run.spread) AppendSpreadFields(csvLines, nullptr, row, 0, figure, StatisticField(run));
+        AppendDerivedNumber(csvLines,
+                            MovedRate(figure, c < resultTypes ? addOperation : copyOperation));
+        csvLines.append(tail).append(end).append(CompareFields(run, row, 0, true));
+        csvLines.push_back('\n');
+    }
+}
+
 // A thread section's lines: aggregate figures (of a median run, with the spread of each over
-// its repeats), no cache level, the row's spread.
+// its repeats), no cache level, the row's spread; of a vector thread section, its streaming
+// lines after each row's nine.
 void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
                      const CellSpread *spread, const char *end) {
     const ThreadSection &threads = section.threads;
@@ -140,8 +166,42 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
         const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
         const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
         AppendKernelLines(rowFront, threads.speeds[r], spread, run, r, rowSpread, end, true);
+        if (section.hasVector)
+            AppendStreamingLines(rowFront, section.vector.table, r, run, rowSpread, end);
     }
     WriteLines(out);
+}
+
+// The run's vector rows, with the vector section's start and status: its nine figures a row
+// and the streaming ones, the instruction set in the last column.
+void WriteVectorRows(FILE *out, const ReportRun &run, bool threads, const char *end) {
+    const VectorFigures &vector = run.section.vector;
+    ResultsSection part = run.section;
+    std::memcpy(part.startText, vector.startText, sizeof vector.startText);
+    part.status = vector.status;
+    part.testSeconds = vector.testSeconds;
+    const std::string front = RunFields(run, part, static_cast<int32_t>(run.members.size()));
+    const std::string tail = threads ? "," : "";
+    for (int32_t r = 0; r < vector.table.rowsMeasured && r < resultRows; ++r) {
+        const std::string rowFront = front + std::to_string(vector.table.usedBytes[r] / 1000) +
+                                     "," + LevelOfRow(run.levels, r) + ",";
+        AppendKernelLines(rowFront, vector.table.speeds[r], nullptr, run, r, tail, end, true);
+        AppendStreamingLines(rowFront, vector.table, r, run, tail, end);
+    }
+    WriteLines(out);
+}
+
+// What ends a line of `set` ("scalar" or an instruction set) after the machine columns.
+std::string KernelSetColumn(const char *set) {
+    return csv.vector ? "," + CsvField(set) : std::string();
+}
+
+// What ends a line of `run` after its figures, before the --compare columns: the empty latency
+// and delay columns, the machine columns and the kernel set `set`.
+std::string LineEnd(const ReportRun &run, const char *set) {
+    const bool median = run.spread != nullptr;
+    return std::string(!median && (csv.latency || csv.loaded) ? "," : "") +
+           (!median && csv.loaded ? "," : "") + MachineColumns(run) + KernelSetColumn(set);
 }
 
 // A run's latency rows, with the latency section's start and status: operation "latency",
@@ -166,6 +226,7 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
                 .append(Hundredths(latency.table.nanoseconds[r][chain]))
                 .append(csv.loaded ? "," : "")
                 .append(MachineColumns(run))
+                .append(csv.vector ? "," : "")
                 .append(comparison.on ? CompareCsvLatency(csv.compared, run, r, chain) : "")
                 .append("\n");
         }
@@ -179,6 +240,7 @@ void StartCsvSurvey() {
     csv.latency = 0;
     csv.loaded = 0;
     csv.machine = 0;
+    csv.vector = 0;
 }
 
 void SurveyCsvRun(const ReportRun &run) {
@@ -186,6 +248,7 @@ void SurveyCsvRun(const ReportRun &run) {
     if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
     if (run.loaded) csv.loaded = 1;
     if (MachineLineOf(run)) csv.machine = 1;
+    if (run.section.hasVector) csv.vector = 1;
 }
 
 void WriteCsvStart(FILE *) {
@@ -214,12 +277,12 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
         std::fputs(latency ? ",ns_per_load" : "", out);
         std::fputs(!median && csv.loaded ? ",delay_ns" : "", out);
         std::fputs(csv.machine ? ",cpu_name,host,os" : "", out);
+        std::fputs(csv.vector ? ",kernel_set" : "", out);
         std::fputs(comparison.on ? compareCsvColumns : "", out);
         std::fputs("\n", out);
         csv.headingWritten = 1;
     }
-    csv.end =
-        std::string(latency ? "," : "") + (!median && csv.loaded ? "," : "") + MachineColumns(run);
+    csv.end = LineEnd(run, "scalar");
     if (comparison.on) csv.compared = CompareLines(run);
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
@@ -231,6 +294,10 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
                           end, false);
     }
     WriteLines(out);
+    if (run.section.hasVector) {
+        const std::string vectorEnd = LineEnd(run, run.section.vector.table.instructionSet);
+        WriteVectorRows(out, run, threads, vectorEnd.c_str());
+    }
     if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
 }
 
@@ -250,7 +317,8 @@ void WriteCsvRunEnd(FILE *out, const ReportRun &run) {
         csvLines.append(csv.threads ? ",," : ",");
         csvLines.append(Hundredths(loaded.nanoseconds[r]));
         csvLines.append(",").append(std::to_string(LoadedDelayOfRow(r)));
-        csvLines.append(MachineColumns(run)).append(comparison.on ? compareCsvBlank : "");
+        csvLines.append(MachineColumns(run)).append(KernelSetColumn("scalar"));
+        csvLines.append(comparison.on ? compareCsvBlank : "");
         csvLines.push_back('\n');
     }
     WriteLines(out);
@@ -258,5 +326,7 @@ void WriteCsvRunEnd(FILE *out, const ReportRun &run) {
 
 void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,
                     const CellSpread *spread) {
-    WriteThreadRows(out, run, section, spread, csv.end.c_str());
+    if (!section.hasVector) return WriteThreadRows(out, run, section, spread, csv.end.c_str());
+    const std::string end = LineEnd(run, section.vector.table.instructionSet);
+    WriteThreadRows(out, run, section, spread, end.c_str());
 }

@@ -44,6 +44,8 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     head["version"] = CleanText(section.version);
     head["secondsPerTest"] = Figure(section.testSeconds);
     head["threads"] = 1;
+    // Only in runs with vector figures, so that other files read as before.
+    if (section.hasVector) head["kernelSet"] = "scalar";
     head["start"] = CleanText(section.startText);
     head["end"] =
         section.status == sectionCompleted ? Json(CleanText(section.endText)) : Json(nullptr);
@@ -63,6 +65,10 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     if (section.hasLatency) {
         Key(item, d, "latency", false);
         LatencyText(item, d, run);
+    }
+    if (section.hasVector) {
+        Key(item, d, "vector", false);
+        VectorText(item, d, run);
     }
     // Only runs whose sections name their machine have the key, so that other files read as
     // before.

@@ -26,6 +26,12 @@ Json LevelsJson(const ReportRun &run);
 // The run's latency part, as the value of a key at `depth` (json_latency.cpp).
 void LatencyText(std::string &text, int depth, const ReportRun &run);
 
+// The run's vector part, as the value of a key at `depth` (json_vector.cpp): its kernel set,
+// times, status, last cache level, rows (with their streaming figures) and machine lines.
+void VectorText(std::string &text, int depth, const ReportRun &run);
+// A vector thread section's streaming figures by row, as the value of a key at `depth`.
+void StreamingRowsText(std::string &text, int depth, const VectorSection &vector);
+
 // A thread section's item at `depth` (json_threads.cpp): its count, times, status and
 // largest spread, and per row the aggregate MB/s of every kernel with the row's largest
 // spread. Of a median run, how many repeats, with `spread` over them (null for a section

@@ -47,6 +47,10 @@ std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
     const ThreadSection &threads = section.threads;
     Json head;
     head["threads"] = threads.threadCount;
+    // Only in runs with vector figures, so that other files read as before.
+    if (section.hasVector || run.section.hasVector)
+        head["kernelSet"] = section.hasVector ? CleanText(section.vector.table.instructionSet)
+                                              : std::string("scalar");
     if (run.spread) head["repeats"] = spread ? spread->repeats : 1;
     head["status"] = SectionStatusName(section.status);
     head["secondsPerTest"] = Figure(section.testSeconds);
@@ -56,6 +60,10 @@ std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
     std::string text = OpenItem(head, depth);
     Key(text, depth + 1, "rows", false);
     ThreadRowsText(text, depth + 1, run, threads, spread);
+    if (section.hasVector) {
+        Key(text, depth + 1, "streaming", false);
+        StreamingRowsText(text, depth + 1, section.vector.table);
+    }
     Key(text, depth + 1, "largestSpread", false);
     if (threads.ended)
         FigureText(text, threads.worstSpread);

@@ -46,6 +46,29 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
     std::fputs(line.c_str(), out);
 }
 
+// The run's vector section on a line of its own under it: its set, start, rows, status, and
+// the double copy at its first and last size.
+void WriteVectorListing(FILE *out, const ReportRun &run) {
+    const VectorFigures &vector = run.section.vector;
+    const VectorSection &table = vector.table;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.3f s", vector.testSeconds);
+    std::string line =
+        RunName(run) + " vector " + CleanText(table.instructionSet) + "  " +
+        CleanText(vector.startText) + "  " + seconds + "  " + std::to_string(table.rowsMeasured) +
+        (table.rowsMeasured == 1 ? " row" : " rows") + "  " + SectionStatusName(vector.status);
+    if (table.rowsMeasured > 0) {
+        const int32_t last = std::min(table.rowsMeasured, resultRows) - 1;
+        line += std::string("  ") + typeFacts[doubleType].label + " " +
+                operationNames[copyOperation] + " " +
+                WholeNumber(table.speeds[0][doubleCopyColumn]) + " MB/s at " +
+                std::to_string(table.usedBytes[0] / 1000) + " KB, " +
+                WholeNumber(table.speeds[last][doubleCopyColumn]) + " MB/s at " +
+                std::to_string(table.usedBytes[last] / 1000) + " KB";
+    }
+    std::fputs((line + "\n").c_str(), out);
+}
+
 // A thread section under its run: the count (of a median, with its repeats), start, rows,
 // status, the double copy aggregate at its largest size and the largest spread.
 void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &section,
@@ -55,11 +78,13 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
                                     ? std::string(" (") + StatisticName(*spread) + " of " +
                                           std::to_string(spread->repeats) + ")"
                                     : std::string();
-    std::string line = "  " + RunName(run) + ", " + std::to_string(threads.threadCount) +
-                       (threads.threadCount == 1 ? " thread" : " threads") + repeats + "  " +
-                       CleanText(section.startText) + "  " + std::to_string(threads.rowsMeasured) +
-                       (threads.rowsMeasured == 1 ? " row" : " rows") + "  " +
-                       SectionStatusName(section.status);
+    std::string line =
+        "  " + RunName(run) + ", " + std::to_string(threads.threadCount) +
+        (threads.threadCount == 1 ? " thread" : " threads") +
+        (section.hasVector ? " " + CleanText(section.vector.table.instructionSet) : std::string()) +
+        repeats + "  " + CleanText(section.startText) + "  " +
+        std::to_string(threads.rowsMeasured) + (threads.rowsMeasured == 1 ? " row" : " rows") +
+        "  " + SectionStatusName(section.status);
     if (threads.rowsMeasured > 0) {
         const int32_t last = threads.rowsMeasured - 1;
         line += std::string("  ") + typeFacts[doubleType].label + " " +
@@ -157,6 +182,7 @@ void WriteListingRun(FILE *out, const ReportRun &run) {
     if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, SharedLastRowOf(listingRows));
     line += "  " + CleanText(CpuText(run)) + "\n";
     std::fputs(line.c_str(), out);
+    if (section.hasVector) WriteVectorListing(out, run);
     if (section.hasLatency) WriteLatencyListing(out, run);
     if (comparison.on && listedRuns++ > 0) WriteComparedLine(out, run);
 }

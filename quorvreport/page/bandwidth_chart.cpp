@@ -1,5 +1,6 @@
 // The bandwidth charts: MB/s against size, one line per run and data type, the cache levels
 // shaded behind, a legend below; one chart per operation.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ std::string Legend(const ChartFrame &frame, const std::vector<ReportRun> &runs,
                SvgText(x + 34, y, "", typeFacts[type].label) + "\n";
         x += 90;
     }
+    svg += VectorLegendSvg(runs, x, y);
     // The source of the levels, a sentence to a line.
     const std::string source = LevelSourceText(shared);
     std::vector<std::string> sentences;
@@ -153,7 +155,7 @@ std::string LegendHtml(const std::vector<ReportRun> &runs) {
             "<li><svg width=\"30\" height=\"12\" viewBox=\"0 0 30 12\"><line x1=\"1\" "
             "y1=\"6\" x2=\"29\" y2=\"6\" stroke=\"#444\" stroke-width=\"2\"" +
             Dash(typeDashes[type]) + "/></svg> " + typeFacts[type].label + "</li>\n";
-    return html + "</ul>\n";
+    return html + VectorLegendHtml(runs) + "</ul>\n";
 }
 
 }  // namespace
@@ -167,7 +169,7 @@ std::string ChartSvg(const ChartFrame &layout, const std::vector<ReportRun> &run
                 const double speed = run.section.table.speeds[r][ColumnOf(operation, type)];
                 if (Plotted(speed) && speed > highest) highest = speed;
             }
-    const LinearAxis axis = LinearAxisTo(highest);
+    const LinearAxis axis = LinearAxisTo(std::max(highest, VectorHighest(runs, operation)));
 
     const std::string title = HtmlText(ChartTitleText(operation));
     const ChartFrame frame = Titled(layout, title);
@@ -200,7 +202,9 @@ std::string ChartSvg(const ChartFrame &layout, const std::vector<ReportRun> &run
                       ChartTitle(frame, title);
     if (shared.agree) svg += LevelShading(frame, shared.levels);
     svg += Axes(frame, LinearGrid(frame, axis), sizeCaption, "MB/s");
-    for (size_t i = 0; i < runs.size(); ++i) svg += Series(frame, runs[i], i, operation, axis.top);
+    for (size_t i = 0; i < runs.size(); ++i)
+        svg += VectorSeries(frame, runs[i], i, operation, axis.top) +
+               Series(frame, runs[i], i, operation, axis.top);
     svg += note;
     if (runs.size() > 1) svg += LevelStrips(frame, runs, strips);
     if (legend) svg += Legend(frame, runs, shared, legendTop);

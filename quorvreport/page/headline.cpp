@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/kernel_facts.h"
+#include "quorvreport/page/page_parts.h"
 #include "quorvreport/text/number_text.h"
 
 namespace {
@@ -90,7 +91,9 @@ std::string HeadlineFigures(const ReportRun &run, int32_t sharedLastRow) {
            KB(run, sharedLastRow);
 }
 
-std::string RunSummary(const ReportRun &run, int32_t sharedLastRow) {
+namespace {
+
+std::string Summary(const ReportRun &run, int32_t sharedLastRow) {
     const ResultsTable &table = run.section.table;
     if (table.rowsMeasured <= 0) return "no figures: the run ended before its first size";
     std::string text = "double copy about " + GBText(table.speeds[0][headlineColumn]) + " in L1 (" +
@@ -103,4 +106,11 @@ std::string RunSummary(const ReportRun &run, int32_t sharedLastRow) {
     return text + ", " + GBText(table.speeds[sharedLastRow][headlineColumn]) + " at " +
            KB(run, sharedLastRow) + (level.empty() ? "" : " (" + level + ")") +
            ", the largest size of every run here" + LoadTimes(run, sharedLastRow);
+}
+
+}  // namespace
+
+std::string RunSummary(const ReportRun &run, int32_t sharedLastRow) {
+    const std::string vector = VectorRatioText(run, sharedLastRow);
+    return Summary(run, sharedLastRow) + (vector.empty() ? "" : "; " + vector);
 }

@@ -27,5 +27,7 @@ std::string HeadlineFigures(const ReportRun &run, int32_t sharedLastRow);
 
 // One line for the page: "double copy about 19.7 GB/s in L1 (4 KB), 8.2 GB/s at 1048576 KB
 // (RAM), the largest size of every run here", with the level of that size when one was found,
-// and with a latency section "; one load 1.3 ns in L1 (4 KB), 180 ns in RAM (1048576 KB)".
+// and with a latency section "; one load 1.3 ns in L1 (4 KB), 180 ns in RAM (1048576 KB)";
+// with a vector section, then "; vector ÷ scalar (AVX2, Dble): dot 10.9, add 2.8, copy 3.9 at
+// 4 KB; dot 1.4, add 1.0, copy 1.3 at 1048576 KB" (VectorRatioText).
 std::string RunSummary(const ReportRun &run, int32_t sharedLastRow);

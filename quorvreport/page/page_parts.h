@@ -52,6 +52,18 @@ std::string BandwidthTablesHtml(const ReportRun &run);
 std::string ChartSvg(const ChartFrame &frame, const std::vector<ReportRun> &runs, int operation,
                      int top, int legend, int *height);
 
+// Vector: in the bandwidth charts, each run's vector figures beside its scalar ones (the
+// highest of them for the axis, the series, the legend entry naming the instruction sets,
+// "" when no run has vector figures); a run's vector sections and its vector thread sections
+// with their streaming figures; the "vector ÷ scalar" text of a run's summary ("" without).
+double VectorHighest(const std::vector<ReportRun> &runs, int operation);
+std::string VectorSeries(const ChartFrame &frame, const ReportRun &run, size_t index, int operation,
+                         double top);
+std::string VectorLegendSvg(const std::vector<ReportRun> &runs, double x, double y);
+std::string VectorLegendHtml(const std::vector<ReportRun> &runs);
+std::string VectorTablesHtml(const ReportRun &run);
+std::string VectorRatioText(const ReportRun &run, int32_t sharedLastRow);
+
 // Latency: ns per load of both chains of the runs with latency rows; a run's latency
 // settings, status, caches line and rows with their levels.
 std::string LatencyCharts(const std::vector<ReportRun> &runs, ChartColumn *column);
@@ -83,4 +95,5 @@ inline constexpr PagePart pageParts[] = {
     {LatencyCharts, nullptr, LatencyTablesHtml},
     {LoadedCharts, nullptr, LoadedTablesHtml},
     {nullptr, ThreadChartsHtml, ThreadTablesHtml},
+    {nullptr, nullptr, VectorTablesHtml},
 };

@@ -23,12 +23,17 @@ void HoldPageRun(FILE *, const ReportRun &run) {
     // Its thread sections come one at a time, after it.
     pageRuns.runs.back().threadSections.clear();
     pageRuns.runs.back().threadSpreads.clear();
+    pageRuns.runs.back().vectorThreadSections.clear();
 }
 
 void HoldPageThread(FILE *, const ReportRun &, const ResultsSection &section,
                     const CellSpread *spread) {
     if (!pageRuns.holdingLast) return;
     ReportRun &run = pageRuns.runs.back();
+    if (section.hasVector && run.vectorThreadSections.size() < maxPageThreadSections) {
+        run.vectorThreadSections.push_back(section);
+        return;
+    }
     if (run.threadSections.size() >= maxPageThreadSections) {
         ++pageRuns.threadsLeftOut;
         return;

@@ -133,7 +133,9 @@ size_t AddToGroups(MedianGroups *groups, const ResultsSection &section) {
 void AddThreadToGroup(MedianGroups *groups, size_t place, const ResultsSection &section) {
     MedianGroups::Group &group = groups->groups[place];
     const ThreadSection &threads = section.threads;
-    const auto key = std::make_tuple(threads.threadCount, section.status, threads.rowsMeasured);
+    // The vector kernels on N threads are a group apart from the scalar ones.
+    const auto key = std::make_tuple(section.hasVector ? -threads.threadCount : threads.threadCount,
+                                     section.status, threads.rowsMeasured);
     auto found = group.threadPlaces.find(key);
     if (found == group.threadPlaces.end()) {
         found = group.threadPlaces.emplace(key, group.threads.size()).first;

@@ -25,8 +25,8 @@ struct CellSpread {
 // "best" or "median": what the cells of a group carry.
 const char *StatisticName(const CellSpread &spread);
 
-// One record per run: its own section with its latency part, the machine line of its parts,
-// and its thread sections.
+// One record per run: its own section with its vector and latency parts, the machine line of
+// its parts, and its thread sections.
 struct ReportRun {
     std::string file;  // the file as named on the command line
     // A section of the file; of a median group, its first section with the medians in its
@@ -46,6 +46,9 @@ struct ReportRun {
     std::vector<ResultsSection> threadSections;
     std::vector<std::shared_ptr<const CellSpread>> threadSpreads;  // empty, or one each
     int64_t threadSectionCount = 0;  // thread sections the run has had so far (all at its end)
+    // Its vector thread sections (hasVector), which a page holds apart from its thread
+    // sections; the other outputs take them among the thread sections.
+    std::vector<ResultsSection> vectorThreadSections;
     // Its loaded-latency section, the last of a run, once read (an output sees it at the run's
     // end); null when it has none, and in a median group.
     std::shared_ptr<const ResultsSection> loaded;

@@ -165,6 +165,40 @@ const BadCase badCases[] = {
     {"--results a --results b", "--results is given twice; give it once"},
 };
 
+// --vector is a flag of its own: it sets its field alone, beside --latency or not, and is
+// refused as the other flags are.
+TEST(ExtraOptions, VectorIsAFlagOfItsOwn) {
+    const struct {
+        const char *commandLine;
+        const char *remaining;
+        int32_t latency;
+        int32_t vector;
+    } cases[] = {
+        {"Auto --vector KB 64", "Auto  KB 64", 0, 1},
+        {"--latency --VECTOR auto", "  auto", 1, 1},
+        {"Auto,--vector,--threads,2", "Auto,,", 0, 1},
+        {"Auto --latency", "Auto ", 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        const Taken taken = Take(c.commandLine);
+        EXPECT_EQ(taken.result, 1);
+        EXPECT_EQ(taken.remaining, c.remaining);
+        EXPECT_EQ(extraOptions.latency, c.latency);
+        EXPECT_EQ(extraOptions.vector, c.vector);
+    }
+    const BadCase refused[] = {
+        {"--vector --vector", "--vector is given twice; give it once"},
+        {"--vector=avx2", "--vector takes no value; give it alone"},
+        {"Auto --vectr", "unknown option --vectr; did you mean --vector?"},
+    };
+    for (const BadCase &c : refused) {
+        SCOPED_TRACE(c.commandLine);
+        EXPECT_EQ(Take(c.commandLine).result, 0);
+        EXPECT_STREQ(extraOptions.refusal, c.refusal);
+    }
+}
+
 TEST(ExtraOptions, MalformedValuesAreRefused) {
     for (const BadCase &c : badCases) {
         SCOPED_TRACE(c.commandLine);

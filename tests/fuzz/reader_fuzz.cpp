@@ -1,11 +1,11 @@
 // The reader and everything QuorvReport makes of what it reads, on any bytes, for libFuzzer
 // under ASan and UBSan: its runs selected as the program selects them (every section with its
-// thread and loaded-latency sections attached, --last, --median) into all five outputs. The first
-// byte also picks where the input is split into two blocks for the reader, so that lines cut
-// between blocks are tried too. Every row the reader takes must print back, through the writer, as
-// a line of the input, in the order of the input: the reader takes only what the writer writes.
-// Built a second time as reader_rows_fuzz, with QR_FUZZ_READER_ONLY, for long runs of the reader
-// and that check alone.
+// thread, vector and loaded-latency sections attached, --last, --median) into all five outputs.
+// The first byte also picks where the input is split into two blocks for the reader, so that
+// lines cut between blocks are tried too. Every row the reader takes must print back, through
+// the writer, as a line of the input, in the order of the input: the reader takes only what the
+// writer writes, vector rows too. Built a second time as reader_rows_fuzz, with
+// QR_FUZZ_READER_ONLY, for long runs of the reader and that check alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"
+#include "report/vector_section.h"
 
 namespace {
 
@@ -48,22 +49,26 @@ bool IsWholeLine(const Reading &reading, size_t at, size_t length) {
            (end + 1 == reading.size || reading.bytes[end + 1] == '\n');
 }
 
-// The row line the writer prints for row `row` of `table`, without its line end.
-size_t PrintedRow(const ResultsTable &table, int32_t row, char *text, size_t size) {
-    resultsTable = table;
+// The row line `write` prints, without its line end.
+template <typename RowWriter>
+size_t PrintedRow(RowWriter write, char *text, size_t size) {
     FILE *file = fmemopen(text, size, "wb");
     if (!file) std::abort();
-    WriteRowLine(file, row);
+    write(file);
     const long length = std::ftell(file);
     std::fclose(file);
     if (length < 2 || text[length - 2] != '\r' || text[length - 1] != '\n') std::abort();
     return static_cast<size_t>(length) - 2;
 }
 
-void CheckRows(Reading *reading, const ResultsSection &section) {
+// Each of `rows` rows as `write` prints it must stand as a whole line of the input, after the
+// rows found before it.
+template <typename RowWriter>
+void CheckPrintedRows(Reading *reading, const ResultsSection &section, int32_t rows,
+                      RowWriter write) {
     char text[1024];
-    for (int32_t row = 0; row < section.table.rowsMeasured; ++row) {
-        const size_t length = PrintedRow(section.table, row, text, sizeof text);
+    for (int32_t row = 0; row < rows; ++row) {
+        const size_t length = PrintedRow([&](FILE *file) { write(file, row); }, text, sizeof text);
         size_t at = reading->next;
         while (true) {
             const void *found = at + length <= reading->size
@@ -80,6 +85,21 @@ void CheckRows(Reading *reading, const ResultsSection &section) {
         }
         reading->next = at + length;
     }
+}
+
+// The rows of the run's own section, then those of its vector section or of a vector thread
+// section.
+void CheckRows(Reading *reading, const ResultsSection &section) {
+    CheckPrintedRows(reading, section, section.table.rowsMeasured, [&](FILE *file, int32_t row) {
+        resultsTable = section.table;
+        WriteRowLine(file, row);
+    });
+    if (!section.hasVector) return;
+    const VectorSection &vector = section.vector.table;
+    const VectorLayout *layout = VectorLayoutOf(vector.instructionSet, vector.threadCount);
+    if (!layout) std::abort();
+    CheckPrintedRows(reading, section, vector.rowsMeasured,
+                     [&](FILE *file, int32_t row) { WriteVectorRow(file, *layout, vector, row); });
 }
 
 void Keep(const ResultsSection &section, void *context) {

@@ -144,6 +144,9 @@ render best 1400 2000 --best fixtures/disturbed-repeats.txt
 render best 400 2800 --best fixtures/disturbed-repeats.txt
 render threads 1400 3400 fixtures/threads-run.txt
 render threads 400 4200 fixtures/threads-run.txt
+# A run with every kind of section, its vector sections among them.
+render vector 1400 2000 fixtures/vector-run.txt
+render vector 400 2600 fixtures/vector-run.txt
 # The picture the README shows: the three runs of this machine down to the end of the latency
 # chart and its legend.
 timeout 120 "$browser" "${flags[@]}" --window-size=1000,2300 \
@@ -540,6 +543,44 @@ if errors:
     sys.exit(1)
 print("threads %s: scaling at %s KB, %d curves per operation, in both layouts; screenshot %s" %
       (",".join(map(str, counts)), " and ".join(p["kb"] for p in page.scaling[0]), 1 + len(threads), png))
+PY
+
+# A run with its vector sections: in each bandwidth chart the three vector lines beside the
+# three scalar ones, in the run's colour, wide and pale with hollow marks and inside the plot
+# as drawn; the legend names the set; the run's line gives vector ÷ scalar; the vector tables.
+python3 - "$out" "$screens" <<'PY' || fail "vector page"
+import html, os, re, sys
+out, screens = sys.argv[1:3]
+errors = []
+for width in (1400, 400):
+    dom = open(os.path.join(out, "vector-%d.dom" % width), encoding="utf-8").read()
+    attrs = dict(re.findall(r'(data-[a-z-]+)="([^"]*)"', re.search(r'<body([^>]*)>', dom).group(1)))
+    if attrs.get("data-scroll-width") != attrs.get("data-width") or attrs.get("data-overflow"):
+        errors.append("%d px: page %s px wide; %s" % (width, attrs.get("data-scroll-width"), attrs.get("data-overflow")))
+    page = html.unescape(attrs.get("data-dom", ""))
+    charts = re.findall(r'<svg[^>]*class="chart"[^>]*data-operation="([a-z]+)"[^>]*>(.*?)</svg>', page, re.S)
+    if [op for op, _ in charts] != ["dot", "add", "copy"]:
+        errors.append("%d px: charts %r" % (width, [op for op, _ in charts]))
+    for op, chart in charts:
+        scalar = re.findall(r'<g class="series" [^>]*stroke="([^"]*)"', chart)
+        vector = re.findall(r'<g class="series vector" [^>]*data-kernel-set="AVX2" stroke="([^"]*)" fill="#fff"', chart)
+        if len(scalar) != 3 or len(vector) != 3 or set(vector) != set(scalar):
+            errors.append("%d px, %s: %d scalar and %d vector lines, colours %r %r" % (width, op, len(scalar), len(vector), scalar, vector))
+        for line in re.findall(r'<g class="series vector".*?<polyline points="([^"]*)"[^>]*stroke-width="5" stroke-opacity="0.4"', chart, re.S):
+            for x, y in (map(float, p.split(",")) for p in line.split()):
+                if not (78 <= x <= 940 and 44 <= y <= 344):
+                    errors.append("%d px, %s: a vector point outside the plot at %g,%g" % (width, op, x, y))
+    if "AVX2 vector kernels" not in page:
+        errors.append("%d px: the legend does not name the set" % width)
+    if not re.search(r"vector \u00f7 scalar \(AVX2, Dble\): dot [0-9.]+, add [0-9.]+, copy [0-9.]+ at 4 KB", page):
+        errors.append("%d px: no vector \u00f7 scalar line in the run's summary" % width)
+    if len(re.findall(r'<table class="vector-rows"', page)) != 3:
+        errors.append("%d px: not three vector tables (the run's and two thread counts)" % width)
+for e in errors:
+    print("FAIL: vector page:", e)
+if errors:
+    sys.exit(1)
+print("vector page: three vector lines beside the three scalar ones in each chart, the set in the legend, vector \u00f7 scalar, three tables; screenshots " + os.path.join(screens, "quorvreport-vector-1400.png"))
 PY
 
 finish "browser: all checks passed"

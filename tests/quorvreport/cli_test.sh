@@ -26,9 +26,11 @@ run() {
 # one with all three kinds of section (all-kinds), runs of both builds whose sections name
 # their machine (machines), and today's latency sections with the Huge column, with figures
 # and without huge pages, beside one of an earlier version (huge), and the best of repeats
-# that disagree (best, its option among the inputs), a run with every kind of section, the
-# loaded-latency one last, beside one whose loaded-latency section was cancelled (loaded), and a
-# run beside a copy of it with known factors (compare, with --compare). The sets without latency
+# that disagree (best, its option among the inputs), a run beside a copy of it with known
+# factors (compare, with --compare), a run with every kind of section, its vector section
+# and vector thread sections among them (vector), and a run with every kind of section, the
+# loaded-latency one last, beside one whose loaded-latency section was cancelled (loaded).
+# The sets without latency
 # or thread sections keep their own files, so that their outputs stay as they were.
 inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
@@ -42,6 +44,7 @@ cases=(
   "best|listing csv json html|-|--best fixtures/disturbed-repeats.txt"
   "loaded|listing csv json html svg|-|fixtures/loaded-latency-run.txt fixtures/loaded-latency-cancelled.txt"
   "compare|listing csv json html svg|-|--compare --section 1 fixtures/identical-runs.txt fixtures/compare-run.txt"
+  "vector|listing csv json html svg|-|fixtures/vector-run.txt"
 )
 for entry in "${cases[@]}"; do
 IFS='|' read -r set formats outputs files <<<"$entry"

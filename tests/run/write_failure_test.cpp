@@ -95,6 +95,10 @@ const Limit limits[] = {
     {"thread heading", "  Memory         s=s+x[m]", 5},
     {"thread rows", "  MB/S  slow/fast", 40},
     {"thread tail", " Largest spread", 5},
+    {"vector heading", "NT x[m]=x[m]+y[m]      NT x[m]=y[m]", 5},
+    {"vector rows", "   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S", 130},
+    {"vector tail", " NT: add and copy", 5},
+    {"vector thread heading", "x[m]=y[m]                 NT x[m]", 5},
 };
 
 class PartSizeLimitTest : public WriteFailureTest, public ::testing::WithParamInterface<Limit> {
@@ -102,6 +106,7 @@ protected:
     void SetUp() override {
         WriteFailureTest::SetUp();
         extraOptions.latency = 1;
+        extraOptions.vector = 1;
         extraOptions.threadCounts[0] = 1;
         extraOptions.threadCountCount = 1;
     }

@@ -10,6 +10,7 @@
 #include "report/latency_table.h"
 #include "report/results_reader.h"
 #include "report/results_table.h"
+#include "report/vector_section.h"
 
 std::string ReadResultsFile() {
     std::string bytes;
@@ -70,6 +71,9 @@ bool ReadSection(Section *section) {
     resultsTable = read.table;
     // Its latency section, for the panels to show below the results.
     latencyTable = read.hasLatency ? read.latency.table : LatencyTable();
+    // And its vector section.
+    ClearVectorResults();
+    if (read.hasVector) vectorResults.sections[vectorResults.sectionCount++] = read.vector.table;
     section->rows = read.table.rowsMeasured;
     section->ended = read.status == sectionCompleted;
     section->ratioBlock = read.ratioLines > 0;

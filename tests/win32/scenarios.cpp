@@ -195,8 +195,9 @@ void CheckLogGrowth(const LogWatch &watch) {
     Check(watch.moves >= 2, "the selection moved down %d times", watch.moves);
     Check(watch.backwards == 0, "the selection moved up %d times", watch.backwards);
     // A busy program answers no message, so its lines cannot be read during the run; with
-    // --latency the selection must go on past the last bandwidth row, onto the latency rows.
-    if (extraOptions.latency)
+    // --latency (or --vector) the selection must go on past the last bandwidth row, onto the
+    // rows of the part after them.
+    if (extraOptions.latency || extraOptions.vector)
         Check(watch.lastShown > panelHeadingLines + runSettings.sizeCount - 1,
               "the Running Log's selection stopped at line %d, on the bandwidth rows",
               watch.lastShown);
