@@ -29,8 +29,8 @@ run() {
 # that disagree (best, its option among the inputs), a run beside a copy of it with known
 # factors (compare, with --compare), a run with every kind of section, its vector section
 # and vector thread sections among them (vector), and a run with every kind of section, the
-# loaded-latency one last, beside one whose loaded-latency section was cancelled (loaded).
-# The sets without latency
+# loaded-latency one last, beside one whose loaded-latency section was cancelled (loaded), and
+# one run with both of those kinds besides the others (every). The sets without latency
 # or thread sections keep their own files, so that their outputs stay as they were.
 inputs=(fixtures/default-run.txt fixtures/short-run-1.txt fixtures/short-run-2.txt
         fixtures/mixed-lf.txt)
@@ -43,6 +43,7 @@ cases=(
   "huge|listing csv json html svg|-|fixtures/latency-huge-run.txt fixtures/latency-no-huge-run.txt fixtures/latency-run-1.txt"
   "best|listing csv json html|-|--best fixtures/disturbed-repeats.txt"
   "loaded|listing csv json html svg|-|fixtures/loaded-latency-run.txt fixtures/loaded-latency-cancelled.txt"
+  "every|listing csv json html|-|fixtures/every-new-kind.txt"
   "compare|listing csv json html svg|-|--compare --section 1 fixtures/identical-runs.txt fixtures/compare-run.txt"
   "vector|listing csv json html svg|-|fixtures/vector-run.txt"
 )
