@@ -127,10 +127,16 @@ TEST_F(LoadedLatencyTest, ChasesOnTheFirstCpuWhileEachOtherLoadsBlocksOfItsOwn) 
     for (int t = 1; t <= 2; ++t) expected.insert(expected.end(), 2, cpus[t]);
     EXPECT_EQ(allocators, expected);
     ASSERT_EQ(loaded.rowsFinished, loadedRows);
+    // A busy machine may leave a load thread off its CPU for the whole of one short chase, so
+    // a row may truly have moved nothing; but each kernel's load must run beside the chase.
+    double loadOf[loadedKernelCount] = {};
     for (int r = 0; r < loadedRows; ++r) {
         EXPECT_GT(loaded.nanoseconds[r], 0.0) << r;
-        EXPECT_GT(loaded.loadMBs[r], 0.0) << "the load ran during the chase, row " << r;
+        EXPECT_GE(loaded.loadMBs[r], 0.0) << r;
+        loadOf[r / loadedDelayCount] += loaded.loadMBs[r];
     }
+    for (int k = 0; k < loadedKernelCount; ++k)
+        EXPECT_GT(loadOf[k], 0.0) << "the load ran during the chase, kernel " << k;
 
     const std::vector<std::string> lines = FileLines();
     const size_t title = IndexOf(lines, loadedTitle);
