@@ -8,17 +8,9 @@ void LatencyText(std::string &text, int depth, const ReportRun &run) {
     const int d = depth + 1;  // its keys
     const bool huge = latency.table.hugeColumn != 0;
     text.push_back('{');
-    Key(text, d, "status", true);
-    StringText(text, SectionStatusName(latency.status));
-    Key(text, d, "secondsPerTest", false);
-    FigureText(text, latency.testSeconds);
-    Key(text, d, "start", false);
-    StringText(text, CleanText(latency.startText).c_str());
-    Key(text, d, "end", false);
-    if (latency.status == sectionCompleted)
-        StringText(text, CleanText(latency.endText).c_str());
-    else
-        text.append("null");
+    PartTimesText(text, d, true, SectionStatusName(latency.status), latency.testSeconds,
+                  latency.startText,
+                  latency.status == sectionCompleted ? latency.endText : nullptr);
     Key(text, d, "cachesReported", false);
     StringText(text, CleanText(latency.table.cachesText).c_str());
     Key(text, d, "unit", false);

@@ -7,17 +7,9 @@ void LoadedText(std::string &text, int depth, const ResultsSection &section) {
     const LoadedLatency &loaded = section.loaded;
     const int d = depth + 1;  // its keys
     text.push_back('{');
-    Key(text, d, "status", true);
-    StringText(text, SectionStatusName(section.status));
-    Key(text, d, "secondsPerTest", false);
-    FigureText(text, section.testSeconds);
-    Key(text, d, "start", false);
-    StringText(text, CleanText(section.startText).c_str());
-    Key(text, d, "end", false);
-    if (section.status == sectionCompleted)
-        StringText(text, CleanText(section.endText).c_str());
-    else
-        text.append("null");
+    PartTimesText(text, d, true, SectionStatusName(section.status), section.testSeconds,
+                  section.startText,
+                  section.status == sectionCompleted ? section.endText : nullptr);
     Key(text, d, "chaseCpu", false);
     Integer(text, loaded.chaseCpu);
     Key(text, d, "sizeKB1000", false);

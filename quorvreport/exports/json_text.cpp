@@ -1,6 +1,8 @@
 // The JSON document's text primitives that are not written per figure.
 #include "quorvreport/exports/json_text.h"
 
+#include "quorvreport/text/text_clean.h"
+
 Json Figure(double value) {
     if (!std::isfinite(value)) return nullptr;
     if (IsWholeFigure(value)) return static_cast<int64_t>(value);
@@ -15,6 +17,21 @@ void StringText(std::string &text, const char *value) {
             return;
         }
     text.append("\"").append(value).append("\"");
+}
+
+void PartTimesText(std::string &text, int depth, bool first, const char *status, double seconds,
+                   const char *start, const char *end) {
+    Key(text, depth, "status", first);
+    StringText(text, status);
+    Key(text, depth, "secondsPerTest", false);
+    FigureText(text, seconds);
+    Key(text, depth, "start", false);
+    StringText(text, CleanText(start).c_str());
+    Key(text, depth, "end", false);
+    if (end)
+        StringText(text, CleanText(end).c_str());
+    else
+        text.append("null");
 }
 
 std::string Indented(const std::string &text, size_t depth) {

@@ -59,6 +59,12 @@ void StringText(std::string &text, const char *value);
 // `text` with every line after its first indented by `depth` spaces more.
 std::string Indented(const std::string &text, size_t depth);
 
+// The keys every part of a run begins with, at `depth`: its status (the object's first key
+// when `first`), seconds per test, start, and end, null where `end` is (a part that did not
+// complete).
+void PartTimesText(std::string &text, int depth, bool first, const char *status, double seconds,
+                   const char *start, const char *end);
+
 // A value the library builds, dumped as the value of a key at `depth`.
 void ValueText(std::string &text, const Json &value, int depth);
 

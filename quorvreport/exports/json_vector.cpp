@@ -36,17 +36,8 @@ void VectorText(std::string &text, int depth, const ReportRun &run) {
     text.push_back('{');
     Key(text, d, "kernelSet", true);
     StringText(text, CleanText(table.instructionSet).c_str());
-    Key(text, d, "status", false);
-    StringText(text, SectionStatusName(vector.status));
-    Key(text, d, "secondsPerTest", false);
-    FigureText(text, vector.testSeconds);
-    Key(text, d, "start", false);
-    StringText(text, CleanText(vector.startText).c_str());
-    Key(text, d, "end", false);
-    if (vector.status == sectionCompleted)
-        StringText(text, CleanText(vector.endText).c_str());
-    else
-        text.append("null");
+    PartTimesText(text, d, false, SectionStatusName(vector.status), vector.testSeconds,
+                  vector.startText, vector.status == sectionCompleted ? vector.endText : nullptr);
     Key(text, d, "lastCacheLevel", false);
     StringText(text, CleanText(table.lastCacheText).c_str());
     Key(text, d, "rows", false);

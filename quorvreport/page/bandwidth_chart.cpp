@@ -19,7 +19,6 @@ namespace {
 
 const int legendLine = 32;  // a run's name and start, and its CPU line under them
 
-const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
 // Under the dot chart, so that its flat curves are not read as RAM running as fast as L1.
 const char *const dotChartNote[2] = {
     "The dot product is bound by its chain of additions, not by memory: it runs at about one",

@@ -18,8 +18,6 @@
 namespace {
 
 const int legendLine = 20;
-// The data types' dashes of the bandwidth charts, so that a line reads the same in both.
-const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
 
 // The tooltip of a point: run, size, kernel, its figure and its ratio.
 std::string PointTitle(const ReportRun &run, size_t index, int32_t row, int operation, int32_t type,

@@ -1,7 +1,13 @@
-// The colours of the charts: ten in turn, a run's the same in charts and tables.
+// The colours of the charts: ten in turn, a run's the same in charts and tables; and the
+// dash of each data type's line, the same in every chart that draws the types.
 #pragma once
 
 #include <cstddef>
+
+#include "core/results_grid.h"
+
+// By data type: double solid, single dashed, integer dotted (an SVG stroke-dasharray).
+extern const char *const typeDashes[resultTypes];
 
 // The colour at `place` in the charts' list of colours (an eleventh takes the first again).
 const char *ChartColour(size_t place);

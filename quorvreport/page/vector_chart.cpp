@@ -15,7 +15,6 @@
 
 namespace {
 
-const char *const typeDashes[resultTypes] = {"", "7 4", "2 3"};
 const char vectorStroke[] = "stroke-width=\"5\" stroke-opacity=\"0.4\"";
 
 const VectorSection *VectorOf(const ReportRun &run) {
