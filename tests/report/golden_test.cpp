@@ -7,14 +7,13 @@
 #include <string>
 
 #include "core/settings.h"
+#include "golden_machine.h"
 #include "report/results_file.h"
 #include "report/results_table.h"
 #include "report/summaries.h"
 #include "report/thread_file.h"
 #include "report/thread_results.h"
 #include "scratch_file.h"
-#include "sysinfo/machine_identity.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
@@ -60,34 +59,6 @@ void PrintTo(const SectionCase &section, std::ostream *os) {
     *os << section.golden;
 }
 
-// The machine line's facts, fixed; a separator inside a value is cleaned, an empty one unknown.
-void SetMachineIdentity() {
-    machineIdentity = MachineIdentity();
-    std::snprintf(machineIdentity.cpuName, sizeof machineIdentity.cpuName,
-                  "QuorvTest CPU 9000 @ 3.40GHz");
-    std::snprintf(machineIdentity.host.hostName, sizeof machineIdentity.host.hostName, "lab;3");
-    std::snprintf(machineIdentity.host.osName, sizeof machineIdentity.host.osName, "Windows");
-    std::snprintf(machineIdentity.host.osRelease, sizeof machineIdentity.host.osRelease,
-                  "6.1.7601");
-    machineIdentity.host.smt = 1;
-}
-
-void SetTime(const char *text) {
-    std::snprintf(timestampText, sizeof timestampText, "%s", text);
-}
-
-void SetDescription() {
-    systemDescription = SystemDescription();
-    std::snprintf(systemDescription.osLine, sizeof systemDescription.osLine,
-                  " Windows NT Version 6.1, build 7601, Service Pack 1");
-    std::snprintf(systemDescription.cpuLine, sizeof systemDescription.cpuLine,
-                  " CPU QuorvTestCPU, Features Code BFEBFBFF, Model Code 000306A9, 3392 MHz");
-    std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
-                  " From GlobalMemoryStatus: Size 8388608 KB, Free 6291456 KB");
-    systemDescription.availPhysBytes = 6012345678ULL;
-    SetMachineIdentity();
-}
-
 // Stores row r through the run's own stores, in the run's kernel order (dots, adds, copies).
 void StoreRow(int r) {
     resultsTable.usedBytes[r] = (16 * 250) << r;
@@ -99,8 +70,8 @@ void StoreRow(int r) {
 void WriteSection(FILE *file, const SectionCase &section) {
     resultsTable = ResultsTable();
     runSettings.testSeconds = section.testSeconds;
-    SetDescription();
-    SetTime(startTime);
+    SetGoldenMachine();
+    SetGoldenTime(startTime);
     WriteSectionHeading(file);
     if (section.ending == Ending::noMemory) {
         WriteAllocationFailure(file);
@@ -116,7 +87,7 @@ void WriteSection(FILE *file, const SectionCase &section) {
         WriteCancelMark(file);
         return;
     }
-    SetTime(endTime);
+    SetGoldenTime(endTime);
     WriteEndLine(file);
     ComputeSummaries();
     WriteMemoryRatio(file);
@@ -212,7 +183,7 @@ const double threadSpreads[3][resultColumns] = {
 // writes it; cancelled after its rows when `cancelled`.
 void WriteThreadSection(FILE *file, int32_t threads, int rows, bool cancelled) {
     ThreadSection *section = BeginThreadSection(threads);
-    SetTime(startTime);
+    SetGoldenTime(startTime);
     WriteThreadHeading(file, threads);
     WriteThreadColumnHeading(file);
     int32_t size = 0;
@@ -229,7 +200,7 @@ void WriteThreadSection(FILE *file, int32_t threads, int rows, bool cancelled) {
         return;
     }
     section->ended = 1;
-    SetTime(endTime);
+    SetGoldenTime(endTime);
     WriteThreadEnd(file, *section);
     WriteSystemLines(file);
 }
@@ -244,7 +215,7 @@ TEST(ReportGolden, ThreadSectionsMatchByteForByte) {
     ClearThreadResults();
     WriteSection(out.file, SectionCase{"", 5, 0.1, Ending::complete});
     WriteThreadSection(out.file, 4, 3, false);
-    SetTime(startTime);
+    SetGoldenTime(startTime);
     WriteThreadHeading(out.file, 15);
     WriteAllocationFailure(out.file);
     WriteThreadSection(out.file, 2, 1, true);

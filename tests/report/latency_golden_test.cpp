@@ -10,12 +10,11 @@
 #include <string>
 
 #include "core/settings.h"
+#include "golden_machine.h"
 #include "report/latency_file.h"
 #include "report/latency_table.h"
 #include "report/results_file.h"
 #include "scratch_file.h"
-#include "sysinfo/machine_identity.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
@@ -44,37 +43,13 @@ void PrintTo(const LatencyCase &section, std::ostream *os) {
     *os << section.golden;
 }
 
-// The machine line's facts, fixed; a separator inside a value is cleaned, an empty one unknown.
-void SetMachineIdentity() {
-    machineIdentity = MachineIdentity();
-    std::snprintf(machineIdentity.cpuName, sizeof machineIdentity.cpuName,
-                  "QuorvTest CPU 9000 @ 3.40GHz");
-    std::snprintf(machineIdentity.host.hostName, sizeof machineIdentity.host.hostName, "lab;3");
-    std::snprintf(machineIdentity.host.osName, sizeof machineIdentity.host.osName, "Windows");
-    std::snprintf(machineIdentity.host.osRelease, sizeof machineIdentity.host.osRelease,
-                  "6.1.7601");
-    machineIdentity.host.smt = 1;
-}
-
-void SetTime(const char *text) {
-    std::snprintf(timestampText, sizeof timestampText, "%s", text);
-}
-
 void WriteLatencySection(FILE *file, const LatencyCase &section) {
     ResetLatencyTable();
     runSettings.testSeconds = 0.1;
-    systemDescription = SystemDescription();
-    std::snprintf(systemDescription.osLine, sizeof systemDescription.osLine,
-                  " Windows NT Version 6.1, build 7601, Service Pack 1");
-    std::snprintf(systemDescription.cpuLine, sizeof systemDescription.cpuLine,
-                  " CPU QuorvTestCPU, Features Code BFEBFBFF, Model Code 000306A9, 3392 MHz");
-    std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
-                  " From GlobalMemoryStatus: Size 8388608 KB, Free 6291456 KB");
-    systemDescription.availPhysBytes = 6012345678ULL;
-    SetMachineIdentity();
+    SetGoldenMachine();
     std::snprintf(latencyTable.cachesText, sizeof latencyTable.cachesText,
                   "L1d 48 KB, L2 1024 KB, L3 32768 KB");
-    SetTime("Tue Dec 22 14:19:02 2026\n");
+    SetGoldenTime("Tue Dec 22 14:19:02 2026\n");
     WriteLatencyHeading(file);
     if (section.ending == Ending::noMemory) {
         WriteAllocationFailure(file);
@@ -98,7 +73,7 @@ void WriteLatencySection(FILE *file, const LatencyCase &section) {
         WriteCancelMark(file);
         return;
     }
-    SetTime("Tue Dec 22 14:19:40 2026\n");
+    SetGoldenTime("Tue Dec 22 14:19:40 2026\n");
     WriteLatencyEnd(file);
     WriteSystemLines(file);
 }

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "golden_machine.h"
 #include "report/loaded_latency.h"
 #include "report/results_file.h"
 #include "scratch_file.h"
-#include "sysinfo/machine_identity.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
@@ -42,30 +41,11 @@ void PrintTo(const LoadedCase &section, std::ostream *os) {
     *os << section.golden;
 }
 
-void SetTime(const char *text) {
-    std::snprintf(timestampText, sizeof timestampText, "%s", text);
-}
-
 void WriteLoadedSection(FILE *file, const LoadedCase &section) {
     loadedLatency = LoadedLatency();
     runSettings.testSeconds = 0.1;
-    systemDescription = SystemDescription();
-    std::snprintf(systemDescription.osLine, sizeof systemDescription.osLine,
-                  " Windows NT Version 6.1, build 7601, Service Pack 1");
-    std::snprintf(systemDescription.cpuLine, sizeof systemDescription.cpuLine,
-                  " CPU QuorvTestCPU, Features Code BFEBFBFF, Model Code 000306A9, 3392 MHz");
-    std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
-                  " From GlobalMemoryStatus: Size 8388608 KB, Free 6291456 KB");
-    systemDescription.availPhysBytes = 6012345678ULL;
-    machineIdentity = MachineIdentity();
-    std::snprintf(machineIdentity.cpuName, sizeof machineIdentity.cpuName,
-                  "QuorvTest CPU 9000 @ 3.40GHz");
-    std::snprintf(machineIdentity.host.hostName, sizeof machineIdentity.host.hostName, "lab;3");
-    std::snprintf(machineIdentity.host.osName, sizeof machineIdentity.host.osName, "Windows");
-    std::snprintf(machineIdentity.host.osRelease, sizeof machineIdentity.host.osRelease,
-                  "6.1.7601");
-    machineIdentity.host.smt = 1;
-    SetTime("Tue Dec 22 14:21:02 2026\n");
+    SetGoldenMachine();
+    SetGoldenTime("Tue Dec 22 14:21:02 2026\n");
     WriteLoadedHeading(file);
     if (section.ending == Ending::noMemory) {
         WriteAllocationFailure(file);
@@ -93,7 +73,7 @@ void WriteLoadedSection(FILE *file, const LoadedCase &section) {
         WriteCancelMark(file);
         return;
     }
-    SetTime("Tue Dec 22 14:21:40 2026\n");
+    SetGoldenTime("Tue Dec 22 14:21:40 2026\n");
     WriteLoadedEnd(file);
     WriteSystemLines(file);
 }

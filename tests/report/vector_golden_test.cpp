@@ -10,11 +10,11 @@
 #include <string>
 
 #include "core/settings.h"
+#include "golden_machine.h"
 #include "report/results_file.h"
 #include "report/vector_section.h"
 #include "scratch_file.h"
 #include "sysinfo/machine_identity.h"
-#include "sysinfo/system_description.h"
 
 namespace {
 
@@ -44,25 +44,12 @@ const double streamingSpeeds[4][streamingColumns] = {
 };
 const double spreads[3] = {1.02, 1.125, 1.5};
 
-void SetTime(const char *text) {
-    std::snprintf(timestampText, sizeof timestampText, "%s", text);
-}
-
+// The golden machine, but a host without a separator, no OS release and SMT off.
 void SetMachine() {
     runSettings.testSeconds = 0.1;
-    systemDescription = SystemDescription();
-    std::snprintf(systemDescription.osLine, sizeof systemDescription.osLine,
-                  " Windows NT Version 6.1, build 7601, Service Pack 1");
-    std::snprintf(systemDescription.cpuLine, sizeof systemDescription.cpuLine,
-                  " CPU QuorvTestCPU, Features Code BFEBFBFF, Model Code 000306A9, 3392 MHz");
-    std::snprintf(systemDescription.startMemoryLine, sizeof systemDescription.startMemoryLine,
-                  " From GlobalMemoryStatus: Size 8388608 KB, Free 6291456 KB");
-    systemDescription.availPhysBytes = 6012345678ULL;
-    machineIdentity = MachineIdentity();
-    std::snprintf(machineIdentity.cpuName, sizeof machineIdentity.cpuName,
-                  "QuorvTest CPU 9000 @ 3.40GHz");
+    SetGoldenMachine();
     std::snprintf(machineIdentity.host.hostName, sizeof machineIdentity.host.hostName, "lab");
-    std::snprintf(machineIdentity.host.osName, sizeof machineIdentity.host.osName, "Windows");
+    machineIdentity.host.osRelease[0] = '\0';
     machineIdentity.host.smt = 0;
 }
 
@@ -76,7 +63,7 @@ void WriteVectorSection(FILE *file, const char *set, int32_t threads, uint32_t l
     ASSERT_NE(section, nullptr);
     const VectorLayout *layout = VectorLayoutOf(set, threads);
     ASSERT_NE(layout, nullptr);
-    SetTime("Tue Dec 22 14:19:02 2026\n");
+    SetGoldenTime("Tue Dec 22 14:19:02 2026\n");
     WriteVectorHeading(file, *layout, *section);
     if (ending == Ending::noMemory) {
         WriteAllocationFailure(file);
@@ -101,7 +88,7 @@ void WriteVectorSection(FILE *file, const char *set, int32_t threads, uint32_t l
         return;
     }
     section->ended = 1;
-    SetTime("Tue Dec 22 14:21:40 2026\n");
+    SetGoldenTime("Tue Dec 22 14:21:40 2026\n");
     WriteVectorEnd(file, *section);
     WriteSystemLines(file);
 }
