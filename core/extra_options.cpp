@@ -10,8 +10,6 @@
 
 namespace {
 
-const ExtraOptions initialExtraOptions = {0, 0, 0, {}, 0, 1, "", answerNone, ""};
-
 // Longest part of a refused word quoted in the refusal, so that the line stays one line.
 const int quotedWordLength = 40;
 
@@ -41,20 +39,28 @@ bool IsWord(const Word &word, const char *name) {
     return i == word.length && name[i] == 0;
 }
 
-enum OptionKind { flagOption, valueOption, answerOption };
+const int optionCount = static_cast<int>(sizeof extraOptionTable / sizeof extraOptionTable[0]);
 
-struct OptionName {
-    const char *name;
-    OptionKind kind;
-};
+// Longest option name, dashes aside, that a mistyped one is measured against.
+const size_t longestOptionName = 16;
 
-// Every option; the order is the one a refusal suggests from when two are equally near.
-const OptionName optionNames[] = {
-    {"--latency", flagOption}, {"--loaded-latency", flagOption}, {"--threads", valueOption},
-    {"--repeat", valueOption}, {"--results", valueOption},       {"--help", answerOption},
-    {"-h", answerOption},      {"--version", answerOption},      {"--vector", flagOption},
-};
-const int optionCount = static_cast<int>(sizeof optionNames / sizeof optionNames[0]);
+constexpr size_t NameLength(const char *name) {
+    size_t length = 0;
+    while (name[length]) ++length;
+    return length;
+}
+
+// The generic path sets a flag's field: a flag row without one (or another row with one) would
+// set nothing or the wrong field, and a longer name would never be suggested.
+constexpr bool RowsAreWhole() {
+    for (const ExtraOption &option : extraOptionTable) {
+        if ((option.kind == flagOption) != (option.flag != nullptr)) return false;
+        if (option.check && option.kind != flagOption) return false;
+        if (NameLength(option.name) > longestOptionName + 2) return false;
+    }
+    return true;
+}
+static_assert(RowsAreWhole(), "every flag row names its field, only flags do, names fit");
 
 // Keeps the first refusal: `before`, the word (its first quotedWordLength bytes), `after`.
 void Refuse(const char *before, const Word &word, const char *after) {
@@ -68,9 +74,8 @@ void Refuse(const char *before, const Word &word, const char *after) {
 // Edits (insert, delete, replace) that turn a[0, an) into b[0, bn), case aside; at most
 // 99 when either is longer than the longest option name.
 size_t EditDistance(const char *a, size_t an, const char *b, size_t bn) {
-    const size_t longest = 16;
-    if (an > longest || bn > longest) return 99;
-    size_t row[longest + 1];
+    if (an > longestOptionName || bn > longestOptionName) return 99;
+    size_t row[longestOptionName + 1];
     for (size_t j = 0; j <= bn; ++j) row[j] = j;
     for (size_t i = 1; i <= an; ++i) {
         size_t diagonal = row[0];
@@ -100,7 +105,7 @@ const char *NearestOption(const Word &name) {
     int begunCount = 0;
     const char *nearest = nullptr;
     size_t nearestDistance = 3;
-    for (const OptionName &option : optionNames) {
+    for (const ExtraOption &option : extraOptionTable) {
         const char *bare = option.name + (option.name[1] == '-' ? 2 : 1);
         const size_t bareLength = std::strlen(bare);
         bool begins = typedLength <= bareLength;
@@ -276,13 +281,13 @@ char *TakeOption(const Word &word, int32_t usableCpus, int32_t *given) {
     while (name.length < word.length && name.start[name.length] != '=') ++name.length;
     int found = -1;
     for (int i = 0; i < optionCount; ++i) {
-        if (IsWord(name, optionNames[i].name)) found = i;
+        if (IsWord(name, extraOptionTable[i].name)) found = i;
     }
     if (found < 0) {
         RefuseUnknown(word, name);
         return word.start + word.length;
     }
-    const OptionName &option = optionNames[found];
+    const ExtraOption &option = extraOptionTable[found];
     char *end = word.start + word.length;
     if (option.kind == valueOption) {
         // A list of counts holds commas, and a file name may; a number of runs does not.
@@ -305,16 +310,11 @@ char *TakeOption(const Word &word, int32_t usableCpus, int32_t *given) {
                 std::strcmp(option.name, "--version") == 0 ? answerVersion : answerHelp;
     } else {
         if (given[found]) Refuse("", name, " is given twice; give it once");
-        if (std::strcmp(option.name, "--latency") == 0) {
-            extraOptions.latency = 1;
-        } else if (std::strcmp(option.name, "--vector") == 0) {
-            extraOptions.vector = 1;
-        } else if (usableCpus >= 2) {
-            extraOptions.loadedLatency = 1;
+        const char *refusal = option.check ? option.check(usableCpus) : nullptr;
+        if (refusal) {
+            Refuse("", name, refusal);
         } else {
-            Refuse("", name,
-                   " needs 2 CPUs or more (one chases, the others load), but this process may use "
-                   "1");
+            extraOptions.*option.flag = 1;
         }
     }
     given[found] = 1;
@@ -324,7 +324,7 @@ char *TakeOption(const Word &word, int32_t usableCpus, int32_t *given) {
 
 }  // namespace
 
-ExtraOptions extraOptions = initialExtraOptions;
+ExtraOptions extraOptions;
 
 int32_t TakeExtraOptions(char *commandLine, int32_t usableCpus) {
     if (!commandLine) return 1;
@@ -372,5 +372,5 @@ const char *ResultsFilePath() {
 }
 
 void ResetExtraOptions() {
-    extraOptions = initialExtraOptions;
+    extraOptions = ExtraOptions();
 }

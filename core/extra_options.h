@@ -18,16 +18,54 @@ enum ExtraAnswer : int32_t {
     answerVersion,  // --version: print the version and end, status 0
 };
 
+// A field of the record stands beside its option's row of extraOptionTable below: a flag is
+// its field and its row, nothing else.
 struct ExtraOptions {
-    int32_t latency;                        // 1 when --latency was given
-    int32_t loadedLatency;                  // 1 when --loaded-latency was given (2 CPUs or more)
-    int32_t vector;                         // 1 when --vector was given
-    int32_t threadCounts[maxThreadCounts];  // --threads: each count as given, 1 to usable CPUs
-    int32_t threadCountCount;               // entries of threadCounts; 0 without --threads
-    int32_t repeatCount;                    // --repeat: whole runs, 1 to maxRepeatCount; else 1
-    char resultsPath[maxResultsPath];       // --results: the file as given; "" for the default
-    int32_t answer;                         // an ExtraAnswer: help or version asked for anywhere
-    char refusal[192];  // why a word was refused: one line, no line end; empty if none was
+    int32_t latency = 0;        // 1 when --latency was given
+    int32_t loadedLatency = 0;  // 1 when --loaded-latency was given (2 CPUs or more)
+    int32_t vector = 0;         // 1 when --vector was given
+    int32_t threadCounts[maxThreadCounts] = {};  // --threads: each count as given, 1 to usable CPUs
+    int32_t threadCountCount = 0;                // entries of threadCounts; 0 without --threads
+    int32_t repeatCount = 1;                // --repeat: whole runs, 1 to maxRepeatCount; else 1
+    char resultsPath[maxResultsPath] = "";  // --results: the file as given; "" for the default
+    int32_t answer = answerNone;            // an ExtraAnswer: help or version asked for anywhere
+    char refusal[192] = "";  // why a word was refused: one line, no line end; empty if none was
+};
+
+// How an option's word is read: a flag alone, a name and its value, or a question answered
+// instead of a run.
+enum OptionKind : int32_t { flagOption, valueOption, answerOption };
+
+// A flag's own condition on this machine: nullptr when it may be given, else the refusal's
+// text after the option's name.
+typedef const char *(*FlagCheck)(int32_t usableCpus);
+
+// One chases, the others load.
+inline const char *NeedsTwoCpus(int32_t usableCpus) {
+    return usableCpus >= 2
+               ? nullptr
+               : " needs 2 CPUs or more (one chases, the others load), but this process may use 1";
+}
+
+struct ExtraOption {
+    const char *name;
+    OptionKind kind;
+    int32_t ExtraOptions::*flag;  // a flag's field, set to 1 when it is given; else nullptr
+    FlagCheck check;              // a flag's condition, or nullptr for none
+};
+
+// Every option. The order is the one a refusal suggests from when two are equally near: a new
+// option goes last.
+inline constexpr ExtraOption extraOptionTable[] = {
+    {"--latency", flagOption, &ExtraOptions::latency, nullptr},
+    {"--loaded-latency", flagOption, &ExtraOptions::loadedLatency, NeedsTwoCpus},
+    {"--threads", valueOption, nullptr, nullptr},
+    {"--repeat", valueOption, nullptr, nullptr},
+    {"--results", valueOption, nullptr, nullptr},
+    {"--help", answerOption, nullptr, nullptr},
+    {"-h", answerOption, nullptr, nullptr},
+    {"--version", answerOption, nullptr, nullptr},
+    {"--vector", flagOption, &ExtraOptions::vector, nullptr},
 };
 
 extern ExtraOptions extraOptions;
