@@ -1,6 +1,9 @@
 // The bandwidth sweep: two work buffers for the largest size, and for every size the nine
-// kernels timed one after another, each speed stored and shown, the row written once whole.
+// kernels timed one after another, each speed stored and shown, the row written once whole;
+// and its block of the panels.
 #include "run/bandwidth_sweep.h"
+
+#include <cstring>
 
 #include "core/frontend.h"
 #include "core/settings.h"
@@ -8,6 +11,7 @@
 #include "engine/timed_run.h"
 #include "platform/platform.h"
 #include "report/results_file.h"
+#include "report/results_table.h"
 #include "report/summaries.h"
 
 namespace {
@@ -74,6 +78,74 @@ void WriteTail(FILE *file) {
     WriteSectionTail(file);
 }
 
+const char tab = '\t';
+
+void AddHeading(PanelList *list) {
+    AddLine(list, " Memory Speed Test %s by Orvek Stellamere%10.3f seconds minimum per test",
+            versionText, runSettings.testSeconds);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
+    AddLine(list, " ");
+}
+
+void AddRatioBlock(PanelList *list) {
+    const double *average = resultsTable.ratioAverage;
+    const double *stdDev = resultsTable.ratioStdDev;
+    const int32_t integer2MB = RatioSlot(0, integerGroup);
+    const int32_t float2MB = RatioSlot(0, floatingPointGroup);
+    const int32_t integer16MB = RatioSlot(1, integerGroup);
+    const int32_t float16MB = RatioSlot(1, floatingPointGroup);
+    AddLine(list, " Orvek's Memory Ratio for Corvane Tables");
+    AddLine(list, " ");
+    AddLine(list, "%c%cInteger %c%cFloating Point", tab, tab, tab, tab);
+    AddLine(list, "%c%cAverage %cStdDev %cAverage %cStdDev", tab, tab, tab, tab, tab);
+    AddLine(list, " Original 2MB  %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[integer2MB], tab,
+            stdDev[integer2MB], tab, average[float2MB], tab, stdDev[float2MB]);
+    // The 16 MB entries hold figures of this run only when it reached every reference row.
+    if (resultsTable.summaryRows == referenceRows) {
+        AddLine(list, " New one 16MB %c%7.0f %c%7.0f %c%7.0f %c%7.0f", tab, average[integer16MB],
+                tab, stdDev[integer16MB], tab, average[float16MB], tab, stdDev[float16MB]);
+    }
+    AddLine(list, " ");
+}
+
+void AddMipsBlock(PanelList *list) {
+    AddLine(list, " Millions of Instructions Per Second Integer Tests");
+    AddLine(list, " ");
+    AddLine(list, "MemKB%cr+m*m %c m=m+m%c   m=m %cAverage %c  Ratio", tab, tab, tab, tab, tab);
+    int rows = RowsShown(resultsTable.summaryRows, referenceRows);
+    for (int j = 0; j < rows; ++j) {
+        const double *mips = resultsTable.mips[j];
+        AddLine(list, "%7.d %c%7.0f %c%7.0f %c%7.0f %c%7.0f %c%7.0f",
+                resultsTable.usedBytes[j] / 1000, tab, mips[mipsDot], tab, mips[mipsAdd], tab,
+                mips[mipsCopy], tab, mips[mipsAverage], tab, mips[mipsRatio]);
+    }
+    AddLine(list, " ");
+    AddLine(list, " Maximum MFLOPS %7.0f DP, %7.0f SP", resultsTable.maxDoubleMflops,
+            resultsTable.maxSingleMflops);
+}
+
 }  // namespace
+
+void ClearSpeeds() {
+    std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
+}
+
+int AddBandwidthBlock(PanelList *list, PanelDialog dialog, PendingCells pending, int) {
+    const int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
+    const int rowsFinished = RowsShown(resultsTable.rowsFinished, rows);
+    AddHeading(list);
+    for (int r = 0; r < rows; ++r) {
+        AddSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r],
+                  r >= rowsFinished ? pending : pendingAsZero);
+        list->selected = panelHeadingLines + r;
+    }
+    if (dialog == inTestPanel) {
+        AddLine(list, " ");
+        if (rows > 9) AddRatioBlock(list);
+        AddMipsBlock(list);
+    }
+    return panelHeadingLines + rowsFinished;
+}
 
 const RunPart bandwidthPart = {nullptr, WriteHeading, Allocate, Release, MeasureRows, WriteTail, 1};

@@ -1,8 +1,9 @@
 // The latency sweep: the three chains at every size of the run, one section of the results
-// file.
+// file; and its block of the panels.
 #include "run/latency_sweep.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/frontend.h"
 #include "core/settings.h"
@@ -10,6 +11,7 @@
 #include "platform/platform.h"
 #include "report/latency_file.h"
 #include "report/latency_table.h"
+#include "report/results_table.h"
 #include "sysinfo/cache_description.h"
 
 namespace {
@@ -97,7 +99,44 @@ RunOutcome MeasureRows(FILE *file) {
     return runCompleted;
 }
 
+const char tab = '\t';
+// The lines that open the latency rows: an empty line, the title, an empty line and two
+// heading lines, then an empty line.
+const int latencyHeadingLines = 6;
+
+// The latency rows of this run below what comes before; `rows` of them.
+void AddLatencyLines(PanelList *list, int rows) {
+    AddLine(list, " ");
+    AddLine(list, " Memory Latency Test, nanoseconds per dependent load");
+    AddLine(list, " ");
+    AddLine(list, "KBytes%c Random%c   Page%c   Huge", tab, tab, tab);
+    AddLine(list, "  Used%cns/load%cns/load%cns/load", tab, tab, tab);
+    AddLine(list, " ");
+    for (int r = 0; r < rows; ++r) {
+        const double *ns = latencyTable.nanoseconds[r];
+        char huge[16] = "    n/a";
+        if (latencyTable.hugeAvailable)
+            std::snprintf(huge, sizeof huge, "%7.2f", ns[hugeChainColumn]);
+        AddLine(list, "%6d %c%7.2f %c%7.2f %c%s", latencyTable.usedBytes[r] / 1000, tab,
+                ns[randomChainColumn], tab, ns[pageChainColumn], tab, huge);
+    }
+}
+
 }  // namespace
+
+int AddLatencyBlock(PanelList *list, PanelDialog dialog, PendingCells, int finished) {
+    if (!latencyTable.begun) return finished;
+    const int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
+    if (dialog == inTestPanel) {
+        AddLatencyLines(list, RowsShown(latencyTable.rowsFinished, rows));
+        return finished;
+    }
+    const int latencyRows = RowsShown(latencyTable.rowsMeasured, rows);
+    AddLatencyLines(list, latencyRows);
+    if (latencyRows > 0) list->selected = list->count - 1;
+    return rows + panelHeadingLines + latencyHeadingLines +
+           RowsShown(latencyTable.rowsFinished, latencyRows);
+}
 
 const RunPart latencyPart = {Prepare,     WriteHeading,    Allocate, Release,
                              MeasureRows, WriteLatencyEnd, 0};

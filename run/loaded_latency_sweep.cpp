@@ -1,5 +1,6 @@
 // The loaded-latency part: one pinned thread chases a random cycle over a buffer far beyond the
-// caches while the other threads load memory, the pause of the load stepped from none to long.
+// caches while the other threads load memory, the pause of the load stepped from none to long;
+// and its block of the panels.
 #include "run/loaded_latency_sweep.h"
 
 #include "core/extra_options.h"
@@ -32,7 +33,7 @@ LoadedBuffers buffers;
 const uint32_t spinCalibrationRounds = 4000000;
 
 const char *Prepare(int32_t) {
-    loadedLatency = LoadedLatency();
+    ClearLoadedLatency();
     int32_t cpus[2];
     return platform.listUsableCpus(cpus, 2) >= 2 || platform.countUsableCpus() >= 2
                ? nullptr
@@ -130,7 +131,38 @@ RunOutcome MeasureRows(FILE *file) {
     return runCompleted;
 }
 
+const char tab = '\t';
+
+// The loaded-latency rows of this run below what comes before; `rows` of them.
+void AddLoadedLines(PanelList *list, int rows) {
+    const LoadedLatency &loaded = loadedLatency;
+    AddLine(list, " ");
+    AddLine(list,
+            " Memory Loaded Latency Test: chase on CPU %d, %d KB in %s pages, load threads: %d",
+            static_cast<int>(loaded.chaseCpu), static_cast<int>(loaded.chaseKB),
+            loaded.hugePages ? "2 MB" : "4 KB", static_cast<int>(loaded.loadThreads));
+    AddLine(list, " ");
+    AddLine(list, "Kernel%c  Delay%c   Load%cLatency", tab, tab, tab);
+    AddLine(list, "      %c ns/64L%c   MB/S%cns/load", tab, tab, tab);
+    AddLine(list, " ");
+    for (int r = 0; r < rows; ++r)
+        AddLine(list, "%6s %c%7d %c%7.0f %c%7.2f", LoadedKernelOfRow(r) == 0 ? "read" : "copy", tab,
+                static_cast<int>(LoadedDelayOfRow(r)), tab, loaded.loadMBs[r], tab,
+                loaded.nanoseconds[r]);
+}
+
 }  // namespace
+
+void ClearLoadedLatency() {
+    loadedLatency = LoadedLatency();
+}
+
+int AddLoadedBlock(PanelList *list, PanelDialog, PendingCells, int finished) {
+    if (!loadedLatency.begun) return finished;
+    AddLoadedLines(list, RowsShown(loadedLatency.rowsFinished, loadedRows));
+    list->selected = list->count - 1;
+    return list->count;
+}
 
 size_t LoadedBufferBytes(uint32_t l3KB, int32_t loadThreads, uint64_t availableBytes) {
     size_t bytes =

@@ -53,3 +53,11 @@ RunOutcome MeasurePart(const RunPart &part, FILE *file, int32_t parameter) {
     if (part.holdsThroughTail) part.release();
     return WriteOutcome(file);
 }
+
+RunOutcome MeasurePartForCounts(const RunPart &part, FILE *file, const int32_t *counts,
+                                int32_t countCount) {
+    RunOutcome outcome = runCompleted;
+    for (int32_t i = 0; i < countCount && outcome == runCompleted; ++i)
+        outcome = MeasurePart(part, file, counts[i]);
+    return outcome;
+}

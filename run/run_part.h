@@ -38,6 +38,11 @@ struct RunPart {
 // out. Blocks for the part's whole length.
 RunOutcome MeasurePart(const RunPart &part, FILE *file, int32_t parameter);
 
+// MeasurePart for each of the `countCount` counts in `counts` as its parameter, in that order,
+// up to the first that does not complete (a thread section for each --threads count).
+RunOutcome MeasurePartForCounts(const RunPart &part, FILE *file, const int32_t *counts,
+                                int32_t countCount);
+
 // 1 when ESC (or a stop request) asks to cancel, after the cancel mark is written to `file`;
 // else 0. Called between kernels and chains, never inside a timed run.
 int32_t CancelRequested(FILE *file);

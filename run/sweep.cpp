@@ -1,29 +1,18 @@
-// A whole run: the results file opened and closed, and its parts in order (the bandwidth
-// sweep, its vector section, the latency sweep, the thread sections, the vector thread
-// sections, the loaded latency); the Running Log closed after the last.
+// A whole run: the results file opened and closed, the parts of the run's parts table cleared
+// and then measured in order; the Running Log closed after the last.
 #include "run/sweep.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/extra_options.h"
 #include "core/frontend.h"
 #include "core/settings.h"
 #include "platform/platform.h"
-#include "report/latency_table.h"
-#include "report/loaded_latency.h"
 #include "report/results_file.h"
-#include "report/results_table.h"
-#include "report/thread_results.h"
-#include "report/vector_section.h"
 #include "resources/program_text.h"
-#include "run/bandwidth_sweep.h"
-#include "run/latency_sweep.h"
-#include "run/loaded_latency_sweep.h"
 #include "run/run_part.h"
-#include "run/thread_sweep.h"
-#include "run/vector_sweep.h"
+#include "run/run_parts.h"
 
 const char resultsFileName[] = QR_RESULTS_FILE_NAME;
 const char writeFailureText[] = "Cannot write results file";
@@ -66,31 +55,25 @@ FILE *OpenForTheRun(int64_t *keptBytes) {
     return file;
 }
 
-// The parts in the order the file has them, up to the first that does not complete.
+// The parts asked for, in the order the file has them, up to the first that does not complete.
 RunOutcome MeasureParts(FILE *file) {
-    RunOutcome outcome = MeasurePart(bandwidthPart, file, 0);
-    if (outcome == runCompleted && extraOptions.vector) outcome = MeasurePart(vectorPart, file, 0);
-    if (outcome == runCompleted && extraOptions.latency)
-        outcome = MeasurePart(latencyPart, file, 0);
-    if (outcome == runCompleted)
-        outcome =
-            MeasureThreadSections(file, extraOptions.threadCounts, extraOptions.threadCountCount);
-    if (outcome == runCompleted && extraOptions.vector)
-        outcome = MeasureVectorThreadSections(file, extraOptions.threadCounts,
-                                              extraOptions.threadCountCount);
-    if (outcome == runCompleted && extraOptions.loadedLatency)
-        outcome = MeasurePart(loadedLatencyPart, file, 0);
+    RunOutcome outcome = runCompleted;
+    for (int32_t i = 0; i < runPartCount && outcome == runCompleted; ++i) {
+        const RunPartRow &row = runParts[i];
+        if (row.askedBy && !(extraOptions.*row.askedBy)) continue;
+        outcome = row.perThreadCount
+                      ? MeasurePartForCounts(*row.part, file, extraOptions.threadCounts,
+                                             extraOptions.threadCountCount)
+                      : MeasurePart(*row.part, file, 0);
+    }
     return outcome;
 }
 
 }  // namespace
 
 int32_t RunTests() {
-    std::memset(resultsTable.speeds, 0, sizeof resultsTable.speeds);
-    ResetLatencyTable();
-    ClearThreadResults();
-    ClearVectorResults();
-    loadedLatency = LoadedLatency();
+    for (int32_t i = 0; i < runPartCount; ++i)
+        if (runParts[i].clearRecord) runParts[i].clearRecord();
     DrawStatusText("                          Allocating Memory  ");
     int64_t keptBytes = 0;
     FILE *file = OpenForTheRun(&keptBytes);

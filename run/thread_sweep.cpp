@@ -1,11 +1,13 @@
 // Thread sections: a team of pinned threads per thread count, every size of the run that
-// gives each thread 4 KB, the nine kernels timed together, and the section's lines.
+// gives each thread 4 KB, the nine kernels timed together, and the section's lines; and
+// their blocks of the panels.
 #include "run/thread_sweep.h"
 
 #include "core/frontend.h"
 #include "core/settings.h"
 #include "engine/thread_team.h"
 #include "platform/platform.h"
+#include "report/results_table.h"
 #include "report/thread_file.h"
 #include "report/thread_results.h"
 
@@ -71,14 +73,37 @@ void WriteTail(FILE *file) {
     WriteThreadEnd(file, *section);
 }
 
+// A thread section's block: its heading with the thread count, the rows measured so far, and
+// the largest spread once the section has ended. Returns the lines of the list that are
+// finished (all but a row still under way); the last row becomes the selected line.
+int AddThreadBlock(PanelList *list, const ThreadSection &shown, PendingCells pending) {
+    AddLine(list, " ");
+    AddLine(list, " %d Threads at once: MB/s of all threads together, KBytes of all their arrays",
+            shown.threadCount);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
+    AddLine(list, " ");
+    const int rows = RowsShown(shown.rowsMeasured, resultRows);
+    const int firstRow = list->count;
+    for (int r = 0; r < rows; ++r) {
+        AddSpeeds(list, shown.usedBytes[r], shown.speeds[r],
+                  r >= shown.rowsFinished ? pending : pendingAsZero);
+        list->selected = firstRow + r;
+    }
+    if (!shown.ended) return firstRow + RowsShown(shown.rowsFinished, rows);
+    AddLine(list, " Largest spread of the threads' times, slowest / fastest: %7.2f",
+            shown.worstSpread);
+    return list->count;
+}
+
 }  // namespace
 
 const RunPart threadPart = {Prepare, WriteHeading, StartThreads, EndTeam, MeasureRows, WriteTail,
                             0};
 
-RunOutcome MeasureThreadSections(FILE *file, const int32_t *counts, int32_t countCount) {
-    RunOutcome outcome = runCompleted;
-    for (int32_t i = 0; i < countCount && outcome == runCompleted; ++i)
-        outcome = MeasurePart(threadPart, file, counts[i]);
-    return outcome;
+int AddThreadBlocks(PanelList *list, PanelDialog, PendingCells pending, int finished) {
+    const int sections = RowsShown(threadResults.sectionCount, maxThreadSections);
+    for (int s = 0; s < sections; ++s)
+        finished = AddThreadBlock(list, threadResults.sections[s], pending);
+    return finished;
 }

@@ -2,9 +2,7 @@
 // pinned threads at once over the run's sizes, one section for each thread count asked for.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
-
+#include "core/panel_lines.h"
 #include "run/run_part.h"
 
 // For MeasurePart with the thread count (at most the CPUs the process may use): one thread
@@ -12,6 +10,6 @@
 // refreshed after every kernel. No thread is left running and no block held, however it ends.
 extern const RunPart threadPart;
 
-// One thread section on `file` for each of the `countCount` counts in `counts`, in that
-// order, up to the first that does not complete. Blocks for the whole time.
-RunOutcome MeasureThreadSections(FILE *file, const int32_t *counts, int32_t countCount);
+// Each thread section's block in turn: a heading with its thread count, the rows measured so
+// far (the row under way with `pending` cells), the largest spread once it has ended.
+int AddThreadBlocks(PanelList *list, PanelDialog dialog, PendingCells pending, int finished);

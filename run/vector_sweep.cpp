@@ -1,5 +1,6 @@
 // The vector part: the kernel set chosen for this CPU, timed by the calibration rule of every
-// part at each size of the run, on one thread or on the thread section's team.
+// part at each size of the run, on one thread or on the thread section's team; and the
+// vector sections' blocks of the panels.
 #include "run/vector_sweep.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/timed_run.h"
 #include "engine/vector_kernels.h"
 #include "platform/platform.h"
+#include "report/results_table.h"
 #include "report/vector_section.h"
 #include "run/thread_sweep.h"
 #include "sysinfo/cache_description.h"
@@ -143,15 +145,55 @@ void EndThreads() {
     threadPart.release();
 }
 
+const char tab = '\t';
+
+// A vector section's block: its heading with the set (and thread count), the rows of nine
+// figures, then the streaming figures of the rows that have them. Returns the lines of the
+// list that are finished, as a thread section's block does; the selection stays on the nine
+// figures' rows, so that it only ever moves down during a run.
+int AddVectorBlock(PanelList *list, const VectorSection &shown, PendingCells pending) {
+    AddLine(list, " ");
+    if (shown.threadCount > 0)
+        AddLine(list, " Vector %s, %d Threads at once: MB/s of all threads together",
+                shown.instructionSet, shown.threadCount);
+    else
+        AddLine(list, " Vector %s: the nine tests with vector instructions", shown.instructionSet);
+    AddLine(list, " ");
+    AddColumnHeadings(list);
+    AddLine(list, " ");
+    const int rows = RowsShown(shown.rowsMeasured, resultRows);
+    const int firstRow = list->count;
+    int streamedRows = 0;
+    for (int r = 0; r < rows; ++r) {
+        AddSpeeds(list, shown.usedBytes[r], shown.speeds[r],
+                  r >= shown.rowsFinished ? pending : pendingAsZero);
+        list->selected = firstRow + r;
+        streamedRows += shown.streamed[r];
+    }
+    int finished = firstRow + RowsShown(shown.rowsFinished, rows);
+    if (streamedRows == 0) return finished;
+    AddLine(list, " ");
+    AddLine(list, " Non-temporal stores, beyond %s", shown.lastCacheText);
+    AddLine(list, "KBytes%c  Add %c Dble%c Sngl%c  Int%cCopy %c Dble%c Sngl%c  Int", tab, tab, tab,
+            tab, tab, tab, tab, tab);
+    for (int r = 0; r < rows; ++r) {
+        if (!shown.streamed[r]) continue;
+        const double *s = shown.streaming[r];
+        AddLine(list, "%6d %c%c%7.0f %c%7.0f %c%7.0f %c%c%7.0f %c%7.0f %c%7.0f",
+                shown.usedBytes[r] / 1000, tab, tab, s[0], tab, s[1], tab, s[2], tab, tab, s[3],
+                tab, s[4], tab, s[5]);
+    }
+    return shown.rowsFinished == rows ? list->count : finished;
+}
+
 }  // namespace
 
 const RunPart vectorPart = {Prepare, WriteHeading, Allocate, Release, MeasureRows, WriteTail, 0};
 const RunPart vectorThreadPart = {
     Prepare, WriteHeading, StartThreads, EndThreads, MeasureTeamRows, WriteTail, 0};
 
-RunOutcome MeasureVectorThreadSections(FILE *file, const int32_t *counts, int32_t countCount) {
-    RunOutcome outcome = runCompleted;
-    for (int32_t i = 0; i < countCount && outcome == runCompleted; ++i)
-        outcome = MeasurePart(vectorThreadPart, file, counts[i]);
-    return outcome;
+int AddVectorBlocks(PanelList *list, PanelDialog, PendingCells pending, int finished) {
+    for (int v = 0; v < RowsShown(vectorResults.sectionCount, maxVectorSections); ++v)
+        finished = AddVectorBlock(list, vectorResults.sections[v], pending);
+    return finished;
 }

@@ -3,9 +3,7 @@
 // after its thread sections.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
-
+#include "core/panel_lines.h"
 #include "run/run_part.h"
 
 // For MeasurePart: the run's vector section, on one thread over the run's sizes, from two
@@ -17,6 +15,7 @@ extern const RunPart vectorPart;
 // and rows. No thread is left running and no block held, however it ends.
 extern const RunPart vectorThreadPart;
 
-// One vector thread section on `file` for each of the `countCount` counts in `counts`, in that
-// order, up to the first that does not complete. Blocks for the whole time.
-RunOutcome MeasureVectorThreadSections(FILE *file, const int32_t *counts, int32_t countCount);
+// Each vector section's block in turn, the run's own first: a heading with its set (and
+// thread count), the rows measured so far (the row under way with `pending` cells), then the
+// streaming figures of the rows that have them.
+int AddVectorBlocks(PanelList *list, PanelDialog dialog, PendingCells pending, int finished);

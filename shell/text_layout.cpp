@@ -49,10 +49,6 @@ int NextStop(const int *columns, int count, int column) {
 
 }  // namespace
 
-int TabStopColumn(int dialogUnits) {
-    return dialogUnits * 3 / 10;
-}
-
 void TabStopColumns(const int *dialogUnits, int count, int *columns) {
     for (int i = 0; i < count; ++i) columns[i] = TabStopColumn(dialogUnits[i]);
 }

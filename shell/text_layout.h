@@ -3,10 +3,8 @@
 // can link them.
 #pragma once
 
-// Character column of a list-box tab stop given in dialog units, at 3/10 of a character per
-// dialog unit (truncated): the stops 1, 30, 60 ... 270 become 0, 9, 18 ... 81. Which of them
-// a TAB reaches says which field of the list box a cell stands in.
-int TabStopColumn(int dialogUnits);
+// TabStopColumn: where a list-box tab stop falls in character columns.
+#include "core/panel_lines.h"
 
 // The columns of `count` stops given in dialog units, in the same order.
 void TabStopColumns(const int *dialogUnits, int count, int *columns);

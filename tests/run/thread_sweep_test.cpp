@@ -88,8 +88,8 @@ protected:
     RunOutcome Measure(std::vector<int32_t> counts) {
         FILE *file = OpenResultsFile("ZiraVEDO.txt");
         EXPECT_NE(file, nullptr);
-        const RunOutcome outcome =
-            MeasureThreadSections(file, counts.data(), static_cast<int32_t>(counts.size()));
+        const RunOutcome outcome = MeasurePartForCounts(threadPart, file, counts.data(),
+                                                        static_cast<int32_t>(counts.size()));
         EXPECT_EQ(ResultsWriteFailed(file), 0);
         EXPECT_EQ(std::fclose(file), 0);
         bytes = ReadFileBytes("ZiraVEDO.txt");
