@@ -33,6 +33,7 @@ platform/platform.h|#include "core/settings.h"|platform/ may not include core/
 report/results_file.cpp|#include "run/sweep.h"|report/ may not include run/
 sysinfo/system_description.cpp|#include "shell/terminal/screen.h"|sysinfo/ may not include shell/terminal/
 shell/panels.cpp|#include "shell/win32/win32_shell.h"|shell/ may not include shell/win32/
+run/bandwidth_sweep.cpp|#include "shell/panels.h"|run/ may not include shell/
 shell/terminal/main.cpp|#include "shell/win32/win32_shell.h"|shell/terminal/ may not include shell/win32/
 engine/kernels.cpp|#include "tests/support/test_paths.h"|none of the program'"'"'s folders
 sysinfo/system_description.cpp|#include <windows.h>|<windows.h> belongs in

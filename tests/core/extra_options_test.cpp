@@ -199,6 +199,27 @@ TEST(ExtraOptions, VectorIsAFlagOfItsOwn) {
     }
 }
 
+// Every flag of the table, a new one too, is taken by the one path: it sets its own field and
+// no other flag's, and is refused twice or with a value as every flag is.
+TEST(ExtraOptions, EachFlagRowSetsItsOwnFieldAlone) {
+    for (const ExtraOption &flag : extraOptionTable) {
+        if (flag.kind != flagOption) continue;
+        const std::string name = flag.name;
+        SCOPED_TRACE(name);
+        const Taken taken = Take("Auto " + name + " KB 8");
+        EXPECT_EQ(taken.result, 1);
+        EXPECT_EQ(taken.remaining, "Auto  KB 8");
+        for (const ExtraOption &other : extraOptionTable) {
+            if (other.kind != flagOption) continue;
+            EXPECT_EQ(extraOptions.*other.flag, &other == &flag ? 1 : 0) << other.name;
+        }
+        EXPECT_EQ(Take(name + " " + name).result, 0);
+        EXPECT_EQ(extraOptions.refusal, name + " is given twice; give it once");
+        EXPECT_EQ(Take(name + "=1").result, 0);
+        EXPECT_EQ(extraOptions.refusal, name + " takes no value; give it alone");
+    }
+}
+
 TEST(ExtraOptions, MalformedValuesAreRefused) {
     for (const BadCase &c : badCases) {
         SCOPED_TRACE(c.commandLine);
