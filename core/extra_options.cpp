@@ -55,7 +55,6 @@ constexpr size_t NameLength(const char *name) {
 constexpr bool RowsAreWhole() {
     for (const ExtraOption &option : extraOptionTable) {
         if ((option.kind == flagOption) != (option.flag != nullptr)) return false;
-        if (option.check && option.kind != flagOption) return false;
         if (NameLength(option.name) > longestOptionName + 2) return false;
     }
     return true;
