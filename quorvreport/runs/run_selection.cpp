@@ -1,7 +1,8 @@
-// Selecting the sections of a file while it is read. A thread section goes with the
-// single-thread section before it.
+// Selecting the sections of a file while it is read. A thread section, or a run-end section,
+// goes with the single-thread section before it.
 #include "quorvreport/runs/run_selection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -79,7 +80,7 @@ void Keep(Selecting *selecting, const ResultsSection &section,
         run.file = *selecting->path;
         run.section = section;
         run.machineLine = MachineLine();
-        run.loaded = nullptr;
+        run.endSections.clear();
         if (section.hasLatency) TakeMachineLine(&run, section.latency.machineLine);
         FindRunLevels(section, &run.levels);
     }
@@ -102,12 +103,19 @@ void VisitThreads(Selecting *selecting, const ResultsSection &section) {
         selecting->lastThreads.push_back(section);
 }
 
-// A loaded-latency section goes with the run before it when that run is kept on its own.
-void VisitLoaded(Selecting *selecting, const ResultsSection &section) {
+// A run-end section goes with the run before it when that run is kept on its own, in the
+// place of one of its kind that came before it.
+void VisitRunEnd(Selecting *selecting, const ResultsSection &section) {
     if (section.index == 0 || selecting->keptIndex != section.index || selecting->grouped ||
         !selecting->isOpen)
         return;
-    selecting->open.loaded = std::make_shared<const ResultsSection>(section);
+    std::vector<std::shared_ptr<const ResultsSection>> &sections = selecting->open.endSections;
+    sections.erase(std::remove_if(sections.begin(), sections.end(),
+                                  [&](const std::shared_ptr<const ResultsSection> &held) {
+                                      return held->kind == section.kind;
+                                  }),
+                   sections.end());
+    sections.push_back(std::make_shared<const ResultsSection>(section));
 }
 
 void Visit(const ResultsSection &section, void *context) {
@@ -116,8 +124,8 @@ void Visit(const ResultsSection &section, void *context) {
         VisitThreads(selecting, section);
         return;
     }
-    if (section.kind == loadedLatencySection) {
-        VisitLoaded(selecting, section);
+    if (IsRunEndKind(section.kind)) {
+        VisitRunEnd(selecting, section);
         return;
     }
     ++selecting->outcome.sectionsFound;
