@@ -5,7 +5,10 @@
 // only files with thread sections get, the row's spread of the threads' times; files whose
 // runs name their machine end every line with its CPU name, host and OS; files with vector
 // figures then with the kernel set of the line, "scalar" or the instruction set (the
-// streaming add and copy as operations add_nt and copy_nt).
+// streaming add and copy as operations add_nt and copy_nt). The parts of the part table
+// (report_parts.h) write their own lines, the latency and vector parts here, a run-end kind's
+// in a file of its own (csv_parts.h); their figure columns (ns_per_load, and a part's own such
+// as delay_ns) only in files where the survey found lines of them.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -19,8 +22,6 @@
 #include "quorvreport/text/machine_fields.h"
 #include "quorvreport/text/number_text.h"
 #include "quorvreport/text/text_clean.h"
-
-namespace {}  // namespace
 
 std::string CsvRunFields(const ReportRun &run, const ResultsSection &section, int32_t repeats,
                          int32_t threads) {
