@@ -164,7 +164,7 @@ void TakeThread(const ReportRun &run, const ResultsSection &section, const CellS
 
 void TakeRunEnd(const ReportRun &run, void *) {
     if (streaming.surveying) {
-        if (streaming.holding) streaming.held.back().loaded = run.loaded;
+        if (streaming.holding) streaming.held.back().endSections = run.endSections;
         if (streaming.format->survey) streaming.format->survey(run);
         if (comparison.on) CountComparedRun(run);
         return;

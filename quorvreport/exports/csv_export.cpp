@@ -5,28 +5,27 @@
 // only files with thread sections get, the row's spread of the threads' times; files whose
 // runs name their machine end every line with its CPU name, host and OS; files with vector
 // figures then with the kernel set of the line, "scalar" or the instruction set (the
-// streaming add and copy as operations add_nt and copy_nt).
+// streaming add and copy as operations add_nt and copy_nt). The parts of the part table
+// (report_parts.h) write their own lines, the latency and vector parts here, a run-end kind's
+// in a file of its own (csv_parts.h); their figure columns (ns_per_load, and a part's own such
+// as delay_ns) only in files where the survey found lines of them.
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "quorvreport/exports/compare_fields.h"
+#include "quorvreport/exports/csv_parts.h"
 #include "quorvreport/exports/outputs.h"
+#include "quorvreport/parts/report_parts.h"
 #include "quorvreport/text/kernel_bytes.h"
 #include "quorvreport/text/machine_fields.h"
 #include "quorvreport/text/number_text.h"
 #include "quorvreport/text/text_clean.h"
 
-namespace {
-
-// The columns that are the same for every row of a run's section, ending in a comma; of a
-// group, how many sections its figures are taken from after its section numbers.
-std::string RunFields(const ReportRun &run, const ResultsSection &section, int32_t repeats) {
+std::string CsvRunFields(const ReportRun &run, const ResultsSection &section, int32_t repeats,
+                         int32_t threads) {
     const MachineFields machine = ReadMachineFields(section);
-    const int32_t threads = section.kind == threadSection          ? section.threads.threadCount
-                            : section.kind == loadedLatencySection ? section.loaded.loadThreads
-                                                                   : 1;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
     return CsvQuoted(CleanName(run.file)) + "," + CsvField(SectionNumbers(run)) + "," +
@@ -38,27 +37,31 @@ std::string RunFields(const ReportRun &run, const ResultsSection &section, int32
            (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
 }
 
+namespace {
+
 // What the survey found, and whether the heading line is out.
 struct CsvState {
-    int32_t threads;         // 1 when a run has thread sections: every line has a spread column
-    int32_t latency;         // 1 when a run has latency figures: a column for them
-    int32_t loaded;          // 1 when a run has a loaded-latency section: a delay_ns column
+    int32_t threads;  // 1 when a run has thread sections: every line has a spread column
+    // By the part table's rows, 1 when a run has lines of that part with figure columns.
+    int32_t found[reportPartCount];
+    int32_t nsPerLoad;                  // 1 when a part found gives a time per load: ns_per_load
+    std::string figureBlanks;           // ns_per_load and the found parts' columns, all blank
+    CsvBlanks blanks[reportPartCount];  // of each part's lines
     int32_t machine;         // 1 when a run has a machine line: the cpu_name, host, os columns
     int32_t vector;          // 1 when a run has vector figures: a kernel_set column
     int32_t headingWritten;  // 1 once the heading line is out
-    std::string end;         // what ends each line of the run: latency and machine columns
+    std::string end;         // what ends each line of the run: figure and machine columns
     ComparedLines compared;  // with --compare, the run's ratios to the base
 };
 
 CsvState csv;
 
-// The machine line's columns at the end of every line, when a run of the survey has one.
-std::string MachineColumns(const ReportRun &run) {
-    if (!csv.machine) return "";
-    const MachineLine *machine = MachineLineOf(run);
-    if (!machine) return ",,,";
-    return "," + CsvField(machine->cpuName) + "," + CsvField(machine->host) + "," +
-           CsvField(machine->os);
+// "," for each column of a part's `columns`.
+std::string BlankColumns(const char *columns) {
+    std::string blanks;
+    for (const char *c = columns; *c; ++c)
+        if (*c == ',') blanks.push_back(',');
+    return blanks;
 }
 
 // The lowest, highest and count columns of a group's cell, ending in a comma; of a figure
@@ -74,15 +77,6 @@ void AppendSpreadFields(std::string &text, const CellSpread *spread, int32_t row
     else
         text.append(std::isfinite(figure) ? "1," : "0,");
     text.append(statistic);
-}
-
-// The lines of a run or a thread section, built in one buffer and written at once: they are
-// most of the bytes QuorvReport writes, several times those of the file they come from.
-std::string csvLines;
-
-void WriteLines(FILE *out) {
-    std::fwrite(csvLines.data(), 1, csvLines.size(), out);
-    csvLines.clear();
 }
 
 // "dot,double," and the others, by column: the operation and type columns of a line.
@@ -155,13 +149,22 @@ void AppendStreamingLines(const std::string &front, const VectorSection &vector,
     }
 }
 
+// What ends a line of `run` after its figures, before the --compare columns: the empty figure
+// columns, the machine columns and the kernel set `set`.
+std::string LineEnd(const ReportRun &run, const char *set) {
+    const bool median = run.spread != nullptr;
+    return (median ? std::string() : csv.figureBlanks) + CsvMachineColumns(run) +
+           CsvKernelSetColumn(set);
+}
+
 // A thread section's lines: aggregate figures (of a median run, with the spread of each over
 // its repeats), no cache level, the row's spread; of a vector thread section, its streaming
 // lines after each row's nine.
 void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &section,
                      const CellSpread *spread, const char *end) {
     const ThreadSection &threads = section.threads;
-    const std::string front = RunFields(run, section, spread ? spread->repeats : 1);
+    const std::string front =
+        CsvRunFields(run, section, spread ? spread->repeats : 1, threads.threadCount);
     for (int32_t r = 0; r < threads.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(threads.usedBytes[r] / 1000) + ",,";
         const std::string rowSpread = "," + SpreadText(threads.rowSpread[r]);
@@ -169,51 +172,84 @@ void WriteThreadRows(FILE *out, const ReportRun &run, const ResultsSection &sect
         if (section.hasVector)
             AppendStreamingLines(rowFront, section.vector.table, r, run, rowSpread, end);
     }
-    WriteLines(out);
+    WriteCsvLines(out);
+}
+
+// A part with figure columns writes no lines in a --median CSV, whose heading has none.
+bool Written(const ReportRun &run, const CsvPart &part) {
+    return !run.spread || !part.found;
+}
+
+}  // namespace
+
+std::string csvLines;
+
+void WriteCsvLines(FILE *out) {
+    std::fwrite(csvLines.data(), 1, csvLines.size(), out);
+    csvLines.clear();
+}
+
+int32_t CsvHasSpread() {
+    return csv.threads;
+}
+
+std::string CsvMachineColumns(const ReportRun &run) {
+    if (!csv.machine) return "";
+    const MachineLine *machine = MachineLineOf(run);
+    if (!machine) return ",,,";
+    return "," + CsvField(machine->cpuName) + "," + CsvField(machine->host) + "," +
+           CsvField(machine->os);
+}
+
+std::string CsvKernelSetColumn(const char *set) {
+    return csv.vector ? "," + CsvField(set) : std::string();
+}
+
+bool HasVectorPart(const ResultsSection &section) {
+    return section.hasVector != 0;
 }
 
 // The run's vector rows, with the vector section's start and status: its nine figures a row
 // and the streaming ones, the instruction set in the last column.
-void WriteVectorRows(FILE *out, const ReportRun &run, bool threads, const char *end) {
-    const VectorFigures &vector = run.section.vector;
-    ResultsSection part = run.section;
+void WriteVectorCsv(FILE *out, const ReportRun &run, const ResultsSection &section,
+                    const CsvBlanks &) {
+    const VectorFigures &vector = section.vector;
+    const std::string end = LineEnd(run, vector.table.instructionSet);
+    ResultsSection part = section;
     std::memcpy(part.startText, vector.startText, sizeof vector.startText);
     part.status = vector.status;
     part.testSeconds = vector.testSeconds;
-    const std::string front = RunFields(run, part, static_cast<int32_t>(run.members.size()));
-    const std::string tail = threads ? "," : "";
+    const std::string front = CsvRunFields(run, part, static_cast<int32_t>(run.members.size()), 1);
+    const std::string tail = csv.threads ? "," : "";
     for (int32_t r = 0; r < vector.table.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(vector.table.usedBytes[r] / 1000) +
                                      "," + LevelOfRow(run.levels, r) + ",";
-        AppendKernelLines(rowFront, vector.table.speeds[r], nullptr, run, r, tail, end, true);
-        AppendStreamingLines(rowFront, vector.table, r, run, tail, end);
+        AppendKernelLines(rowFront, vector.table.speeds[r], nullptr, run, r, tail, end.c_str(),
+                          true);
+        AppendStreamingLines(rowFront, vector.table, r, run, tail, end.c_str());
     }
-    WriteLines(out);
+    WriteCsvLines(out);
 }
 
-// What ends a line of `set` ("scalar" or an instruction set) after the machine columns.
-std::string KernelSetColumn(const char *set) {
-    return csv.vector ? "," + CsvField(set) : std::string();
+bool HasLatencyPart(const ResultsSection &section) {
+    return section.hasLatency != 0;
 }
 
-// What ends a line of `run` after its figures, before the --compare columns: the empty latency
-// and delay columns, the machine columns and the kernel set `set`.
-std::string LineEnd(const ReportRun &run, const char *set) {
-    const bool median = run.spread != nullptr;
-    return std::string(!median && (csv.latency || csv.loaded) ? "," : "") +
-           (!median && csv.loaded ? "," : "") + MachineColumns(run) + KernelSetColumn(set);
+int32_t LatencyCsvFound(const ReportRun &, const ResultsSection &section) {
+    return section.latency.table.rowsMeasured > 0;
 }
 
 // A run's latency rows, with the latency section's start and status: operation "latency",
-// type the chain, no MB/s (nor spread), the time of one load in the last column.
-void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
-    const LatencyResults &latency = run.section.latency;
+// type the chain, no MB/s (nor spread), the time of one load in ns_per_load.
+void WriteLatencyCsv(FILE *out, const ReportRun &run, const ResultsSection &section,
+                     const CsvBlanks &blanks) {
+    const LatencyResults &latency = section.latency;
     static const char *const chains[latencyColumns] = {"random", "page", "huge"};
-    ResultsSection part = run.section;
+    ResultsSection part = section;
     std::memcpy(part.startText, latency.startText, sizeof latency.startText);
     part.status = latency.status;
     part.testSeconds = latency.testSeconds;
-    const std::string front = RunFields(run, part, static_cast<int32_t>(run.members.size()));
+    const std::string front = CsvRunFields(run, part, static_cast<int32_t>(run.members.size()), 1);
     for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
         for (int32_t chain = randomChainColumn; chain < ChainsMeasured(latency.table); ++chain) {
             csvLines.append(front)
@@ -222,46 +258,64 @@ void WriteLatencyRows(FILE *out, const ReportRun &run, bool threads) {
                 .append(LevelOfRow(run.levels, r))
                 .append(",latency,")
                 .append(chains[chain])
-                .append(threads ? ",,,," : ",,,")
+                .append(csv.threads ? ",,,," : ",,,")
                 .append(Hundredths(latency.table.nanoseconds[r][chain]))
-                .append(csv.loaded ? "," : "")
-                .append(MachineColumns(run))
+                .append(blanks.before)
+                .append(blanks.after)
+                .append(CsvMachineColumns(run))
                 .append(csv.vector ? "," : "")
                 .append(comparison.on ? CompareCsvLatency(csv.compared, run, r, chain) : "")
                 .append("\n");
         }
-    WriteLines(out);
+    WriteCsvLines(out);
 }
-
-}  // namespace
 
 void StartCsvSurvey() {
     csv.threads = 0;
-    csv.latency = 0;
-    csv.loaded = 0;
+    for (int32_t &found : csv.found) found = 0;
     csv.machine = 0;
     csv.vector = 0;
 }
 
 void SurveyCsvRun(const ReportRun &run) {
     if (run.threadSectionCount > 0) csv.threads = 1;
-    if (run.section.hasLatency && run.section.latency.table.rowsMeasured > 0) csv.latency = 1;
-    if (run.loaded) csv.loaded = 1;
+    const auto survey = [&](size_t row, const ResultsSection &section) {
+        const CsvPart &part = reportParts[row].csv;
+        if (part.place != partNowhere && part.found && part.found(run, section)) csv.found[row] = 1;
+    };
+    ForRunParts(run, survey);
+    ForRunEndParts(run, survey);
     if (MachineLineOf(run)) csv.machine = 1;
     if (run.section.hasVector) csv.vector = 1;
 }
 
+// The survey is done: the figure columns of the file, and what each part leaves blank.
 void WriteCsvStart(FILE *) {
     csv.headingWritten = 0;
+    csv.nsPerLoad = 0;
+    std::string columns[reportPartCount];
+    csv.figureBlanks.clear();
+    for (size_t i = 0; i < reportPartCount; ++i) {
+        if (!csv.found[i]) continue;
+        if (reportParts[i].csv.nsPerLoad) csv.nsPerLoad = 1;
+        columns[i] = BlankColumns(reportParts[i].csv.columns);
+        csv.figureBlanks += columns[i];
+    }
+    const char *const nsBlank = csv.nsPerLoad ? "," : "";
+    for (size_t i = 0; i < reportPartCount; ++i) {
+        CsvBlanks &blanks = csv.blanks[i];
+        blanks.before = reportParts[i].csv.nsPerLoad ? "" : nsBlank;
+        blanks.after.clear();
+        for (size_t j = 0; j < reportPartCount; ++j)
+            if (j != i) (j < i ? blanks.before : blanks.after) += columns[j];
+    }
+    csv.figureBlanks.insert(0, nsBlank);
 }
 
 // The heading names the median columns when the runs are median groups, as all then are.
 void WriteCsvRun(FILE *out, const ReportRun &run) {
     const bool median = run.spread != nullptr;
     const bool threads = csv.threads != 0;
-    // A column for the latency figures only when there are some, so that other files give
-    // the same text as before.
-    const bool latency = !median && (csv.latency || csv.loaded);
     if (!csv.headingWritten) {
         std::fputs(median ? "file,section,repeats,start,status,seconds_per_test,threads,cpu_vendor,"
                             "model_code,cpu_mhz,ram_kb_1024,size_kb_1000,level,operation,type,"
@@ -274,8 +328,13 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
         if (median)
             std::fputs(run.spread->best ? ",statistic,moved_mb_per_s" : ",moved_mb_per_s", out);
         std::fputs(threads ? ",spread" : "", out);
-        std::fputs(latency ? ",ns_per_load" : "", out);
-        std::fputs(!median && csv.loaded ? ",delay_ns" : "", out);
+        // Figure columns only where a part has figures, so that other files give the same
+        // text as before.
+        if (!median) {
+            std::fputs(csv.nsPerLoad ? ",ns_per_load" : "", out);
+            for (size_t i = 0; i < reportPartCount; ++i)
+                if (csv.found[i]) std::fputs(reportParts[i].csv.columns, out);
+        }
         std::fputs(csv.machine ? ",cpu_name,host,os" : "", out);
         std::fputs(csv.vector ? ",kernel_set" : "", out);
         std::fputs(comparison.on ? compareCsvColumns : "", out);
@@ -286,42 +345,29 @@ void WriteCsvRun(FILE *out, const ReportRun &run) {
     if (comparison.on) csv.compared = CompareLines(run);
     const char *const end = csv.end.c_str();
     const ResultsTable &table = run.section.table;
-    const std::string front = RunFields(run, run.section, static_cast<int32_t>(run.members.size()));
+    const std::string front =
+        CsvRunFields(run, run.section, static_cast<int32_t>(run.members.size()), 1);
     for (int32_t r = 0; r < table.rowsMeasured; ++r) {
         const std::string rowFront = front + std::to_string(table.usedBytes[r] / 1000) + "," +
                                      LevelOfRow(run.levels, r) + ",";
         AppendKernelLines(rowFront, table.speeds[r], run.spread.get(), run, r, threads ? "," : "",
                           end, false);
     }
-    WriteLines(out);
-    if (run.section.hasVector) {
-        const std::string vectorEnd = LineEnd(run, run.section.vector.table.instructionSet);
-        WriteVectorRows(out, run, threads, vectorEnd.c_str());
-    }
-    if (latency && run.section.hasLatency) WriteLatencyRows(out, run, threads);
+    WriteCsvLines(out);
+    for (int32_t place : {partWithRunRows, partAfterRunRows})
+        ForRunParts(run, [&](size_t row, const ResultsSection &section) {
+            const CsvPart &part = reportParts[row].csv;
+            if (part.place == place && Written(run, part))
+                part.write(out, run, section, csv.blanks[row]);
+        });
 }
 
-// Per load kernel and delay: the chase's size, operation "loaded", the kernel as type, the load
-// threads' aggregate MB/s (bytes moved, so both rate columns), the ns per load and the delay.
 void WriteCsvRunEnd(FILE *out, const ReportRun &run) {
-    // A --median heading has no column for them.
-    if (!run.loaded || run.spread) return;
-    const ResultsSection &section = *run.loaded;
-    const LoadedLatency &loaded = section.loaded;
-    const std::string front = RunFields(run, section, 1) + std::to_string(loaded.chaseKB) + ",,";
-    for (int32_t r = 0; r < loaded.rowsFinished; ++r) {
-        csvLines.append(front).append(r < loadedRows / 2 ? "loaded,read," : "loaded,copy,");
-        AppendDerivedNumber(csvLines, loaded.loadMBs[r]);
-        csvLines.push_back(',');
-        AppendDerivedNumber(csvLines, loaded.loadMBs[r]);
-        csvLines.append(csv.threads ? ",," : ",");
-        csvLines.append(Hundredths(loaded.nanoseconds[r]));
-        csvLines.append(",").append(std::to_string(LoadedDelayOfRow(r)));
-        csvLines.append(MachineColumns(run)).append(KernelSetColumn("scalar"));
-        csvLines.append(comparison.on ? compareCsvBlank : "");
-        csvLines.push_back('\n');
-    }
-    WriteLines(out);
+    ForRunEndParts(run, [&](size_t row, const ResultsSection &section) {
+        const CsvPart &part = reportParts[row].csv;
+        if (part.place == partAtRunEnd && Written(run, part))
+            part.write(out, run, section, csv.blanks[row]);
+    });
 }
 
 void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,

@@ -61,15 +61,14 @@ void WriteJsonRun(FILE *, const ReportRun &run) {
     ValueText(item, SectionMachineJson(section), d);
     Key(item, d, "cacheLevels", false);
     ValueText(item, LevelsJson(run), d);
-    // Only where there is one, so that other files give the same text as before.
-    if (section.hasLatency) {
-        Key(item, d, "latency", false);
-        LatencyText(item, d, run);
-    }
-    if (section.hasVector) {
-        Key(item, d, "vector", false);
-        VectorText(item, d, run);
-    }
+    // Only the parts the run has, so that other files give the same text as before.
+    for (int32_t place : {partWithRunRows, partAfterRunRows})
+        ForRunParts(run, [&](size_t row, const ResultsSection &part) {
+            const JsonPart &json = reportParts[row].json;
+            if (json.place != place) return;
+            Key(item, d, json.key, false);
+            json.write(item, d, run, part);
+        });
     // Only runs whose sections name their machine have the key, so that other files read as
     // before.
     if (const MachineLine *machine = MachineLineOf(run)) {
@@ -101,23 +100,25 @@ void WriteJsonThread(FILE *out, const ReportRun &run, const ResultsSection &sect
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
-// A loaded-latency section, the run's last, goes in as its last key ("loadedLatency"), only
-// where there is one, so that other files give the same text as before.
+// The run-end sections go in as its last keys, after its thread sections, only where there
+// are some, so that other files give the same text as before.
 void WriteJsonRunEnd(FILE *out, const ReportRun &run) {
+    std::string parts;
+    ForRunEndParts(run, [&](size_t row, const ResultsSection &section) {
+        const JsonPart &json = reportParts[row].json;
+        if (json.place != partAtRunEnd) return;
+        Key(parts, itemDepth + 1, json.key, false);
+        json.write(parts, itemDepth + 1, run, section);
+    });
     const std::string &item = jsonRunPending;
-    if (jsonThreadsWritten == 0 && !run.loaded)
+    if (jsonThreadsWritten == 0 && parts.empty())
         std::fwrite(item.data(), 1, item.size(), out);
     else if (jsonThreadsWritten == 0)
         std::fwrite(item.data(), 1, item.size() - itemCloseLength, out);
     else
         std::fputs("\n      ]", out);
-    if (run.loaded) {
-        std::string loaded;
-        Key(loaded, itemDepth + 1, "loadedLatency", false);
-        LoadedText(loaded, itemDepth + 1, *run.loaded);
-        std::fwrite(loaded.data(), 1, loaded.size(), out);
-    }
-    if (jsonThreadsWritten > 0 || run.loaded) std::fputs("\n    }", out);
+    std::fwrite(parts.data(), 1, parts.size(), out);
+    if (jsonThreadsWritten > 0 || !parts.empty()) std::fputs("\n    }", out);
     jsonRunPending.clear();
 }
 

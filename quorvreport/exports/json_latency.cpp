@@ -3,8 +3,9 @@
 #include "quorvreport/exports/json_parts.h"
 #include "quorvreport/text/text_clean.h"
 
-void LatencyText(std::string &text, int depth, const ReportRun &run) {
-    const LatencyResults &latency = run.section.latency;
+void LatencyText(std::string &text, int depth, const ReportRun &run,
+                 const ResultsSection &section) {
+    const LatencyResults &latency = section.latency;
     const int d = depth + 1;  // its keys
     const bool huge = latency.table.hugeColumn != 0;
     text.push_back('{');

@@ -3,7 +3,7 @@
 #include "quorvreport/exports/json_parts.h"
 #include "quorvreport/text/text_clean.h"
 
-void LoadedText(std::string &text, int depth, const ResultsSection &section) {
+void LoadedText(std::string &text, int depth, const ReportRun &, const ResultsSection &section) {
     const LoadedLatency &loaded = section.loaded;
     const int d = depth + 1;  // its keys
     text.push_back('{');

@@ -1,11 +1,12 @@
 // The parts of a run's item in the JSON document, one file each: json_export.cpp only
-// assembles them. A new kind of section writes its part in a json_KIND.cpp of its own with
-// the primitives of json_text.h, declared here.
+// assembles them. The kinds' parts of the part table (report_parts.h) are written with the
+// primitives of json_text.h.
 #pragma once
 
 #include <string>
 
 #include "quorvreport/exports/json_text.h"
+#include "quorvreport/parts/report_parts.h"
 #include "quorvreport/runs/report_runs.h"
 
 // The run's own section (json_run.cpp).
@@ -23,13 +24,8 @@ Json MachineLineJson(const MachineLine &machine);
 // The cache levels of the run's curves, each with its first and last size.
 Json LevelsJson(const ReportRun &run);
 
-// The run's latency part, as the value of a key at `depth` (json_latency.cpp).
-void LatencyText(std::string &text, int depth, const ReportRun &run);
-
-// The run's vector part, as the value of a key at `depth` (json_vector.cpp): its kernel set,
-// times, status, last cache level, rows (with their streaming figures) and machine lines.
-void VectorText(std::string &text, int depth, const ReportRun &run);
-// A vector thread section's streaming figures by row, as the value of a key at `depth`.
+// A vector thread section's streaming figures by row (json_vector.cpp), as the value of a key at
+// `depth`.
 void StreamingRowsText(std::string &text, int depth, const VectorSection &vector);
 
 // A thread section's item at `depth` (json_threads.cpp): its count, times, status and
@@ -38,11 +34,6 @@ void StreamingRowsText(std::string &text, int depth, const VectorSection &vector
 // alone).
 std::string ThreadItem(const ReportRun &run, const ResultsSection &section,
                        const CellSpread *spread, int depth);
-
-// The run's loaded-latency section, as the value of a key at `depth` (json_loaded.cpp): its
-// times, status, chase and load threads, and per load kernel and delay the aggregate MB/s and
-// the ns per load.
-void LoadedText(std::string &text, int depth, const ResultsSection &section);
 
 // With --compare, the run's ratios to the base (json_compare.cpp): {"base": {file, section},
 // "levels": [...], "sizes": [...]}, per level of the base and per size both have, the

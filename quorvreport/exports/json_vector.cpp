@@ -29,8 +29,8 @@ void StreamingText(std::string &text, int depth, const VectorSection &vector, in
 
 }  // namespace
 
-void VectorText(std::string &text, int depth, const ReportRun &run) {
-    const VectorFigures &vector = run.section.vector;
+void VectorText(std::string &text, int depth, const ReportRun &run, const ResultsSection &section) {
+    const VectorFigures &vector = section.vector;
     const VectorSection &table = vector.table;
     const int d = depth + 1;  // its keys
     text.push_back('{');

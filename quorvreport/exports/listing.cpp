@@ -5,17 +5,16 @@
 #include "core/kernel_facts.h"
 #include "quorvreport/exports/outputs.h"
 #include "quorvreport/page/headline.h"
+#include "quorvreport/parts/report_parts.h"
 #include "quorvreport/runs/run_comparison.h"
 #include "quorvreport/text/number_text.h"
 #include "quorvreport/text/text_clean.h"
 
-namespace {
-
 // The run's latency section on a line of its own under it: the fastest and slowest loads of
 // the random chain (and of the huge-page one, or why it has none), the levels found and the
 // caches the machine reports.
-void WriteLatencyListing(FILE *out, const ReportRun &run) {
-    const LatencyResults &latency = run.section.latency;
+void WriteLatencyListing(FILE *out, const ReportRun &run, const ResultsSection &section) {
+    const LatencyResults &latency = section.latency;
     const LatencyTable &table = latency.table;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f s", latency.testSeconds);
@@ -48,8 +47,8 @@ void WriteLatencyListing(FILE *out, const ReportRun &run) {
 
 // The run's vector section on a line of its own under it: its set, start, rows, status, and
 // the double copy at its first and last size.
-void WriteVectorListing(FILE *out, const ReportRun &run) {
-    const VectorFigures &vector = run.section.vector;
+void WriteVectorListing(FILE *out, const ReportRun &run, const ResultsSection &section) {
+    const VectorFigures &vector = section.vector;
     const VectorSection &table = vector.table;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f s", vector.testSeconds);
@@ -68,6 +67,8 @@ void WriteVectorListing(FILE *out, const ReportRun &run) {
     }
     std::fputs((line + "\n").c_str(), out);
 }
+
+namespace {
 
 // A thread section under its run: the count (of a median, with its repeats), start, rows,
 // status, the double copy aggregate at its largest size and the largest spread.
@@ -96,33 +97,6 @@ void WriteThreadLine(FILE *out, const ReportRun &run, const ResultsSection &sect
         char largest[64];
         std::snprintf(largest, sizeof largest, "  largest spread %.2f", threads.worstSpread);
         line += largest;
-    }
-    std::fputs((line + "\n").c_str(), out);
-}
-
-// The run's loaded-latency section under it: start, rows, status, the chase's CPU, size and
-// pages, the load threads, and for each load kernel its heaviest and lightest load with the ns
-// per load there.
-void WriteLoadedLine(FILE *out, const ReportRun &run) {
-    const ResultsSection &section = *run.loaded;
-    const LoadedLatency &loaded = section.loaded;
-    std::string line = "  " + RunName(run) + " loaded latency  " + CleanText(section.startText) +
-                       "  " + std::to_string(loaded.rowsFinished) +
-                       (loaded.rowsFinished == 1 ? " row" : " rows") + "  " +
-                       SectionStatusName(section.status);
-    if (loaded.loadThreads > 0)
-        line += "  chase CPU " + std::to_string(loaded.chaseCpu) + ", " +
-                std::to_string(loaded.chaseKB) + " KB in " + (loaded.hugePages ? "2 MB" : "4 KB") +
-                " pages; load threads: " + std::to_string(loaded.loadThreads);
-    for (int32_t kernel = 0; kernel < 2; ++kernel) {
-        const int32_t first = kernel * loadedRows / 2;
-        const int32_t last = std::min(loaded.rowsFinished, first + loadedRows / 2) - 1;
-        if (last < first) continue;
-        line += std::string(kernel ? "; copy " : "; read ") +
-                Hundredths(loaded.nanoseconds[first]) + " ns at " +
-                WholeNumber(loaded.loadMBs[first]) + " MB/s, " +
-                Hundredths(loaded.nanoseconds[last]) + " ns at " +
-                WholeNumber(loaded.loadMBs[last]) + " MB/s";
     }
     std::fputs((line + "\n").c_str(), out);
 }
@@ -182,13 +156,19 @@ void WriteListingRun(FILE *out, const ReportRun &run) {
     if (table.rowsMeasured > 0) line += "  " + HeadlineFigures(run, SharedLastRowOf(listingRows));
     line += "  " + CleanText(CpuText(run)) + "\n";
     std::fputs(line.c_str(), out);
-    if (section.hasVector) WriteVectorListing(out, run);
-    if (section.hasLatency) WriteLatencyListing(out, run);
+    for (int32_t place : {partWithRunRows, partAfterRunRows})
+        ForRunParts(run, [&](size_t row, const ResultsSection &part) {
+            const ListingPart &listing = reportParts[row].listing;
+            if (listing.place == place) listing.write(out, run, part);
+        });
     if (comparison.on && listedRuns++ > 0) WriteComparedLine(out, run);
 }
 
 void WriteListingRunEnd(FILE *out, const ReportRun &run) {
-    if (run.loaded) WriteLoadedLine(out, run);
+    ForRunEndParts(run, [&](size_t row, const ResultsSection &section) {
+        const ListingPart &listing = reportParts[row].listing;
+        if (listing.place == partAtRunEnd) listing.write(out, run, section);
+    });
 }
 
 void WriteListingThread(FILE *out, const ReportRun &run, const ResultsSection &section,

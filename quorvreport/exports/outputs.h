@@ -38,19 +38,20 @@ void SurveyListingRun(const ReportRun &run);
 void WriteListingRun(FILE *out, const ReportRun &run);
 void WriteListingThread(FILE *out, const ReportRun &run, const ResultsSection &section,
                         const CellSpread *spread);
-// The run's loaded-latency section on a line under it, at the run's end.
+// The lines of the run's run-end sections under it, at the run's end (report_parts.h).
 void WriteListingRunEnd(FILE *out, const ReportRun &run);
 
 // Tidy rows: the run, its machine, size and cache level, kernel, MB/s and MB/s moved
 // (csv_export.cpp names the columns).
-// The survey finds whether any run has thread sections, whose lines add a spread column.
+// The survey finds whether any run has thread sections, whose lines add a spread column, and
+// which parts of the part table (report_parts.h) have figures of their own columns.
 void StartCsvSurvey();
 void SurveyCsvRun(const ReportRun &run);
 void WriteCsvStart(FILE *out);
 void WriteCsvRun(FILE *out, const ReportRun &run);
 void WriteCsvThread(FILE *out, const ReportRun &run, const ResultsSection &section,
                     const CellSpread *spread);
-// The rows of the run's loaded-latency section (operation "loaded"), at the run's end.
+// The lines of the run's run-end sections, at the run's end (report_parts.h).
 void WriteCsvRunEnd(FILE *out, const ReportRun &run);
 
 // Every run with its settings, rows (figures and rates moved), summaries, machine lines and

@@ -104,11 +104,11 @@ void WriteHtmlEnd(FILE *out) {
         (leftOut.empty() ? "" : "<p class=\"left-out\">" + HtmlText(leftOut) + "</p>\n") +
         Overview(runs) + "<div class=\"charts\">\n";
     ChartColumn column = {0, 0};
-    for (const PagePart &part : pageParts)
-        if (part.charts) html += part.charts(runs, &column);
+    for (const ReportPart &part : reportParts)
+        if (part.page.charts) html += part.page.charts(runs, &column);
     html += "</div>\n";
-    for (const PagePart &part : pageParts)
-        if (part.afterCharts) html += part.afterCharts(runs);
+    for (const ReportPart &part : reportParts)
+        if (part.page.afterCharts) html += part.page.afterCharts(runs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const ReportRun &run = runs[i];
         const ResultsSection &section = run.section;
@@ -119,8 +119,8 @@ void WriteHtmlEnd(FILE *out) {
                 seconds + ", start " + HtmlText(section.startText) +
                 (section.status == sectionCompleted ? ", end " + HtmlText(section.endText) : "") +
                 ": " + SectionStatusName(section.status) + "</p>\n";
-        for (const PagePart &part : pageParts)
-            if (part.runTables) html += part.runTables(run);
+        for (const ReportPart &part : reportParts)
+            if (part.page.runTables) html += part.page.runTables(run);
         html += "</section>\n";
     }
     html += "</body>\n</html>\n";

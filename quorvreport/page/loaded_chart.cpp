@@ -21,8 +21,12 @@ const char *const kernelLabels[2] = {"read: the load threads sum every word of t
                                      "copy: the load threads copy one block into the other"};
 const char idleDash[] = "2 3";
 
+const ResultsSection *LoadedOf(const ReportRun &run) {
+    return EndSectionOf(run, loadedLatencySection);
+}
+
 bool HasLoaded(const ReportRun &run) {
-    return run.loaded && run.loaded->loaded.rowsFinished > 0;
+    return LoadedOf(run) && LoadedOf(run)->loaded.rowsFinished > 0;
 }
 
 // The run's ns per load with no load at the chased size, from its latency section: the Huge
@@ -31,18 +35,18 @@ bool HasLoaded(const ReportRun &run) {
 double IdleNanoseconds(const ReportRun &run) {
     if (!run.section.hasLatency) return 0.0;
     const LatencyTable &table = run.section.latency.table;
-    const int32_t chain = run.loaded->loaded.hugePages && ChainsMeasured(table) > hugeChainColumn
+    const int32_t chain = LoadedOf(run)->loaded.hugePages && ChainsMeasured(table) > hugeChainColumn
                               ? hugeChainColumn
                               : randomChainColumn;
     for (int32_t r = 0; r < table.rowsFinished; ++r)
-        if (table.usedBytes[r] / 1000 == run.loaded->loaded.chaseKB)
+        if (table.usedBytes[r] / 1000 == LoadedOf(run)->loaded.chaseKB)
             return table.nanoseconds[r][chain];
     return 0.0;
 }
 
 std::string Series(const ChartFrame &frame, const ReportRun &run, size_t index, const LinearAxis &x,
                    const LinearAxis &y) {
-    const LoadedLatency &loaded = run.loaded->loaded;
+    const LoadedLatency &loaded = LoadedOf(run)->loaded;
     std::string svg;
     for (int32_t kernel = 0; kernel < 2; ++kernel) {
         std::string points;
@@ -98,7 +102,7 @@ std::string LoadedChartSvg(const ChartFrame &layout, const std::vector<ReportRun
     bool idle = false;
     for (const ReportRun &run : runs) {
         if (!HasLoaded(run)) continue;
-        const LoadedLatency &loaded = run.loaded->loaded;
+        const LoadedLatency &loaded = LoadedOf(run)->loaded;
         for (int32_t r = 0; r < loaded.rowsFinished; ++r) {
             if (loaded.loadMBs[r] / 1000 > most) most = loaded.loadMBs[r] / 1000;
             if (Plotted(loaded.nanoseconds[r]) && loaded.nanoseconds[r] > slowest)
@@ -123,7 +127,7 @@ std::string LoadedChartSvg(const ChartFrame &layout, const std::vector<ReportRun
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!HasLoaded(runs[i])) continue;
         svg += Series(frame, runs[i], i, x, y);
-        const ResultsSection &section = *runs[i].loaded;
+        const ResultsSection &section = *LoadedOf(runs[i]);
         const LoadedLatency &loaded = section.loaded;
         entries +=
             "<g class=\"legend-entry\">" +

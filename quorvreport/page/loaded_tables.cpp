@@ -8,8 +8,9 @@
 #include "quorvreport/text/text_clean.h"
 
 std::string LoadedTablesHtml(const ReportRun &run) {
-    if (!run.loaded) return "";
-    const ResultsSection &section = *run.loaded;
+    const ResultsSection *part = EndSectionOf(run, loadedLatencySection);
+    if (!part) return "";
+    const ResultsSection &section = *part;
     const LoadedLatency &loaded = section.loaded;
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.3f seconds per test", section.testSeconds);

@@ -43,7 +43,7 @@ void HoldPageThread(FILE *, const ReportRun &, const ResultsSection &section,
 }
 
 void HoldPageRunEnd(FILE *, const ReportRun &run) {
-    if (pageRuns.holdingLast) pageRuns.runs.back().loaded = run.loaded;
+    if (pageRuns.holdingLast) pageRuns.runs.back().endSections = run.endSections;
 }
 
 std::string LeftOutText() {

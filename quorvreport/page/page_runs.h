@@ -36,7 +36,7 @@ void HoldPageRun(FILE *out, const ReportRun &run);
 // or counts it as left out.
 void HoldPageThread(FILE *out, const ReportRun &run, const ResultsSection &section,
                     const CellSpread *spread);
-// Takes the loaded-latency section of the run held last, now that it has ended.
+// Takes the run-end sections of the run held last, now that it has ended.
 void HoldPageRunEnd(FILE *out, const ReportRun &run);
 // What a page says of the runs it left out: "" when it left out none.
 std::string LeftOutText();

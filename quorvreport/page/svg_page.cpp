@@ -11,8 +11,8 @@ void WriteSvgEnd(FILE *out) {
     const std::vector<ReportRun> &runs = pageRuns.runs;
     std::string charts;
     ChartColumn column = {1, 0};
-    for (const PagePart &part : pageParts)
-        if (part.charts) charts += part.charts(runs, &column);
+    for (const ReportPart &part : reportParts)
+        if (part.page.charts) charts += part.page.charts(runs, &column);
     int top = column.top;
     const std::string leftOut = LeftOutText();
     if (!leftOut.empty()) {

@@ -31,6 +31,12 @@ const MachineLine *MachineLineOf(const ReportRun &run) {
     return run.machineLine.present ? &run.machineLine : nullptr;
 }
 
+const ResultsSection *EndSectionOf(const ReportRun &run, int32_t kind) {
+    for (const std::shared_ptr<const ResultsSection> &section : run.endSections)
+        if (section->kind == kind) return section.get();
+    return nullptr;
+}
+
 void TakeMachineLine(ReportRun *run, const MachineLine &line) {
     if (line.present && !run->machineLine.present) run->machineLine = line;
 }

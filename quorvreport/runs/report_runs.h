@@ -26,7 +26,7 @@ struct CellSpread {
 const char *StatisticName(const CellSpread &spread);
 
 // One record per run: its own section with its vector and latency parts, the machine line of
-// its parts, and its thread sections.
+// its parts, its thread sections and its run-end sections.
 struct ReportRun {
     std::string file;  // the file as named on the command line
     // A section of the file; of a median group, its first section with the medians in its
@@ -49,10 +49,18 @@ struct ReportRun {
     // Its vector thread sections (hasVector), which a page holds apart from its thread
     // sections; the other outputs take them among the thread sections.
     std::vector<ResultsSection> vectorThreadSections;
-    // Its loaded-latency section, the last of a run, once read (an output sees it at the run's
-    // end); null when it has none, and in a median group.
-    std::shared_ptr<const ResultsSection> loaded;
+    // Its run-end sections (of any kind but the single-thread and thread sections: they stand
+    // after its thread sections), in file order, the last of each kind, once read: an output
+    // sees them at the run's end. None in a median group.
+    std::vector<std::shared_ptr<const ResultsSection>> endSections;
 };
+
+// 1 for a run-end section's kind: any but singleThreadSection and threadSection.
+constexpr bool IsRunEndKind(int32_t kind) {
+    return kind != singleThreadSection && kind != threadSection;
+}
+// The run's run-end section of `kind`; nullptr when it has none.
+const ResultsSection *EndSectionOf(const ReportRun &run, int32_t kind);
 
 // "FILE #N"; of a median group of several, "FILE #1-3,5 (median of 4)" (or "best of 4"); clean
 // UTF-8 text (CleanName), to be escaped but not cleaned again.

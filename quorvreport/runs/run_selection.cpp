@@ -1,7 +1,8 @@
-// Selecting the sections of a file while it is read. A thread section goes with the
-// single-thread section before it.
+// Selecting the sections of a file while it is read. A thread section, or a run-end section,
+// goes with the single-thread section before it.
 #include "quorvreport/runs/run_selection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -23,10 +24,11 @@ struct Selecting {
     int32_t given;  // 1 once `open` went to the sink
     FileOutcome outcome;
     ResultsSection last;  // the latest completed section, for --last
-    // Its thread sections, held only when the stream cannot be read again (a pipe); else
-    // the file is read again for them.
-    int32_t holdLastThreads;
+    // Its thread and run-end sections, held only when the stream cannot be read again (a
+    // pipe); else the file is read again for them.
+    int32_t holdLast;
     std::vector<ResultsSection> lastThreads;
+    std::vector<std::shared_ptr<const ResultsSection>> lastEnds;
     MedianGroups groups;  // with --median
     int32_t keptIndex;    // the number of the latest section kept from this file, 0 if none
     int32_t grouped;      // 1 when that section went into a median group
@@ -79,7 +81,7 @@ void Keep(Selecting *selecting, const ResultsSection &section,
         run.file = *selecting->path;
         run.section = section;
         run.machineLine = MachineLine();
-        run.loaded = nullptr;
+        run.endSections.clear();
         if (section.hasLatency) TakeMachineLine(&run, section.latency.machineLine);
         FindRunLevels(section, &run.levels);
     }
@@ -97,17 +99,30 @@ void VisitThreads(Selecting *selecting, const ResultsSection &section) {
         else if (selecting->isOpen)
             GiveThread(selecting, section);
     }
-    if (selecting->selection->lastOnly && selecting->holdLastThreads &&
+    if (selecting->selection->lastOnly && selecting->holdLast &&
         selecting->last.index == section.index)
         selecting->lastThreads.push_back(section);
 }
 
-// A loaded-latency section goes with the run before it when that run is kept on its own.
-void VisitLoaded(Selecting *selecting, const ResultsSection &section) {
-    if (section.index == 0 || selecting->keptIndex != section.index || selecting->grouped ||
-        !selecting->isOpen)
-        return;
-    selecting->open.loaded = std::make_shared<const ResultsSection>(section);
+// Adds `section` to a run's run-end sections, in the place of one of its kind before it.
+void PutRunEnd(std::vector<std::shared_ptr<const ResultsSection>> *sections,
+               const ResultsSection &section) {
+    sections->erase(std::remove_if(sections->begin(), sections->end(),
+                                   [&](const std::shared_ptr<const ResultsSection> &held) {
+                                       return held->kind == section.kind;
+                                   }),
+                    sections->end());
+    sections->push_back(std::make_shared<const ResultsSection>(section));
+}
+
+// A run-end section goes with the run before it when that run is kept on its own.
+void VisitRunEnd(Selecting *selecting, const ResultsSection &section) {
+    if (section.index == 0) return;
+    if (selecting->selection->lastOnly && selecting->holdLast &&
+        selecting->last.index == section.index)
+        PutRunEnd(&selecting->lastEnds, section);
+    if (selecting->keptIndex == section.index && !selecting->grouped && selecting->isOpen)
+        PutRunEnd(&selecting->open.endSections, section);
 }
 
 void Visit(const ResultsSection &section, void *context) {
@@ -116,8 +131,8 @@ void Visit(const ResultsSection &section, void *context) {
         VisitThreads(selecting, section);
         return;
     }
-    if (section.kind == loadedLatencySection) {
-        VisitLoaded(selecting, section);
+    if (IsRunEndKind(section.kind)) {
+        VisitRunEnd(selecting, section);
         return;
     }
     ++selecting->outcome.sectionsFound;
@@ -132,6 +147,7 @@ void Visit(const ResultsSection &section, void *context) {
         if (selection.lastOnly) {
             selecting->last = section;
             selecting->lastThreads.clear();
+            selecting->lastEnds.clear();
         }
     }
 }
@@ -183,11 +199,11 @@ void GiveGroups(Selecting *selecting) {
 FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selection &selection,
                              int64_t byteLimit, const RunSink &sink) {
     Selecting *selecting = new Selecting{
-        &path, &selection, &sink,          ReportRun(), 0, 0, FileOutcome(), ResultsSection(),
-        0,     {},         MedianGroups(), 0,           0, 0};
+        &path, &selection, &sink,          ReportRun(), 0, 0, FileOutcome(), ResultsSection(), 0,
+        {},    {},         MedianGroups(), 0,           0, 0};
     const std::unique_ptr<Selecting> owner(selecting);
     const bool rereadable = std::fseek(file, 0, SEEK_CUR) == 0;
-    selecting->holdLastThreads = rereadable ? 0 : 1;
+    selecting->holdLast = rereadable ? 0 : 1;
     errno = 0;
     if (ReadUpTo(file, byteLimit, selecting) != 0)
         selecting->outcome.readError = errno ? errno : EIO;
@@ -218,6 +234,7 @@ FileOutcome SelectFromStream(FILE *file, const std::string &path, const Selectio
             if (error) return selecting->outcome;
         } else if (!kept) {
             Keep(selecting, selecting->last, selecting->lastThreads);
+            if (!selecting->grouped) selecting->open.endSections = selecting->lastEnds;
             EndOpen(selecting);
         }
     }

@@ -33,8 +33,8 @@ const int64_t wholeFile = -1;
 // part) and the machine line of its parts, once its first thread section has been read or
 // it has none; `thread` with each of its thread sections in file order (of a median group, each
 // thread group with its spread; otherwise spread is null), `runEnd` once it has no more (its
-// threadSectionCount then says how many it had). What they are given lives only during the
-// call.
+// threadSectionCount then says how many it had, its endSections hold its run-end sections). What
+// they are given lives only during the call.
 struct RunSink {
     void (*run)(const ReportRun &run, void *context);
     void (*thread)(const ReportRun &run, const ResultsSection &section, const CellSpread *spread,

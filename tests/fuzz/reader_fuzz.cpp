@@ -124,11 +124,11 @@ void HoldThread(const ReportRun &run, const ResultsSection &section, const CellS
                                                : nullptr);
 }
 
-// The loaded-latency section comes with the run's end.
+// The run-end sections come with the run's end.
 void EndRun(const ReportRun &run, void *context) {
     std::vector<ReportRun> &runs = *static_cast<std::vector<ReportRun> *>(context);
     if (!runs.empty() && runs.back().section.index == run.section.index)
-        runs.back().loaded = run.loaded;
+        runs.back().endSections = run.endSections;
 }
 
 }  // namespace

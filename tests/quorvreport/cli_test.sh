@@ -465,6 +465,15 @@ if [ "${program[0]}" != wine ]; then
     sed "s|^/dev/stdin,|$scratch/last.txt,|" >"$scratch/held.txt"
   [ "$(awk -F, '$6 != 1' "$scratch/twice.txt" | wc -l)" -gt 100 ] && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
     fail "--last of a file read again differs from a pipe's: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
+  # So do the run-end sections of that run (its loaded-latency section), in every output.
+  cat $mixed fixtures/loaded-latency-run.txt >"$scratch/last.txt"
+  for format in "" --csv --json; do
+    "${program[@]}" --last $format "$scratch/last.txt" >"$scratch/twice.txt" 2>/dev/null
+    cat "$scratch/last.txt" | "${program[@]}" --last $format /dev/stdin 2>/dev/null |
+      sed "s|/dev/stdin|$scratch/last.txt|" >"$scratch/held.txt"
+    grep -q "loaded" "$scratch/twice.txt" && cmp -s "$scratch/twice.txt" "$scratch/held.txt" ||
+      fail "--last $format of a file read again differs from a pipe's: $(diff "$scratch/twice.txt" "$scratch/held.txt" | head -5)"
+  done
 fi
 
 # The listing and the CSV read each file twice; a run that appends its latency and thread

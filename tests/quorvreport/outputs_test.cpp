@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -193,6 +194,125 @@ TEST(QuorvReportOutputs, JsonIsTheLibrarysDumpOfWhatItHolds) {
     EXPECT_EQ(compared["sizes"][1]["ratioToBase"]["dot"]["double"], 1);
     EXPECT_EQ(compared["sizes"][1]["ratioToBase"]["latency"]["random"], 1);
     EXPECT_EQ(read["sections"][1]["threadSections"].size(), 1u);
+}
+
+// The fields of a CSV line, quoted ones with their commas taken as one.
+size_t CsvFieldCount(const std::string &line) {
+    size_t fields = 1;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) ++fields;
+    }
+    return fields;
+}
+
+// A run-end section of the run: the loaded-latency section, with `rows` rows.
+std::shared_ptr<const ResultsSection> LoadedSection(int32_t rows) {
+    std::shared_ptr<ResultsSection> section = std::make_shared<ResultsSection>();
+    section->kind = loadedLatencySection;
+    section->index = 1;
+    section->status = sectionCompleted;
+    LoadedLatency &loaded = section->loaded;
+    loaded.begun = 1;
+    loaded.chaseKB = 65536;
+    loaded.loadThreads = 3;
+    loaded.rowsFinished = rows;
+    for (int32_t r = 0; r < rows; ++r) {
+        loaded.loadMBs[r] = 1000.0 * (r + 1);
+        loaded.nanoseconds[r] = 90.0 + r;
+    }
+    return section;
+}
+
+// Each mix of parts in two runs, the first with them and the second without: every line of
+// the CSV has the heading's columns (each part leaving the others' figure columns blank), the
+// JSON is the library's dump with each part's key where the run has it, and the listing gives
+// a run-end section's line after its run's thread lines.
+TEST(QuorvReportOutputs, EveryMixOfPartsGivesWholeLines) {
+    enum { latency = 1, loaded = 2, threads = 4, machine = 8, vector = 16, mixes = 32 };
+    for (int mix = 0; mix < mixes; ++mix) {
+        ReportRun with = CompletedRun("with.txt", 3, " CPU Q");
+        if (mix & latency) {
+            with.section.hasLatency = 1;
+            LatencyTable &table = with.section.latency.table;
+            table.rowsMeasured = 2;
+            for (int32_t r = 0; r < 2; ++r) {
+                table.usedBytes[r] = 4000 << r;
+                table.nanoseconds[r][randomChainColumn] = 1.5 + r;
+            }
+        }
+        if (mix & loaded) with.endSections = {LoadedSection(mix & latency ? 24 : 2)};
+        if (mix & threads) {
+            ResultsSection thread = with.section;
+            thread.kind = threadSection;
+            thread.threads.threadCount = 2;
+            thread.threads.rowsMeasured = 2;
+            for (int32_t r = 0; r < 2; ++r) {
+                thread.threads.usedBytes[r] = 8000 << r;
+                thread.threads.rowSpread[r] = 1.25;
+                for (int c = 0; c < resultColumns; ++c) thread.threads.speeds[r][c] = 300 + c;
+            }
+            with.threadSections = {thread};
+        }
+        if (mix & machine) {
+            with.machineLine.present = 1;
+            std::snprintf(with.machineLine.cpuName, sizeof with.machineLine.cpuName, "Q, 1");
+        }
+        if (mix & vector) {
+            with.section.hasVector = 1;
+            VectorSection &table = with.section.vector.table;
+            std::snprintf(table.instructionSet, sizeof table.instructionSet, "AVX2");
+            table.rowsMeasured = 2;
+            for (int32_t r = 0; r < 2; ++r) {
+                table.usedBytes[r] = 4000 << r;
+                table.streamed[r] = 1;
+                for (int c = 0; c < resultColumns; ++c) table.speeds[r][c] = 700 + c;
+            }
+        }
+        const std::vector<ReportRun> runs = {with, CompletedRun("without.txt", 2, " CPU R")};
+
+        const std::string csv = Output(WriteCsv, runs);
+        const size_t headingEnd = csv.find('\n');
+        const std::string heading = csv.substr(0, headingEnd);
+        EXPECT_EQ(heading.find(",ns_per_load") != std::string::npos,
+                  (mix & (latency | loaded)) != 0)
+            << heading;
+        EXPECT_EQ(heading.find(",delay_ns") != std::string::npos, (mix & loaded) != 0) << heading;
+        size_t loadedLines = 0;
+        for (size_t at = headingEnd + 1; at < csv.size();) {
+            const size_t end = csv.find('\n', at);
+            const std::string line = csv.substr(at, end - at);
+            EXPECT_EQ(CsvFieldCount(line), CsvFieldCount(heading)) << "mix " << mix << ": " << line;
+            if (line.find(",loaded,") != std::string::npos) ++loadedLines;
+            at = end + 1;
+        }
+        EXPECT_EQ(loadedLines, mix & loaded ? (mix & latency ? 24u : 2u) : 0u) << "mix " << mix;
+
+        const std::string json = Output(WriteJson, runs);
+        const nlohmann::ordered_json read = nlohmann::ordered_json::parse(json);
+        EXPECT_EQ(read.dump(2) + "\n", json) << "mix " << mix;
+        const nlohmann::ordered_json &first = read["sections"][0];
+        EXPECT_EQ(first.contains("latency"), (mix & latency) != 0) << "mix " << mix;
+        EXPECT_EQ(first.contains("vector"), (mix & vector) != 0) << "mix " << mix;
+        EXPECT_EQ(first.contains("threadSections"), (mix & threads) != 0) << "mix " << mix;
+        ASSERT_EQ(first.contains("loadedLatency"), (mix & loaded) != 0) << "mix " << mix;
+        if (mix & loaded) {
+            EXPECT_EQ(first.back(), first["loadedLatency"]) << "mix " << mix;
+            EXPECT_EQ(first["loadedLatency"]["rows"].size(), mix & latency ? 24u : 2u);
+        }
+        EXPECT_FALSE(read["sections"][1].contains("loadedLatency")) << "mix " << mix;
+
+        const std::string listing = Output(WriteListing, runs);
+        const size_t loadedLine = listing.find("with.txt #1 loaded latency");
+        EXPECT_EQ(loadedLine != std::string::npos, (mix & loaded) != 0) << listing;
+        if (mix & loaded) {
+            EXPECT_LT(loadedLine, listing.find("without.txt")) << listing;
+            if (mix & threads) {
+                EXPECT_GT(loadedLine, listing.find(", 2 threads")) << listing;
+            }
+        }
+    }
 }
 
 // A text field that a spreadsheet would take for a formula begins with an apostrophe inside

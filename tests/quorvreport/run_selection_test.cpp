@@ -13,8 +13,8 @@
 
 namespace {
 
-// Each run with its thread sections (and their spreads) held with it, and whether every one
-// was ended once, after its thread sections, with their count.
+// Each run with its thread sections (and their spreads) and its run-end sections held with it,
+// and whether every one was ended once, after its thread sections, with their count.
 struct Kept {
     std::vector<ReportRun> runs;
     std::vector<std::string> machines;  // MachineName of each run as it was given
@@ -44,6 +44,8 @@ void KeepEnd(const ReportRun &run, void *context) {
     ++kept.ended;
     if (run.threadSectionCount != static_cast<int64_t>(kept.runs.back().threadSections.size()))
         ++kept.endedWrong;
+    // Its run-end sections come with its end.
+    kept.runs.back().endSections = run.endSections;
 }
 
 std::vector<ReportRun> Select(const std::string &path, const Selection &selection, int64_t limit,
@@ -129,6 +131,38 @@ TEST(RunSelection, ARunCarriesTheMachineLineOfItsParts) {
             EXPECT_FALSE(runs.front().threadSections.empty()) << c.name;
             EXPECT_EQ(machines.front(), c.machine) << c.name << ", median " << selection.median;
         }
+    }
+    std::remove(path.c_str());
+}
+
+// A run-end section goes with the run before it when that run stands alone; of two of one
+// kind (a section repeated in a file put together by hand) the run keeps the last, so that no
+// output gives a kind's part twice; a median group takes none.
+TEST(RunSelection, ARunKeepsTheLastRunEndSectionOfEachKind) {
+    const std::string run =
+        ReadFileBytes(SourcePath("tests/quorvreport/fixtures/loaded-latency-run.txt"));
+    const size_t at = run.find("      Memory Loaded Latency Test");
+    ASSERT_NE(at, std::string::npos);
+    std::string again = run.substr(at);
+    const size_t figure = again.find("    156.06");
+    ASSERT_NE(figure, std::string::npos);
+    again.replace(figure, 10, "    999.25");
+    const std::string path = BuildPath("run-selection-run-end.txt");
+    WriteBytes(path, run + "\n" + again, "wb");
+    for (const Selection &selection :
+         {Selection{0, {}, 0}, Selection{0, {1}, 0}, Selection{1, {}, 0}, Selection{0, {}, 1}}) {
+        FileOutcome outcome;
+        const std::vector<ReportRun> runs = Select(path, selection, wholeFile, &outcome);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].threadSections.size(), 1u);
+        if (selection.median) {
+            EXPECT_TRUE(runs[0].endSections.empty());
+            continue;
+        }
+        ASSERT_EQ(runs[0].endSections.size(), 1u) << "last " << selection.lastOnly;
+        EXPECT_EQ(runs[0].endSections[0]->kind, loadedLatencySection);
+        EXPECT_EQ(runs[0].endSections[0]->loaded.nanoseconds[0], 999.25);
+        EXPECT_EQ(EndSectionOf(runs[0], loadedLatencySection), runs[0].endSections[0].get());
     }
     std::remove(path.c_str());
 }
