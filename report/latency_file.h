@@ -51,7 +51,6 @@ void WriteLatencyRow(FILE *file, int row);  // one finished row; flush
 // End time, caches, notes and machine lines, an empty line (no flush).
 void WriteLatencyEnd(FILE *file);
 
-struct LineFields;
 struct PartLines;
 struct ResultsSection;
 struct SectionReader;

@@ -78,11 +78,7 @@ void WriteLoadedSetup(FILE *file);
 void WriteLoadedRow(FILE *file, int32_t row);
 void WriteLoadedEnd(FILE *file);
 
-struct LineFields;
-struct PartLines;
-struct ResultsSection;
 struct SectionReader;
-struct TitleFields;
 
 // The reader's grammar of a loaded-latency section (loaded_latency_reader.cpp).
 bool ReadLoadedLatencyLine(SectionReader *reader, const char *line, size_t length);

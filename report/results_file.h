@@ -38,11 +38,7 @@ constexpr SectionLayout bandwidthLayout = {titleLineFormat, kernelHeadingLine, c
 // The kernel headings print the formulas and labels of core/kernel_facts.h, a new kernel's too.
 static_assert(PrintsTheFacts(kernelHeadingLine, columnHeadingLine), "the run's headings");
 
-struct LineFields;
-struct PartLines;
-struct ResultsSection;
 struct SectionReader;
-struct TitleFields;
 
 // The reader's grammar of the run's own section (bandwidth_reader.cpp).
 bool ReadBandwidthLine(SectionReader *reader, const char *line, size_t length);

@@ -46,9 +46,6 @@ void WriteThreadRowLine(FILE *file, const ThreadSection &section, int row);
 // Spread, end and machine lines (no flush).
 void WriteThreadEnd(FILE *file, const ThreadSection &section);
 
-struct LineFields;
-struct PartLines;
-struct ResultsSection;
 struct SectionReader;
 struct TitleFields;
 

@@ -4,6 +4,7 @@
 // part taken for anyone's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,49 @@ TEST(SectionTitles, TakeAThreadCountOnlyWithinItsBounds) {
             EXPECT_EQ(sections[1].hasVector, section == vectorThreads ? 1 : 0);
             EXPECT_EQ(sections[0].hasLatency + sections[0].hasVector, 0);
         }
+    }
+}
+
+// Every title the writer prints is the title of one row of the reader's table alone, so that
+// the order of the rows hides none: that row, with the form and thread count it gives.
+TEST(SectionTitles, EveryWrittenTitleIsOneRowsAlone) {
+    struct Title {
+        const SectionLayout *layout;
+        int32_t kind;
+        int32_t form;
+        int32_t threads;
+    };
+    std::vector<Title> titles = {{&bandwidthLayout, singleThreadSection, 0, 0},
+                                 {&threadLayout, threadSection, 0, 4},
+                                 {&latencyLayout, attachedPart, 0, 0},
+                                 {&loadedLayout, loadedLatencySection, 0, 0}};
+    for (int32_t set = 0; set < vectorLayoutCount; ++set) {
+        titles.push_back({&vectorLayouts[set].single.section, attachedPart, set, 0});
+        titles.push_back({&vectorLayouts[set].threads.section, threadSection, set, 4});
+    }
+    for (const Title &title : titles) {
+        char line[200];
+        const int length = std::snprintf(line, sizeof line, title.layout->titleFormat,
+                                         "Version 3.12", static_cast<int>(title.threads));
+        ASSERT_GT(length, 0);
+        SCOPED_TRACE(line);
+        int32_t matches = 0;
+        for (const SectionTitle &row : sectionTitles) {
+            LineFields fields;
+            const size_t size = static_cast<size_t>(length);
+            const int32_t form = row.format ? (MatchLine(row.format, line, size, &fields) ? 1 : 0)
+                                            : row.matchForm(line, size, &fields);
+            if (form == 0) continue;
+            ++matches;
+            EXPECT_EQ(row.kind, title.kind);
+            EXPECT_EQ(form - 1, title.form);
+            EXPECT_EQ(row.counted, title.threads > 0 ? 1 : 0);
+            if (row.counted) {
+                EXPECT_EQ(fields.numbers[0], title.threads);
+            }
+            EXPECT_EQ(std::string(fields.text, fields.textLength), "Version 3.12");
+        }
+        EXPECT_EQ(matches, 1);
     }
 }
 
