@@ -5,6 +5,15 @@
 
 #include "core/kernel_facts.h"
 
+// What every kind's title begins with: the reader tries its titles only on a line that does.
+constexpr char titleStart[] = "      Memory ";
+
+constexpr bool BeginsWith(const char *text, const char *start) {
+    for (int i = 0; start[i]; ++i)
+        if (text[i] != start[i]) return false;
+    return true;
+}
+
 // Seconds per test, and the start stamp (which brings its own line feed).
 constexpr char startLineFormat[] = " %10.3f seconds per test, Start %s";
 // A row: the size in KB and three groups of three speeds, in report column order.

@@ -91,6 +91,9 @@ void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
 // The row of sectionTitles whose title `line` is, with its version in `fields` and its form
 // and thread count in *title; -1 when it is no title.
 int32_t MatchTitle(const char *line, size_t length, LineFields *fields, TitleFields *title) {
+    // Nearly every line is no title: one comparison says so for all the rows.
+    const size_t start = sizeof titleStart - 1;
+    if (length < start || std::memcmp(line, titleStart, start) != 0) return -1;
     for (int32_t row = 0; row < sectionTitleCount; ++row) {
         const SectionTitle &kind = sectionTitles[row];
         const int32_t form = kind.format ? (MatchLine(kind.format, line, length, fields) ? 1 : 0)

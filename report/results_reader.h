@@ -209,6 +209,15 @@ constexpr SectionTitle sectionTitles[] = {
 constexpr int32_t sectionTitleCount =
     static_cast<int32_t>(sizeof sectionTitles / sizeof sectionTitles[0]);
 
+// 1 when every title of the table begins with titleStart (those of several forms check
+// their own, as vector_section.h does).
+constexpr bool TitlesBeginAlike() {
+    for (const SectionTitle &title : sectionTitles)
+        if (title.format && !BeginsWith(title.format, titleStart)) return false;
+    return true;
+}
+static_assert(TitlesBeginAlike(), "every title begins with titleStart");
+
 // Prepares `reader` for a new file; `visit` receives its sections.
 void StartReading(SectionReader *reader, SectionVisitor visit, void *context);
 

@@ -112,6 +112,14 @@ constexpr VectorLayouts vectorLayouts[] = {
 };
 constexpr int vectorLayoutCount = static_cast<int>(sizeof vectorLayouts / sizeof vectorLayouts[0]);
 
+constexpr bool VectorTitlesBeginAlike() {
+    for (const VectorLayouts &set : vectorLayouts)
+        if (!BeginsWith(set.single.section.titleFormat, titleStart) ||
+            !BeginsWith(set.threads.section.titleFormat, titleStart))
+            return false;
+    return true;
+}
+static_assert(VectorTitlesBeginAlike(), "every vector title begins with titleStart");
 static_assert(PrintsTheFacts(vectorKernelHeadingLine, vectorColumnHeadingLine) &&
                   PrintsTheFacts(vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine),
               "the formulas and labels of the vector headings");
