@@ -6,6 +6,9 @@
 
 namespace {
 
+// Its own state: memory ratio block, MIPS table, maximum MFLOPS.
+const int32_t inSummaries = firstPartState;
+
 // Steps of the summaries, in the order they are written.
 enum SummaryStep : int32_t {
     beforeSummaries,
@@ -141,8 +144,6 @@ bool ReadBandwidthLine(SectionReader *reader, const char *line, size_t length) {
             return ReadRowsLine(reader, line, length, ReadRow, ReadEndLine);
         case inSummaries:
             return ReadSummaryLine(reader, line, length);
-        case afterBandwidth:
-            return length == 0;
         default:
             return false;
     }

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "report/latency_file.h"
 #include "report/line_match.h"
-#include "report/results_layout.h"
 
 bool ReadLatencyHeading(LatencyTable &table, const char *line, size_t length) {
     table.hugeColumn = IsLine(latencyHugeHeadingLine, line, length);

@@ -6,7 +6,6 @@
 #include "report/latency_table.h"
 #include "report/machine_line.h"
 #include "report/results_file.h"
-#include "report/results_layout.h"
 
 void WriteLatencyHeading(FILE *file) {
     WriteOpening(file, latencyLayout, 0);

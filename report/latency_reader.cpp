@@ -7,6 +7,15 @@
 
 namespace {
 
+// Its own states, each named for the line it waits for.
+enum LatencyState : int32_t {
+    latencyTitleBlank = firstPartState,
+    latencyStart,
+    latencyEndBlank,
+    latencyCaches,
+    latencyNotes,
+};
+
 // A row of the latency section for the next row, its size the one that row has.
 bool ReadLatencyRow(SectionReader *reader, const char *line, size_t length) {
     LatencyTable &table = reader->section.latency.table;
@@ -37,6 +46,16 @@ bool ReadLatencyEndLine(SectionReader *reader, const char *line, size_t length) 
 }
 
 }  // namespace
+
+void BeginLatencyPart(SectionReader *reader, const TitleFields &) {
+    reader->section.hasLatency = 1;
+    reader->state = latencyTitleBlank;
+}
+
+PartLines LatencyPartLines(ResultsSection &section) {
+    LatencyResults &latency = section.latency;
+    return {&latency.status, &latency.machine, &latency.hasMachine, &latency.machineLine};
+}
 
 bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length) {
     LatencyResults &latency = reader->section.latency;

@@ -5,7 +5,6 @@
 
 #include "report/machine_line.h"
 #include "report/results_file.h"
-#include "report/results_layout.h"
 
 LoadedLatency loadedLatency;
 

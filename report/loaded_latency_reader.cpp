@@ -7,6 +7,12 @@
 
 namespace {
 
+// Its own states: the empty line after the end line, then the notes.
+enum LoadedState : int32_t {
+    loadedEndBlank = firstPartState,
+    loadedNotes,
+};
+
 // The lines between the start line's empty line and the column lines, in order; false when
 // `line` is not the next of them.
 bool ReadSetupLine(LoadedLatency &loaded, const char *line, size_t length) {

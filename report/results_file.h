@@ -7,6 +7,42 @@
 #include <cstdio>
 #include <ctime>
 
+#include "report/results_layout.h"
+
+// The run's own section: its title (with the version text), headings and summaries.
+constexpr char titleLineFormat[] = "      Memory Reading Speed Test %s by Orvek Stellamere";
+constexpr char kernelHeadingLine[] =
+    "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]";
+constexpr char columnHeadingLine[] =
+    "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int";
+constexpr char unitsLine[] =
+    "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S";
+
+constexpr char ratioTitleLine[] = " **************** Orvek's Memory Ratio ***************";
+constexpr char ratioNoteLine[] = " Plus cache and RAM speeds to update Corvane tables";
+constexpr char ratioGroupsLine[] = "                       Integer        Floating Point";
+constexpr char ratioColumnsLine[] = "                   Average  StdDev   Average  StdDev";
+// Integer average and deviation, then floating point.
+constexpr char ratio2MBLineFormat[] = " Original to 2MB %7.0f %7.0f   %7.0f %7.0f";
+constexpr char ratio16MBLineFormat[] = " New one to 16MB %7.0f %7.0f   %7.0f %7.0f";
+
+constexpr char mipsTitleLine[] = " Millions of Instructions Per Second Integer Tests";
+constexpr char mipsHeadingLine[] = "  MemKB  r=r+m+m   m=m+m    m=m    Average  Ratio";
+// Size in KB, dot, add and copy MIPS, average and ratio; a trailing space.
+constexpr char mipsRowFormat[] = "%7.d %7.0f %7.0f %7.0f  %7.0f %7.0f ";
+constexpr char mflopsLineFormat[] = " Maximum MFLOPS %7.0f DP, %7.0f SP";
+
+constexpr SectionLayout bandwidthLayout = {titleLineFormat, kernelHeadingLine, columnHeadingLine,
+                                           unitsLine,       rowSizeFormat,     rowGroupFormat};
+
+// The kernel headings print the formulas and labels of core/kernel_facts.h, a new kernel's too.
+static_assert(PrintsTheFacts(kernelHeadingLine, columnHeadingLine), "the run's headings");
+
+struct SectionReader;
+
+// The reader's grammar of the run's own section (bandwidth_reader.cpp).
+bool ReadBandwidthLine(SectionReader *reader, const char *line, size_t length);
+
 // Text of the last FormatTimestamp: ctime form with its line feed, 25 characters.
 extern char timestampText[26];
 
@@ -47,8 +83,6 @@ void WriteResults(FILE *file, const char *format, ...)
 
 // `text` and a line feed.
 void WriteTextLine(FILE *file, const char *text);
-
-struct SectionLayout;
 
 // The opening lines of a section of the kind `layout` describes (results_layout.h), from its
 // leading empty line to its kernel line; the thread count in the title when above 0. Flush.

@@ -1,6 +1,6 @@
 // The reader of results files: finds the sections among a file's lines and walks each in the
-// order the run writes it, one part's grammar at a time (bandwidth_reader, thread_reader,
-// latency_reader, loaded_latency_reader), matching every line against the writer's own formats.
+// order the run writes it, one part's grammar at a time (the rows of sectionTitles), matching
+// every line against the writer's own formats.
 #include "report/results_reader.h"
 
 #include <cstring>
@@ -9,12 +9,10 @@
 
 void EndSection(SectionReader *reader, int32_t status) {
     if (reader->inSection) {
-        // The status of the latency part when there is one: its run's bandwidth part was whole.
-        if (reader->section.hasLatency) {
-            reader->section.latency.status = status;
-            status = sectionCompleted;
-        } else if (reader->part == vectorPart) {
-            reader->section.vector.status = status;
+        // An attached part's status is its own: its run's section was whole before it.
+        const SectionTitle &part = sectionTitles[reader->part];
+        if (part.kind == attachedPart) {
+            *part.lines(reader->section).status = status;
             status = sectionCompleted;
         }
         reader->section.status = status;
@@ -33,7 +31,7 @@ int32_t StatusHere(const SectionReader *reader) {
             return reader->blankLines >= cancelMarkLines ? sectionCancelled : sectionCutShort;
         case afterFailure:
             return sectionFailed;
-        case afterBandwidth:
+        case afterCompleted:
             return sectionCompleted;
         case afterStop:
             return reader->stoppedStatus;
@@ -43,29 +41,20 @@ int32_t StatusHere(const SectionReader *reader) {
 }
 
 void BeginSection(SectionReader *reader, const LineFields &fields) {
+    const SectionTitle &part = sectionTitles[reader->pendingPart];
     ResultsSection &section = reader->section;
     section = ResultsSection();
-    if (reader->pendingLoaded) {
-        section.kind = loadedLatencySection;
-        section.index = reader->sectionsBegun;
-        reader->part = loadedLatencyPart;
-    } else if (reader->pendingThreads > 0) {
-        section.kind = threadSection;
-        section.index = reader->sectionsBegun;
-        section.threads.threadCount = reader->pendingThreads;
-        reader->part = threadPart;
-        if (reader->pendingVector) BeginVectorThreads(reader, reader->pendingVector);
-    } else {
-        section.kind = singleThreadSection;
-        section.index = ++reader->sectionsBegun;
-        reader->part = bandwidthPart;
-    }
+    section.kind = part.kind;
+    section.index = part.newRun ? ++reader->sectionsBegun : reader->sectionsBegun;
     std::memcpy(section.version, reader->pendingVersion, sizeof section.version);
     section.testSeconds = fields.numbers[0];
     CopyText(section.startText, sizeof section.startText, fields.text, fields.textLength);
+    reader->part = reader->pendingPart;
+    reader->attachedRows = 0;
     reader->inSection = 1;
     reader->state = inHeadings;
     reader->step = startBlankStep;
+    if (part.begin) part.begin(reader, reader->pendingTitle);
 }
 
 // One line of the section under way; false when the line is no part of it.
@@ -74,35 +63,20 @@ bool ReadSectionLine(SectionReader *reader, const char *line, size_t length) {
         case afterFailure:
             return false;
         case afterStop:
+        case afterCompleted:
             return length == 0;
         case inMachineLines:
             return ReadMachineLines(reader, line, length);
         default:
-            break;
-    }
-    switch (reader->part) {
-        case threadPart:
-            return ReadThreadLine(reader, line, length);
-        case latencyPart:
-            return ReadLatencyLine(reader, line, length);
-        case loadedLatencyPart:
-            return ReadLoadedLatencyLine(reader, line, length);
-        case vectorPart:
-        case vectorThreadPart:
-            return ReadVectorLine(reader, line, length);
-        default:
-            return ReadBandwidthLine(reader, line, length);
+            return sectionTitles[reader->part].readLine(reader, line, length);
     }
 }
-
-// The most threads a thread section's title may give.
-const double mostTitleThreads = 65536;
 
 // The section under way meets a line that is none of its own (`length` 0: an empty line;
 // `lineFeed` 0: the file's unfinished last line).
 void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
     const bool whole = (reader->state == inRows && reader->blankLines >= cancelMarkLines) ||
-                       reader->state == afterFailure || reader->state == afterBandwidth;
+                       reader->state == afterFailure || reader->state == afterCompleted;
     if (whole || !lineFeed) {
         EndSection(reader, StatusHere(reader));
     } else if (length == 0) {
@@ -114,45 +88,48 @@ void StopSection(SectionReader *reader, size_t length, int32_t lineFeed) {
     }
 }
 
+// The row of sectionTitles whose title `line` is, with its version in `fields` and its form
+// and thread count in *title; -1 when it is no title.
+int32_t MatchTitle(const char *line, size_t length, LineFields *fields, TitleFields *title) {
+    // Nearly every line is no title: one comparison says so for all the rows.
+    const size_t start = sizeof titleStart - 1;
+    if (length < start || std::memcmp(line, titleStart, start) != 0) return -1;
+    for (int32_t row = 0; row < sectionTitleCount; ++row) {
+        const SectionTitle &kind = sectionTitles[row];
+        const int32_t form = kind.format ? (MatchLine(kind.format, line, length, fields) ? 1 : 0)
+                                         : kind.matchForm(line, length, fields);
+        if (form == 0) continue;
+        if (kind.counted && !(fields->numbers[0] >= 1 && fields->numbers[0] <= mostTitleThreads))
+            continue;
+        title->form = form - 1;
+        title->threads = kind.counted ? static_cast<int32_t>(fields->numbers[0]) : 0;
+        return row;
+    }
+    return -1;
+}
+
 void ReadLine(SectionReader *reader, const char *line, size_t length, int32_t lineFeed) {
     LineFields fields;
-    int32_t vectorThreads = 0;
-    const int32_t vector = MatchVectorTitle(line, length, &fields, &vectorThreads);
-    if (vector && vectorThreads == 0) {
-        // As a latency title: only right after a completed section, and once.
-        if (reader->state == afterBandwidth && !reader->section.hasVector &&
-            !reader->section.hasLatency)
-            BeginVectorPart(reader, vector);
-        else
-            EndSection(reader, StatusHere(reader));
-        return;
-    }
-    const bool single = !vector && MatchLine(titleLineFormat, line, length, &fields);
-    const bool loaded =
-        !single && !vector && MatchLine(loadedTitleLineFormat, line, length, &fields);
-    if (single || vector || loaded ||
-        (MatchLine(threadTitleLineFormat, line, length, &fields) && fields.numbers[0] >= 1 &&
-         fields.numbers[0] <= mostTitleThreads)) {
-        EndSection(reader, StatusHere(reader));
-        CopyText(reader->pendingVersion, sizeof reader->pendingVersion, fields.text,
-                 fields.textLength);
-        reader->pendingThreads = single || loaded ? 0
-                                 : vector         ? vectorThreads
-                                                  : static_cast<int32_t>(fields.numbers[0]);
-        reader->pendingVector = vector;
-        reader->pendingLoaded = loaded;
-        reader->state = afterTitle;
-        return;
-    }
-    if (MatchLine(latencyTitleLineFormat, line, length, &fields)) {
+    TitleFields title;
+    const int32_t row = MatchTitle(line, length, &fields, &title);
+    if (row >= 0 && sectionTitles[row].kind == attachedPart) {
         // Only right after a completed section, whose run wrote it; alone it belongs to none.
-        if (reader->state == afterBandwidth) {
-            reader->section.hasLatency = 1;
-            reader->part = latencyPart;
-            reader->state = latencyTitleBlank;
+        if (reader->state == afterCompleted && row + 1 > reader->attachedRows) {
+            reader->part = row;
+            reader->attachedRows = row + 1;
+            sectionTitles[row].begin(reader, title);
         } else {
             EndSection(reader, StatusHere(reader));
         }
+        return;
+    }
+    if (row >= 0) {
+        EndSection(reader, StatusHere(reader));
+        CopyText(reader->pendingVersion, sizeof reader->pendingVersion, fields.text,
+                 fields.textLength);
+        reader->pendingPart = row;
+        reader->pendingTitle = title;
+        reader->state = afterTitle;
         return;
     }
     switch (reader->state) {

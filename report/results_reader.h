@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/latency_file.h"
 #include "report/latency_table.h"
+#include "report/line_match.h"
 #include "report/loaded_latency.h"
 #include "report/machine_line.h"
+#include "report/results_file.h"
 #include "report/results_table.h"
+#include "report/thread_file.h"
 #include "report/thread_results.h"
 #include "report/vector_section.h"
 #include "sysinfo/system_description.h"
@@ -121,26 +125,98 @@ typedef void (*SectionVisitor)(const ResultsSection &section, void *context);
 // Lines longer than this are no part of any section.
 const size_t maxReadLine = 512;
 
+// What a title tells besides its version: the place of its form among its kind's titles (an
+// instruction set's in vectorLayouts), and its thread count (0 when it gives none).
+struct TitleFields {
+    int32_t form;
+    int32_t threads;
+};
+
 // The reader's state between blocks of bytes; treat it as opaque.
 struct SectionReader {
-    SectionVisitor visit;     // called with each section as it ends
-    void *context;            // passed on to visit
-    char line[maxReadLine];   // the line under way, without its line feed
-    size_t lineLength;        // bytes of it so far
-    int32_t lineTooLong;      // 1 while the line under way has grown past maxReadLine
-    int32_t state;            // where in a section the next line belongs
-    int32_t part;             // the grammar of the part under way
-    int32_t stoppedStatus;    // the status of a section whose lines stopped at an empty line
-    int32_t step;             // progress within headings, summaries or machine lines
-    int32_t blankLines;       // empty lines after the rows
-    int32_t inSection;        // 1 once a start line has begun `section`
-    int32_t sectionsBegun;    // sections of this file so far, for their index
-    char pendingVersion[32];  // of a title line whose start line has not come yet
-    int32_t pendingThreads;   // its thread count; 0 for a single-thread title
-    int32_t pendingLoaded;    // 1 for a loaded-latency title
-    int32_t pendingVector;    // for a vector thread title, 1 + its set's place in vectorLayouts
-    ResultsSection section;   // the section under way
+    SectionVisitor visit;      // called with each section as it ends
+    void *context;             // passed on to visit
+    char line[maxReadLine];    // the line under way, without its line feed
+    size_t lineLength;         // bytes of it so far
+    int32_t lineTooLong;       // 1 while the line under way has grown past maxReadLine
+    int32_t state;             // where in a section the next line belongs
+    int32_t part;              // the row of sectionTitles whose grammar the lines follow
+    int32_t attachedRows;      // 1 + the row of the last part attached to the section under way
+    int32_t stoppedStatus;     // the status of a section whose lines stopped at an empty line
+    int32_t step;              // progress within headings, summaries or machine lines
+    int32_t blankLines;        // empty lines after the rows
+    int32_t inSection;         // 1 once a start line has begun `section`
+    int32_t sectionsBegun;     // sections of this file so far, for their index
+    char pendingVersion[32];   // of a title line whose start line has not come yet
+    int32_t pendingPart;       // its row of sectionTitles
+    TitleFields pendingTitle;  // its form and thread count
+    ResultsSection section;    // the section under way
 };
+
+// Where a part's own status and description lines go: an attached part's own record, or the
+// section's.
+struct PartLines {
+    int32_t *status;
+    SystemDescription *machine;
+    int32_t *hasMachine;
+    MachineLine *machineLine;
+};
+
+// The `kind` of a part that joins the completed section right before its title, as the run's
+// latency and vector sections do: only there, once, and after no part of a later row.
+constexpr int32_t attachedPart = -1;
+
+// The most threads a title may give.
+constexpr double mostTitleThreads = 65536;
+
+// A kind of title line and the grammar of the part it opens. ReadLine tries the rows in order
+// on every line; the first whose title the line is wins.
+struct SectionTitle {
+    const char *format;  // the title as MatchLine takes it; nullptr: `matchForm` tells
+    // For a kind of several titles (a vector section's, one per instruction set): 1 + the
+    // place of the one `line` is, 0 when it is none; `fields` as MatchLine leaves them.
+    int32_t (*matchForm)(const char *line, size_t length, LineFields *fields);
+    int32_t counted;  // 1: the title's one number is its thread count, 1 to mostTitleThreads
+    int32_t kind;     // the SectionKind its start line begins, or attachedPart
+    int32_t newRun;   // 1: the section begins a run, numbered from 1; else it has its run's
+    // One line of the part in a state of its grammar (the shared ones inHeadings and inRows
+    // among them); false when it is no line of the part.
+    bool (*readLine)(SectionReader *reader, const char *line, size_t length);
+    // An attached part begins at its title; a section at its start line, once its kind,
+    // index, version, seconds and start are set. nullptr: nothing of its own.
+    void (*begin)(SectionReader *reader, const TitleFields &title);
+    PartLines (*lines)(ResultsSection &section);  // an attached part's own; nullptr: the section's
+    int32_t machineLine;  // 1: its description lines may open with a machine line
+    int32_t staysOpen;    // 1: after its description lines, parts may be attached to it
+};
+
+// Every kind of title, in the order they are tried: the vector titles (which end as no other),
+// the run's own, loaded latency, threads, latency.
+constexpr SectionTitle sectionTitles[] = {
+    {nullptr, MatchVectorRunTitle, 0, attachedPart, 0, ReadVectorLine, BeginVectorPart,
+     VectorPartLines, 1, 1},
+    {nullptr, MatchVectorThreadTitle, 1, threadSection, 0, ReadVectorLine, BeginVectorThreads,
+     nullptr, 1, 0},
+    {titleLineFormat, nullptr, 0, singleThreadSection, 1, ReadBandwidthLine, nullptr, nullptr, 0,
+     1},
+    {loadedTitleLineFormat, nullptr, 0, loadedLatencySection, 0, ReadLoadedLatencyLine, nullptr,
+     nullptr, 1, 0},
+    {threadTitleLineFormat, nullptr, 1, threadSection, 0, ReadThreadLine, BeginThreadPart, nullptr,
+     1, 0},
+    {latencyTitleLineFormat, nullptr, 0, attachedPart, 0, ReadLatencyLine, BeginLatencyPart,
+     LatencyPartLines, 1, 0},
+};
+constexpr int32_t sectionTitleCount =
+    static_cast<int32_t>(sizeof sectionTitles / sizeof sectionTitles[0]);
+
+// 1 when every title of the table begins with titleStart (those of several forms check
+// their own, as vector_section.h does).
+constexpr bool TitlesBeginAlike() {
+    for (const SectionTitle &title : sectionTitles)
+        if (title.format && !BeginsWith(title.format, titleStart)) return false;
+    return true;
+}
+static_assert(TitlesBeginAlike(), "every title begins with titleStart");
 
 // Prepares `reader` for a new file; `visit` receives its sections.
 void StartReading(SectionReader *reader, SectionVisitor visit, void *context);

@@ -10,7 +10,8 @@
 #include "report/results_layout.h"
 #include "report/results_reader.h"
 
-// Where the next line belongs.
+// Where the next line belongs: the states every part shares; a grammar numbers its own from
+// firstPartState on.
 enum ReaderState : int32_t {
     seekTitle,    // outside any section
     afterTitle,   // the empty line after a title
@@ -21,37 +22,9 @@ enum ReaderState : int32_t {
     afterFailure,    // after "Cannot allocate memory"
     afterStop,       // empty lines after the section stopped: cut short or damaged yet
     inMachineLines,  // a part's machine line, the empty line and the three description lines
-    // The run's own part.
-    inSummaries,     // memory ratio block, MIPS table, maximum MFLOPS
-    afterBandwidth,  // a completed section, until a latency section or anything else
-    // A thread section.
-    afterThreadSpread,  // the end line
-    // The latency part: each state named for the line it waits for.
-    latencyTitleBlank,
-    latencyStart,
-    latencyEndBlank,
-    latencyCaches,
-    latencyNotes,
-    // A vector part, likewise.
-    vectorTitleBlank,
-    vectorStart,
-    afterVectorSpread,
-    vectorEndBlank,
-    vectorStream,
-    vectorNote,
-    // A loaded-latency section.
-    loadedEndBlank,
-    loadedNotes,
-};
-
-// The grammar the lines of the section under way follow.
-enum ReaderPart : int32_t {
-    bandwidthPart,      // a run's own section
-    threadPart,         // a thread section
-    latencyPart,        // the latency section after a run's own section
-    vectorPart,         // the vector section right after a run's own section
-    vectorThreadPart,   // a vector thread section
-    loadedLatencyPart,  // a loaded-latency section
+    // A completed section whose part staysOpen, until an attached part's title or anything else.
+    afterCompleted,
+    firstPartState,
 };
 
 // The steps of inHeadings, in the order of a SectionLayout.
@@ -89,21 +62,3 @@ bool ReadMachineLines(SectionReader *reader, const char *line, size_t length);
 
 // Visits the section under way with `status` and looks for the next title.
 void EndSection(SectionReader *reader, int32_t status);
-
-// One line of a part under way, in a state of its own grammar; false when it is no part of it.
-bool ReadBandwidthLine(SectionReader *reader, const char *line, size_t length);
-bool ReadThreadLine(SectionReader *reader, const char *line, size_t length);
-bool ReadLatencyLine(SectionReader *reader, const char *line, size_t length);
-bool ReadLoadedLatencyLine(SectionReader *reader, const char *line, size_t length);
-bool ReadVectorLine(SectionReader *reader, const char *line, size_t length);
-
-// 1 + the place in vectorLayouts of the set whose vector title `line` is, with the version in
-// `fields` and the thread count in *threads (0 for the run's vector section); 0 when the line
-// is no vector title.
-int32_t MatchVectorTitle(const char *line, size_t length, LineFields *fields, int32_t *threads);
-
-// After the vector title that follows a completed section: its part begins.
-void BeginVectorPart(SectionReader *reader, int32_t vectorLayout);
-
-// A vector thread section begun from its start line: its set and thread count.
-void BeginVectorThreads(SectionReader *reader, int32_t vectorLayout);

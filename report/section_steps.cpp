@@ -97,19 +97,13 @@ bool ReadRowsLine(SectionReader *reader, const char *line, size_t length, PartLi
 // CPU and memory lines, whatever their text; the memory line must end as the writer ends it.
 bool ReadMachineLines(SectionReader *reader, const char *line, size_t length) {
     ResultsSection &section = reader->section;
-    const bool latency = reader->part == latencyPart;
-    const bool vector = reader->part == vectorPart;
-    SystemDescription &machine = latency  ? section.latency.machine
-                                 : vector ? section.vector.machine
-                                          : section.machine;
-    MachineLine &machineLine = latency  ? section.latency.machineLine
-                               : vector ? section.vector.machineLine
-                                        : section.machineLine;
-    int32_t &hasMachine = latency  ? section.latency.hasMachine
-                          : vector ? section.vector.hasMachine
-                                   : section.hasMachine;
-    if (reader->part != bandwidthPart && reader->step == 0 && !machineLine.present &&
-        ReadMachineLineText(line, length, &machineLine))
+    const SectionTitle &part = sectionTitles[reader->part];
+    const PartLines lines = part.lines ? part.lines(section)
+                                       : PartLines{&section.status, &section.machine,
+                                                   &section.hasMachine, &section.machineLine};
+    SystemDescription &machine = *lines.machine;
+    if (part.machineLine && reader->step == 0 && !lines.machineLine->present &&
+        ReadMachineLineText(line, length, lines.machineLine))
         return true;
     const int32_t step = reader->step++;
     if (step == 0) return length == 0;
@@ -130,12 +124,13 @@ bool ReadMachineLines(SectionReader *reader, const char *line, size_t length) {
     machine.availPhysBytes = kb < 18014398509481984.0  // 2^54 KB = 2^64 bytes
                                  ? static_cast<uint64_t>(kb) << 10
                                  : ~static_cast<uint64_t>(0);
-    hasMachine = 1;
-    // The run's vector part is followed by what follows the run's own section.
-    if (vector) section.vector.status = sectionCompleted;
-    if (reader->part == bandwidthPart || vector)
-        reader->state = afterBandwidth;
-    else
+    *lines.hasMachine = 1;
+    if (!part.staysOpen) {
         EndSection(reader, sectionCompleted);
+    } else {
+        // An attached part that stays open is whole, whatever follows the section it joined.
+        if (part.kind == attachedPart) *lines.status = sectionCompleted;
+        reader->state = afterCompleted;
+    }
     return true;
 }

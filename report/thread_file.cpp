@@ -4,7 +4,7 @@
 
 #include "report/machine_line.h"
 #include "report/results_file.h"
-#include "report/results_layout.h"
+#include "report/thread_file.h"
 
 void WriteThreadHeading(FILE *file, int32_t threadCount) {
     WriteOpening(file, threadLayout, threadCount);

@@ -4,7 +4,39 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/results_layout.h"
 #include "report/thread_results.h"
+
+// A thread section: the kernels on several threads at once, after the single-thread section
+// of the same run. Its title ends otherwise than the single-thread title, which a reader that
+// knows only that one therefore skips, with all the section's lines.
+constexpr char threadTitleLineFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, %d Threads at once";
+// Then the start line and its empty line, and these headings: figures 11 wide, so
+// that aggregates up to 10^9 MB/s keep a space between them.
+constexpr char threadKernelHeadingLine[] =
+    "  Memory         s=s+x[m]*y[m] Int+                 x[m]=x[m]+y[m]                     "
+    "x[m]=y[m]";
+constexpr char threadColumnHeadingLine[] =
+    "  KBytes        Dble       Sngl        Int       Dble       Sngl        Int       Dble     "
+    "  Sngl        Int     Spread";
+constexpr char threadUnitsLine[] =
+    "   Used         MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S     "
+    "  MB/S       MB/S  slow/fast";
+// A row: the KB of all threads' arrays together, three groups of three aggregate speeds in
+// report column order, and the largest spread of the row's kernels.
+constexpr char threadRowSizeFormat[] = "%7d  ";
+constexpr char threadRowGroupFormat[] = "%11.0f%11.0f%11.0f";
+constexpr char threadRowSpreadFormat[] = "%11.2f";
+// After the rows and an empty line: the largest spread of the section, then the end line.
+constexpr char threadSpreadLineFormat[] =
+    " Largest spread of the threads' times, slowest / fastest: %7.2f";
+
+constexpr SectionLayout threadLayout = {threadTitleLineFormat,   threadKernelHeadingLine,
+                                        threadColumnHeadingLine, threadUnitsLine,
+                                        threadRowSizeFormat,     threadRowGroupFormat};
+static_assert(PrintsTheFacts(threadKernelHeadingLine, threadColumnHeadingLine),
+              "the formulas and labels of the thread headings");
 
 // A thread section's lines, after the single-thread section of the same run; the machine
 // lines, the allocation failure and the cancel mark are those of results_file.h.
@@ -13,3 +45,11 @@ void WriteThreadColumnHeading(FILE *file);                 // data types, units,
 void WriteThreadRowLine(FILE *file, const ThreadSection &section, int row);
 // Spread, end and machine lines (no flush).
 void WriteThreadEnd(FILE *file, const ThreadSection &section);
+
+struct SectionReader;
+struct TitleFields;
+
+// The reader's grammar of a thread section (thread_reader.cpp): its thread count from the
+// title as it begins, and its lines.
+void BeginThreadPart(SectionReader *reader, const TitleFields &title);
+bool ReadThreadLine(SectionReader *reader, const char *line, size_t length);

@@ -5,6 +5,9 @@
 
 namespace {
 
+// Its own state: the end line after the spread line.
+const int32_t afterThreadSpread = firstPartState;
+
 // A thread section's row line for its next row: the next size of the run that gives every
 // thread its share, the smallest such size first.
 bool ReadThreadRow(SectionReader *reader, const char *line, size_t length) {
@@ -43,6 +46,10 @@ bool ReadSpreadLine(SectionReader *reader, const char *line, size_t length) {
 }
 
 }  // namespace
+
+void BeginThreadPart(SectionReader *reader, const TitleFields &title) {
+    reader->section.threads.threadCount = title.threads;
+}
 
 bool ReadThreadLine(SectionReader *reader, const char *line, size_t length) {
     ResultsSection &section = reader->section;

@@ -9,8 +9,15 @@
 
 namespace {
 
-// The most threads a vector thread section's title may give, as for a thread section.
-const double mostTitleThreads = 65536;
+// Its own states, each named for the line it waits for.
+enum VectorState : int32_t {
+    vectorTitleBlank = firstPartState,
+    vectorStart,
+    afterVectorSpread,
+    vectorEndBlank,
+    vectorStream,
+    vectorNote,
+};
 
 VectorSection &TableOf(SectionReader *reader) {
     return reader->section.vector.table;
@@ -116,35 +123,38 @@ bool ReadAfterRows(SectionReader *reader, const char *line, size_t length) {
 
 }  // namespace
 
-int32_t MatchVectorTitle(const char *line, size_t length, LineFields *fields, int32_t *threads) {
-    for (int32_t i = 0; i < vectorLayoutCount; ++i) {
-        *threads = 0;
+int32_t MatchVectorRunTitle(const char *line, size_t length, LineFields *fields) {
+    for (int32_t i = 0; i < vectorLayoutCount; ++i)
         if (MatchLine(vectorLayouts[i].single.section.titleFormat, line, length, fields))
             return i + 1;
-        if (MatchLine(vectorLayouts[i].threads.section.titleFormat, line, length, fields) &&
-            fields->numbers[0] >= 1 && fields->numbers[0] <= mostTitleThreads) {
-            *threads = static_cast<int32_t>(fields->numbers[0]);
-            return i + 1;
-        }
-    }
     return 0;
 }
 
-void BeginVectorPart(SectionReader *reader, int32_t vectorLayout) {
+int32_t MatchVectorThreadTitle(const char *line, size_t length, LineFields *fields) {
+    for (int32_t i = 0; i < vectorLayoutCount; ++i)
+        if (MatchLine(vectorLayouts[i].threads.section.titleFormat, line, length, fields))
+            return i + 1;
+    return 0;
+}
+
+void BeginVectorPart(SectionReader *reader, const TitleFields &title) {
     ResultsSection &section = reader->section;
     section.hasVector = 1;
-    StartVectorSection(&section.vector.table, vectorLayouts[vectorLayout - 1].instructionSet, 0, 0,
-                       "");
-    reader->part = vectorPart;
+    StartVectorSection(&section.vector.table, vectorLayouts[title.form].instructionSet, 0, 0, "");
     reader->state = vectorTitleBlank;
 }
 
-void BeginVectorThreads(SectionReader *reader, int32_t vectorLayout) {
+void BeginVectorThreads(SectionReader *reader, const TitleFields &title) {
     ResultsSection &section = reader->section;
     section.hasVector = 1;
-    StartVectorSection(&section.vector.table, vectorLayouts[vectorLayout - 1].instructionSet,
-                       section.threads.threadCount, 0, "");
-    reader->part = vectorThreadPart;
+    section.threads.threadCount = title.threads;
+    StartVectorSection(&section.vector.table, vectorLayouts[title.form].instructionSet,
+                       title.threads, 0, "");
+}
+
+PartLines VectorPartLines(ResultsSection &section) {
+    VectorFigures &vector = section.vector;
+    return {&vector.status, &vector.machine, &vector.hasMachine, &vector.machineLine};
 }
 
 bool ReadVectorLine(SectionReader *reader, const char *line, size_t length) {
@@ -186,8 +196,6 @@ bool ReadVectorLine(SectionReader *reader, const char *line, size_t length) {
             reader->state = inMachineLines;
             reader->step = 0;
             return IsLine(vectorNoteLine, line, length);
-        case afterBandwidth:
-            return length == 0;
         default:
             return false;
     }

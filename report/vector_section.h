@@ -4,11 +4,125 @@
 // the panels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "report/results_layout.h"
+#include "report/thread_file.h"
 #include "report/thread_results.h"
+
+// A vector section: the nine kernels again with the widest vector instructions the CPU has,
+// right after the run's own section (and, on N threads, after its thread sections). Its title
+// names the instruction set; its rows are those of the section it follows, then the add and
+// the copy again with non-temporal stores where a row's arrays outgrow the last cache level,
+// and a mark in their place where they do not. The end line, the note lines and the machine
+// lines follow the rows.
+constexpr char vectorKernelHeadingLine[] =
+    "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]       "
+    "NT x[m]=x[m]+y[m]      NT x[m]=y[m]";
+constexpr char vectorColumnHeadingLine[] =
+    "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   "
+    "Int    Dble   Sngl   Int";
+constexpr char vectorUnitsLine[] =
+    "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   "
+    "MB/S   MB/S   MB/S   MB/S";
+constexpr char vectorThreadKernelHeadingLine[] =
+    "  Memory         s=s+x[m]*y[m] Int+                 x[m]=x[m]+y[m]                     "
+    "x[m]=y[m]                 NT x[m]=x[m]+y[m]                   NT x[m]=y[m]";
+constexpr char vectorThreadColumnHeadingLine[] =
+    "  KBytes        Dble       Sngl        Int       Dble       Sngl        Int       Dble     "
+    "  Sngl        Int       Dble       Sngl        Int       Dble       Sngl        Int     "
+    "Spread";
+constexpr char vectorThreadUnitsLine[] =
+    "   Used         MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S     "
+    "  MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S  "
+    "slow/fast";
+// After the nine figures of a row: the streaming add and copy (double, single, integer each),
+// one figure or mark at a time; on threads, then the row's largest spread.
+constexpr char vectorStreamFormat[] = "%7.0f";
+constexpr char vectorStreamMark[] = "      -";
+constexpr char vectorThreadStreamFormat[] = "%11.0f";
+constexpr char vectorThreadStreamMark[] = "          -";
+// After the end line: where streaming stores were timed (the last cache level the machine
+// reports, "L3 32768 KB", or "none reported" and then at every size), and what the figures are.
+constexpr char vectorStreamLineFormat[] =
+    " NT: add and copy with non-temporal stores where the arrays outgrow the last cache level "
+    "(%s); - where they fit";
+constexpr char vectorNoteLine[] =
+    " Dot as independent partial sums; MB/s credit the bytes the scalar rows credit";
+constexpr char noCacheReported[] = "none reported";
+
+// A vector section's layout: its SectionLayout, with the title of its instruction set, and its
+// streaming figures' field and mark.
+struct VectorLayout {
+    SectionLayout section;
+    const char *streamFormat;
+    const char *streamMark;
+};
+
+// The instruction sets a vector section may name, each with its layouts on one thread and on
+// several (whose title takes the thread count, as a thread section's does).
+struct VectorLayouts {
+    const char *instructionSet;  // as the kernels name it
+    VectorLayout single;
+    VectorLayout threads;
+};
+
+constexpr char vectorSse2TitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector SSE2";
+constexpr char vectorSse2ThreadTitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector SSE2, %d Threads at once";
+constexpr char vectorAvx2TitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX2";
+constexpr char vectorAvx2ThreadTitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX2, %d Threads at once";
+constexpr char vectorAvx512TitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX-512";
+constexpr char vectorAvx512ThreadTitleFormat[] =
+    "      Memory Reading Speed Test %s by Orvek Stellamere, Vector AVX-512, %d Threads at once";
+constexpr VectorLayouts vectorLayouts[] = {
+    {"SSE2",
+     {{vectorSse2TitleFormat, vectorKernelHeadingLine, vectorColumnHeadingLine, vectorUnitsLine,
+       rowSizeFormat, rowGroupFormat},
+      vectorStreamFormat,
+      vectorStreamMark},
+     {{vectorSse2ThreadTitleFormat, vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine,
+       vectorThreadUnitsLine, threadRowSizeFormat, threadRowGroupFormat},
+      vectorThreadStreamFormat,
+      vectorThreadStreamMark}},
+    {"AVX2",
+     {{vectorAvx2TitleFormat, vectorKernelHeadingLine, vectorColumnHeadingLine, vectorUnitsLine,
+       rowSizeFormat, rowGroupFormat},
+      vectorStreamFormat,
+      vectorStreamMark},
+     {{vectorAvx2ThreadTitleFormat, vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine,
+       vectorThreadUnitsLine, threadRowSizeFormat, threadRowGroupFormat},
+      vectorThreadStreamFormat,
+      vectorThreadStreamMark}},
+    {"AVX-512",
+     {{vectorAvx512TitleFormat, vectorKernelHeadingLine, vectorColumnHeadingLine, vectorUnitsLine,
+       rowSizeFormat, rowGroupFormat},
+      vectorStreamFormat,
+      vectorStreamMark},
+     {{vectorAvx512ThreadTitleFormat, vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine,
+       vectorThreadUnitsLine, threadRowSizeFormat, threadRowGroupFormat},
+      vectorThreadStreamFormat,
+      vectorThreadStreamMark}},
+};
+constexpr int vectorLayoutCount = static_cast<int>(sizeof vectorLayouts / sizeof vectorLayouts[0]);
+
+constexpr bool VectorTitlesBeginAlike() {
+    for (const VectorLayouts &set : vectorLayouts)
+        if (!BeginsWith(set.single.section.titleFormat, titleStart) ||
+            !BeginsWith(set.threads.section.titleFormat, titleStart))
+            return false;
+    return true;
+}
+static_assert(VectorTitlesBeginAlike(), "every vector title begins with titleStart");
+static_assert(PrintsTheFacts(vectorKernelHeadingLine, vectorColumnHeadingLine) &&
+                  PrintsTheFacts(vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine),
+              "the formulas and labels of the vector headings");
 
 // The streaming figures of a row: the add, then the copy, each double, single, integer.
 const int32_t streamingColumns = 6;
@@ -74,3 +188,21 @@ void WriteVectorColumns(FILE *file, const VectorLayout &layout);  // types, unit
 void WriteVectorRow(FILE *file, const VectorLayout &layout, const VectorSection &section, int row);
 // The spread line on threads, the end, note and machine lines (no flush).
 void WriteVectorEnd(FILE *file, const VectorSection &section);
+
+struct LineFields;
+struct PartLines;
+struct ResultsSection;
+struct SectionReader;
+struct TitleFields;
+
+// The reader's grammar of vector sections (vector_reader.cpp). A title of the run's own
+// vector section or of a vector thread section: 1 + the place of its set in vectorLayouts, 0
+// when the line is none; `fields` as MatchLine leaves them (a thread title's count first).
+int32_t MatchVectorRunTitle(const char *line, size_t length, LineFields *fields);
+int32_t MatchVectorThreadTitle(const char *line, size_t length, LineFields *fields);
+// The run's own vector section joins the completed section before its title; a vector thread
+// section begins at its start line with its set and thread count.
+void BeginVectorPart(SectionReader *reader, const TitleFields &title);
+void BeginVectorThreads(SectionReader *reader, const TitleFields &title);
+bool ReadVectorLine(SectionReader *reader, const char *line, size_t length);
+PartLines VectorPartLines(ResultsSection &section);
