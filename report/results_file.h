@@ -7,16 +7,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "report/grid_headings.h"
 #include "report/results_layout.h"
 
 // The run's own section: its title (with the version text), headings and summaries.
 constexpr char titleLineFormat[] = "      Memory Reading Speed Test %s by Orvek Stellamere";
-constexpr char kernelHeadingLine[] =
-    "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]";
-constexpr char columnHeadingLine[] =
-    "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int";
-constexpr char unitsLine[] =
-    "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S";
 
 constexpr char ratioTitleLine[] = " **************** Orvek's Memory Ratio ***************";
 constexpr char ratioNoteLine[] = " Plus cache and RAM speeds to update Corvane tables";
@@ -34,9 +29,6 @@ constexpr char mflopsLineFormat[] = " Maximum MFLOPS %7.0f DP, %7.0f SP";
 
 constexpr SectionLayout bandwidthLayout = {titleLineFormat, kernelHeadingLine, columnHeadingLine,
                                            unitsLine,       rowSizeFormat,     rowGroupFormat};
-
-// The kernel headings print the formulas and labels of core/kernel_facts.h, a new kernel's too.
-static_assert(PrintsTheFacts(kernelHeadingLine, columnHeadingLine), "the run's headings");
 
 struct SectionReader;
 

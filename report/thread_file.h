@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/grid_headings.h"
 #include "report/results_layout.h"
 #include "report/thread_results.h"
 
@@ -12,17 +13,7 @@
 // knows only that one therefore skips, with all the section's lines.
 constexpr char threadTitleLineFormat[] =
     "      Memory Reading Speed Test %s by Orvek Stellamere, %d Threads at once";
-// Then the start line and its empty line, and these headings: figures 11 wide, so
-// that aggregates up to 10^9 MB/s keep a space between them.
-constexpr char threadKernelHeadingLine[] =
-    "  Memory         s=s+x[m]*y[m] Int+                 x[m]=x[m]+y[m]                     "
-    "x[m]=y[m]";
-constexpr char threadColumnHeadingLine[] =
-    "  KBytes        Dble       Sngl        Int       Dble       Sngl        Int       Dble     "
-    "  Sngl        Int     Spread";
-constexpr char threadUnitsLine[] =
-    "   Used         MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S     "
-    "  MB/S       MB/S  slow/fast";
+// Then the start line and its empty line, and its headings (grid_headings.h).
 // A row: the KB of all threads' arrays together, three groups of three aggregate speeds in
 // report column order, and the largest spread of the row's kernels.
 constexpr char threadRowSizeFormat[] = "%7d  ";
@@ -35,8 +26,6 @@ constexpr char threadSpreadLineFormat[] =
 constexpr SectionLayout threadLayout = {threadTitleLineFormat,   threadKernelHeadingLine,
                                         threadColumnHeadingLine, threadUnitsLine,
                                         threadRowSizeFormat,     threadRowGroupFormat};
-static_assert(PrintsTheFacts(threadKernelHeadingLine, threadColumnHeadingLine),
-              "the formulas and labels of the thread headings");
 
 // A thread section's lines, after the single-thread section of the same run; the machine
 // lines, the allocation failure and the cancel mark are those of results_file.h.

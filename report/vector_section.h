@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/grid_headings.h"
 #include "report/results_layout.h"
 #include "report/thread_file.h"
 #include "report/thread_results.h"
@@ -17,27 +18,8 @@
 // names the instruction set; its rows are those of the section it follows, then the add and
 // the copy again with non-temporal stores where a row's arrays outgrow the last cache level,
 // and a mark in their place where they do not. The end line, the note lines and the machine
-// lines follow the rows.
-constexpr char vectorKernelHeadingLine[] =
-    "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]       "
-    "NT x[m]=x[m]+y[m]      NT x[m]=y[m]";
-constexpr char vectorColumnHeadingLine[] =
-    "  KBytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   "
-    "Int    Dble   Sngl   Int";
-constexpr char vectorUnitsLine[] =
-    "   Used     MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   "
-    "MB/S   MB/S   MB/S   MB/S";
-constexpr char vectorThreadKernelHeadingLine[] =
-    "  Memory         s=s+x[m]*y[m] Int+                 x[m]=x[m]+y[m]                     "
-    "x[m]=y[m]                 NT x[m]=x[m]+y[m]                   NT x[m]=y[m]";
-constexpr char vectorThreadColumnHeadingLine[] =
-    "  KBytes        Dble       Sngl        Int       Dble       Sngl        Int       Dble     "
-    "  Sngl        Int       Dble       Sngl        Int       Dble       Sngl        Int     "
-    "Spread";
-constexpr char vectorThreadUnitsLine[] =
-    "   Used         MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S     "
-    "  MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S       MB/S  "
-    "slow/fast";
+// lines follow the rows. Its headings are in grid_headings.h.
+//
 // After the nine figures of a row: the streaming add and copy (double, single, integer each),
 // one figure or mark at a time; on threads, then the row's largest spread.
 constexpr char vectorStreamFormat[] = "%7.0f";
@@ -120,9 +102,6 @@ constexpr bool VectorTitlesBeginAlike() {
     return true;
 }
 static_assert(VectorTitlesBeginAlike(), "every vector title begins with titleStart");
-static_assert(PrintsTheFacts(vectorKernelHeadingLine, vectorColumnHeadingLine) &&
-                  PrintsTheFacts(vectorThreadKernelHeadingLine, vectorThreadColumnHeadingLine),
-              "the formulas and labels of the vector headings");
 
 // The streaming figures of a row: the add, then the copy, each double, single, integer.
 const int32_t streamingColumns = 6;
