@@ -1,5 +1,5 @@
 // The latency section of the results file: the same writer, stamp and machine lines as the
-// bandwidth section, with its own title, headings and rows (results_layout.h): the three
+// bandwidth section, with its own title, headings and rows (latency_file.h): the three
 // columns Random, Page and Huge.
 #include "report/latency_file.h"
 

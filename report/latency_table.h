@@ -13,6 +13,8 @@ enum LatencyColumn : int32_t {
     hugeChainColumn = 2,    // the random cycle over a buffer in 2 MB pages
 };
 const int32_t latencyColumns = 3;
+// The chains' names, by LatencyColumn, as the exports and the page give them.
+constexpr const char *latencyChainNames[latencyColumns] = {"random", "page", "huge"};
 
 struct LatencyTable {
     double nanoseconds[resultRows][latencyColumns];  // ns per load by row and LatencyColumn

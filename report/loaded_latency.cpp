@@ -1,4 +1,4 @@
-// The loaded-latency record and its lines, each from results_layout.h.
+// The loaded-latency record and its lines, each from its texts in loaded_latency.h.
 #include "report/loaded_latency.h"
 
 #include <cstdio>
@@ -7,8 +7,6 @@
 #include "report/results_file.h"
 
 LoadedLatency loadedLatency;
-
-static_assert(loadedRows == loadedKernelCount * loadedDelayCount, "a row per kernel and delay");
 
 int32_t LoadedKernelOfRow(int32_t row) {
     return row / loadedDelayCount;

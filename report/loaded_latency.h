@@ -44,7 +44,7 @@ constexpr SectionLayout loadedLayout = {loadedTitleLineFormat, nullptr, loadedTy
                                         loadedUnitsLine,       nullptr, nullptr};
 
 // Rows of a whole section: every delay of the read kernel, then of the copy kernel.
-const int32_t loadedRows = 24;
+const int32_t loadedRows = loadedKernelCount * loadedDelayCount;
 
 struct LoadedLatency {
     int32_t begun;        // 1 once its column lines were written (or read)

@@ -1,6 +1,9 @@
-// The lines of a results-file section as the writer prints them and the reader matches them:
-// one place for every fixed text and line format, so that the two cannot drift apart.
-// Each is one line without its line feed; the writer adds the line feeds.
+// What the lines of every kind of results-file section share, as the writer prints them and
+// the reader matches them: the start, end, memory and allocation-failure lines, the speed
+// grid's row, the machine line's label, and the layout record each kind's header fills with
+// its own texts (results_file.h, latency_file.h, thread_file.h, vector_section.h,
+// loaded_latency.h; the grid's headings in grid_headings.h). Each is one line without its line
+// feed; the writer adds the line feeds.
 #pragma once
 
 #include "core/kernel_facts.h"
@@ -64,7 +67,7 @@ constexpr bool PrintsTheFacts(const char *kernelLine, const char *columnLine) {
     return true;
 }
 
-// The machine line of this program's own sections (latency, threads), just above the empty
+// The machine line of this program's own sections (all but the run's own), just above the empty
 // line before their description lines: the label, then "key value" fields, each separated by
 // the separator (machine_line.cpp), in the order cpu, host, os, thp, smt, governor,
 // hypervisor. A value that is not known is "unknown".

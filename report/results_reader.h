@@ -1,6 +1,6 @@
 // The reader of results files: finds every section (completed, cancelled, failed or cut
 // short) among whatever other bytes a file holds, and fills for each the records a run
-// fills, from the lines the writer printed (results_layout.h). CR LF and LF line ends alike.
+// fills, from the lines the writer printed (each kind's header). CR LF and LF line ends alike.
 #pragma once
 
 #include <cstddef>

@@ -56,8 +56,8 @@ typedef bool (*PartLineReader)(SectionReader *reader, const char *line, size_t l
 bool ReadRowsLine(SectionReader *reader, const char *line, size_t length, PartLineReader readRow,
                   PartLineReader readAfterRows);
 
-// One line of inMachineLines. The part ends with its memory line; a run's own section then
-// waits for its latency section.
+// One line of inMachineLines. The part ends with its memory line; a section whose title row
+// stays open then waits for the parts that may be attached to it.
 bool ReadMachineLines(SectionReader *reader, const char *line, size_t length);
 
 // Visits the section under way with `status` and looks for the next title.

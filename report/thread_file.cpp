@@ -1,10 +1,10 @@
 // A thread section of the results file: its title with the thread count, headings, rows, the
-// spread and end lines, each from results_layout.h, through the one CR LF writer.
+// spread and end lines, each from its texts in thread_file.h and grid_headings.h, through the
+// one CR LF writer.
 #include "report/thread_file.h"
 
 #include "report/machine_line.h"
 #include "report/results_file.h"
-#include "report/thread_file.h"
 
 void WriteThreadHeading(FILE *file, int32_t threadCount) {
     WriteOpening(file, threadLayout, threadCount);

@@ -132,10 +132,10 @@ int AddLatencyBlock(PanelList *list, PanelDialog dialog, PendingCells, int finis
         return finished;
     }
     const int latencyRows = RowsShown(latencyTable.rowsMeasured, rows);
+    const int before = list->count;
     AddLatencyLines(list, latencyRows);
     if (latencyRows > 0) list->selected = list->count - 1;
-    return rows + panelHeadingLines + latencyHeadingLines +
-           RowsShown(latencyTable.rowsFinished, latencyRows);
+    return before + latencyHeadingLines + RowsShown(latencyTable.rowsFinished, latencyRows);
 }
 
 const RunPart latencyPart = {Prepare,     WriteHeading,    Allocate, Release,

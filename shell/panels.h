@@ -22,5 +22,5 @@ struct PanelContents {
 void BuildTestPanel(PanelContents *panel);
 
 // The Tests Running Log (DIALOG_9) as it would be created now: overwrites *panel from
-// runSettings and resultsTable, which it only reads, with the rows measured so far.
+// runSettings and every part's record, which it only reads, with the rows measured so far.
 void BuildRunningLog(PanelContents *panel, PendingCells pending = pendingAsZero);

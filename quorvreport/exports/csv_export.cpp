@@ -10,7 +10,6 @@
 // in a file of its own (csv_parts.h); their figure columns (ns_per_load, and a part's own such
 // as delay_ns) only in files where the survey found lines of them.
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,18 +22,31 @@
 #include "quorvreport/text/number_text.h"
 #include "quorvreport/text/text_clean.h"
 
-std::string CsvRunFields(const ReportRun &run, const ResultsSection &section, int32_t repeats,
-                         int32_t threads) {
+namespace {
+
+// As CsvRunFields, with the start, status and seconds per test of a part of `section` (its
+// latency or vector part), which has the section's machine.
+std::string CsvPartFields(const ReportRun &run, const ResultsSection &section,
+                          const char *startText, int32_t status, double testSeconds,
+                          int32_t repeats, int32_t threads) {
     const MachineFields machine = ReadMachineFields(section);
     char seconds[64];
-    std::snprintf(seconds, sizeof seconds, "%.3f", section.testSeconds);
+    std::snprintf(seconds, sizeof seconds, "%.3f", testSeconds);
     return CsvQuoted(CleanName(run.file)) + "," + CsvField(SectionNumbers(run)) + "," +
-           (run.spread ? std::to_string(repeats) + "," : "") + CsvField(section.startText) + "," +
-           CsvField(SectionStatusName(section.status)) + "," + seconds + "," +
-           std::to_string(threads) + "," + (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
+           (run.spread ? std::to_string(repeats) + "," : "") + CsvField(startText) + "," +
+           CsvField(SectionStatusName(status)) + "," + seconds + "," + std::to_string(threads) +
+           "," + (machine.hasCpu ? CsvField(machine.vendor) : "") + "," +
            (machine.hasCpu ? machine.modelCode : "") + "," +
            (machine.hasCpu ? std::to_string(machine.cpuMHz) : "") + "," +
            (machine.hasMemory ? std::to_string(machine.ramKB1024) : "") + ",";
+}
+
+}  // namespace
+
+std::string CsvRunFields(const ReportRun &run, const ResultsSection &section, int32_t repeats,
+                         int32_t threads) {
+    return CsvPartFields(run, section, section.startText, section.status, section.testSeconds,
+                         repeats, threads);
 }
 
 namespace {
@@ -215,11 +227,9 @@ void WriteVectorCsv(FILE *out, const ReportRun &run, const ResultsSection &secti
                     const CsvBlanks &) {
     const VectorFigures &vector = section.vector;
     const std::string end = LineEnd(run, vector.table.instructionSet);
-    ResultsSection part = section;
-    std::memcpy(part.startText, vector.startText, sizeof vector.startText);
-    part.status = vector.status;
-    part.testSeconds = vector.testSeconds;
-    const std::string front = CsvRunFields(run, part, static_cast<int32_t>(run.members.size()), 1);
+    const std::string front =
+        CsvPartFields(run, section, vector.startText, vector.status, vector.testSeconds,
+                      static_cast<int32_t>(run.members.size()), 1);
     const std::string tail = csv.threads ? "," : "";
     for (int32_t r = 0; r < vector.table.rowsMeasured && r < resultRows; ++r) {
         const std::string rowFront = front + std::to_string(vector.table.usedBytes[r] / 1000) +
@@ -244,12 +254,9 @@ int32_t LatencyCsvFound(const ReportRun &, const ResultsSection &section) {
 void WriteLatencyCsv(FILE *out, const ReportRun &run, const ResultsSection &section,
                      const CsvBlanks &blanks) {
     const LatencyResults &latency = section.latency;
-    static const char *const chains[latencyColumns] = {"random", "page", "huge"};
-    ResultsSection part = section;
-    std::memcpy(part.startText, latency.startText, sizeof latency.startText);
-    part.status = latency.status;
-    part.testSeconds = latency.testSeconds;
-    const std::string front = CsvRunFields(run, part, static_cast<int32_t>(run.members.size()), 1);
+    const std::string front =
+        CsvPartFields(run, section, latency.startText, latency.status, latency.testSeconds,
+                      static_cast<int32_t>(run.members.size()), 1);
     for (int32_t r = 0; r < latency.table.rowsMeasured; ++r)
         for (int32_t chain = randomChainColumn; chain < ChainsMeasured(latency.table); ++chain) {
             csvLines.append(front)
@@ -257,13 +264,13 @@ void WriteLatencyCsv(FILE *out, const ReportRun &run, const ResultsSection &sect
                 .append(",")
                 .append(LevelOfRow(run.levels, r))
                 .append(",latency,")
-                .append(chains[chain])
+                .append(latencyChainNames[chain])
                 .append(csv.threads ? ",,,," : ",,,")
                 .append(Hundredths(latency.table.nanoseconds[r][chain]))
                 .append(blanks.before)
                 .append(blanks.after)
                 .append(CsvMachineColumns(run))
-                .append(csv.vector ? "," : "")
+                .append(CsvKernelSetColumn(""))
                 .append(comparison.on ? CompareCsvLatency(csv.compared, run, r, chain) : "")
                 .append("\n");
         }

@@ -9,8 +9,6 @@
 
 namespace {
 
-const char *const chainNames[latencyColumns] = {"random", "page", "huge"};
-
 Json RatioJson(double ratio) {
     return Figure(ExportedRatio(ratio));
 }
@@ -38,7 +36,7 @@ Json KernelRatios(Speed speed, int32_t chains, Latency latency) {
     if (chains > 0) {
         Json latencies = Json::object();
         for (int32_t chain = 0; chain < chains; ++chain)
-            latencies[chainNames[chain]] = RatioJson(latency(chain));
+            latencies[latencyChainNames[chain]] = RatioJson(latency(chain));
         ratios["latency"] = latencies;
     }
     return ratios;

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char *const chainNames[latencyColumns] = {"random", "page", "huge"};
-
 // "4–32 KB": the sizes of a band, "" for one of all sizes.
 std::string BandSizes(const ComparisonBands &bands, int32_t band) {
     if (bands.firstBytes[band] == 0) return "";
@@ -57,7 +55,7 @@ std::string RunTable(const std::vector<ReportRun> &runs, size_t index,
         }
     for (int32_t chain = 0; chain < ComparedChains(run, base); ++chain) {
         html += std::string("<tr class=\"latency\"><td class=\"text\">latency, ") +
-                chainNames[chain] + " chain (ns per load)</td>";
+                latencyChainNames[chain] + " chain (ns per load)</td>";
         for (int32_t b = 0; b < bands.count; ++b)
             html += RatioCell(BandLatencyRatio(run, base, bands, b, chain));
         html += "</tr>\n";

@@ -18,7 +18,6 @@
 namespace {
 
 const int legendLine = 20;  // wide; narrow in proportion to its type
-const char *const chainNames[latencyColumns] = {"random", "page", "huge"};
 const char *const chainLabels[latencyColumns] = {
     "Random: every line of the buffer in random order",
     "Page: a page's lines in random order, pages in random order",
@@ -53,16 +52,17 @@ std::string Series(const ChartFrame &frame, const ReportRun &run, size_t index,
             const std::string x = Coordinate(SizeX(frame, r));
             const std::string y = Coordinate(LogY(frame, axis, ns));
             AddPoint(&points, x, y);
-            marks += SvgCircle(
-                x, y, "2.5",
-                "<title>run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) +
-                    ", " + std::to_string(table.usedBytes[r] / 1000) + " KB, " + chainNames[chain] +
-                    " chain, " + Hundredths(ns) + " ns per load</title>");
+            marks += SvgCircle(x, y, "2.5",
+                               "<title>run " + std::to_string(index + 1) + ": " +
+                                   HtmlEscaped(RunName(run)) + ", " +
+                                   std::to_string(table.usedBytes[r] / 1000) + " KB, " +
+                                   latencyChainNames[chain] + " chain, " + Hundredths(ns) +
+                                   " ns per load</title>");
         }
         if (points.empty()) continue;
         svg +=
             SeriesGroup(std::string(" class=\"series\" data-run=\"") + std::to_string(index + 1) +
-                            "\" data-chain=\"" + chainNames[chain] + "\" stroke=\"" +
+                            "\" data-chain=\"" + latencyChainNames[chain] + "\" stroke=\"" +
                             RunColour(index) + "\" fill=\"" + RunColour(index) + "\"",
                         points, chainDashes[chain], marks);
     }

@@ -21,7 +21,7 @@ const VectorSection *VectorOf(const ReportRun &run) {
     return run.section.hasVector ? &run.section.vector.table : nullptr;
 }
 
-// The row of the vector section at the run's own row r: the same size, the same place.
+// The tooltip of a point: run, size, kernel, instruction set and figure.
 std::string PointTitle(const ReportRun &run, size_t index, int32_t r, int operation, int32_t type,
                        double speed) {
     return "run " + std::to_string(index + 1) + ": " + HtmlEscaped(RunName(run)) + ", " +
