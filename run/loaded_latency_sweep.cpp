@@ -11,7 +11,6 @@
 #include "engine/thread_team.h"
 #include "platform/platform.h"
 #include "report/loaded_latency.h"
-#include "report/results_layout.h"
 #include "sysinfo/cache_description.h"
 
 namespace {
@@ -29,16 +28,11 @@ struct LoadedBuffers {
 
 LoadedBuffers buffers;
 
+// The section's rows are grouped by the engine's load kernels, in their order.
+static_assert(loadKinds == loadedKernelCount, "a group of rows for each load kernel");
+
 // Rounds timed to learn the spin's speed: a few milliseconds.
 const uint32_t spinCalibrationRounds = 4000000;
-
-const char *Prepare(int32_t) {
-    ClearLoadedLatency();
-    int32_t cpus[2];
-    return platform.listUsableCpus(cpus, 2) >= 2 || platform.countUsableCpus() >= 2
-               ? nullptr
-               : "Cannot start the threads";
-}
 
 void WriteHeading(FILE *file, int32_t) {
     WriteLoadedHeading(file);
@@ -51,6 +45,13 @@ int32_t UsableCpus(int32_t *cpus) {
     const int32_t count = platform.countUsableCpus();
     for (int32_t i = 0; i < count && i < maxUsableCpus; ++i) cpus[i] = i;
     return count < maxUsableCpus ? count : maxUsableCpus;
+}
+
+// One CPU chases and at least one other loads, counted as the team is chosen.
+const char *Prepare(int32_t) {
+    ClearLoadedLatency();
+    int32_t cpus[maxUsableCpus];
+    return UsableCpus(cpus) >= 2 ? nullptr : "Cannot start the threads";
 }
 
 // The chase thread builds its chain, so that its 4 KB pages are first touched near its CPU.

@@ -30,8 +30,11 @@ void HoldPageThread(FILE *, const ReportRun &, const ResultsSection &section,
                     const CellSpread *spread) {
     if (!pageRuns.holdingLast) return;
     ReportRun &run = pageRuns.runs.back();
-    if (section.hasVector && run.vectorThreadSections.size() < maxPageThreadSections) {
-        run.vectorThreadSections.push_back(section);
+    if (section.hasVector) {
+        if (run.vectorThreadSections.size() < maxPageThreadSections)
+            run.vectorThreadSections.push_back(section);
+        else
+            ++pageRuns.threadsLeftOut;
         return;
     }
     if (run.threadSections.size() >= maxPageThreadSections) {

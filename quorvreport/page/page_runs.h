@@ -19,7 +19,7 @@ const size_t maxPageThreadSections = static_cast<size_t>(maxThreadSections);
 
 struct PageRuns {
     // The first maxPageRuns runs given, in their order, each with the first
-    // maxPageThreadSections of its thread sections.
+    // maxPageThreadSections of its thread sections and of its vector thread sections.
     std::vector<ReportRun> runs;
     int64_t leftOut;         // runs given beyond them
     int64_t threadsLeftOut;  // thread sections of the runs drawn beyond those

@@ -111,6 +111,23 @@ TEST(QuorvReportOutputs, APageOfManyRunsDrawsSomeAndSaysHowManyItLeftOut) {
     EXPECT_EQ(json["sections"][99]["section"], 100);
 }
 
+// Vector thread sections beyond those a page draws are counted as left out, never drawn
+// among the scalar thread sections.
+TEST(QuorvReportOutputs, APageLeavesOutVectorThreadSectionsBeyondItsCount) {
+    ReportRun run = CompletedRun("vector.txt", 2, " CPU x");
+    ResultsSection vector = run.section;
+    vector.kind = threadSection;
+    vector.hasVector = 1;
+    vector.threads.threadCount = 2;
+    run.threadSections.assign(maxPageThreadSections + 1, vector);
+    const std::string html = Output(WriteHtml, {run});
+    ASSERT_EQ(pageRuns.runs.size(), 1u);
+    EXPECT_EQ(pageRuns.runs[0].vectorThreadSections.size(), maxPageThreadSections);
+    EXPECT_TRUE(pageRuns.runs[0].threadSections.empty());
+    EXPECT_EQ(pageRuns.threadsLeftOut, 1);
+    EXPECT_EQ(Count(html, "1 left out"), 1u);
+}
+
 TEST(QuorvReportOutputs, JsonIsValidUtf8WithTheFiguresAndLevels) {
     const std::vector<ReportRun> runs = {CompletedRun("m.txt", 19, hostileCpu)};
     const nlohmann::json json = nlohmann::json::parse(Output(WriteJson, runs));

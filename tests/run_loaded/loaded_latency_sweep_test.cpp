@@ -240,6 +240,28 @@ INSTANTIATE_TEST_SUITE_P(ChaseOrderOrLoadBlock, LoadedLatencyAllocationTest,
                          ::testing::Values(0, 1, 2, 3));
 
 // Without the option nothing of it runs.
+int32_t OneListedCpu(int32_t *list, int32_t capacity) {
+    if (capacity > 0) list[0] = cpus[0];
+    return 1;
+}
+
+int32_t TwoCountedCpus() {
+    return 2;
+}
+
+// The part is refused unless the CPUs its team would be given are two or more: a count that
+// says two beside a list that says one must not make a section without load threads.
+TEST_F(LoadedLatencyTest, RefusedWhenTheListedCpusAreFewerThanTwo) {
+    platform.listUsableCpus = OneListedCpu;
+    platform.countUsableCpus = TwoCountedCpus;
+    EXPECT_EQ(RunTests(), 0);
+    ExpectNothingLeft();
+    EXPECT_EQ(started.load(), 0);
+    EXPECT_EQ(IndexOf(FileLines(), loadedTitle), FileLines().size());
+    ASSERT_FALSE(recordingFrontEnd.failures.empty());
+    EXPECT_EQ(recordingFrontEnd.failures.back(), "Cannot start the threads");
+}
+
 TEST_F(LoadedLatencyTest, WithoutTheOptionNoPart) {
     extraOptions.loadedLatency = 0;
     ASSERT_EQ(RunTests(), 1);
