@@ -102,6 +102,16 @@ void AddColumnHeadings(PanelList *list) {
     AddLine(list, "%s", units);
 }
 
+int AddGridRows(PanelList *list, int rows, int32_t finished, const int32_t *usedBytes,
+                const double (*speeds)[resultColumns], PendingCells pending) {
+    const int firstRow = list->count;
+    for (int r = 0; r < rows; ++r) {
+        AddSpeeds(list, usedBytes[r], speeds[r], r >= finished ? pending : pendingAsZero);
+        list->selected = firstRow + r;
+    }
+    return firstRow + RowsShown(finished, rows);
+}
+
 void AddSpeeds(PanelList *list, int32_t usedBytes, const double *speeds, PendingCells pending) {
     if (list->count >= panelMaxLines) return;
     char *line = list->lines[list->count++];

@@ -60,3 +60,10 @@ void AddColumnHeadings(PanelList *list);
 // of the row under way not measured yet are left blank: the run clears every speed before it
 // starts and a measured one is above 0, so a 0 there has not been measured.
 void AddSpeeds(PanelList *list, int32_t usedBytes, const double *speeds, PendingCells pending);
+
+// The rows of a grid block, the first `rows` of `usedBytes` and `speeds` (RowsShown within
+// their table): those from `finished` on are under way (their unmeasured cells shown as
+// `pending`), and each row becomes the selected line as it is added. Returns the lines of the
+// list then finished: all before the rows, and the finished rows.
+int AddGridRows(PanelList *list, int rows, int32_t finished, const int32_t *usedBytes,
+                const double (*speeds)[resultColumns], PendingCells pending);

@@ -133,19 +133,15 @@ void ClearSpeeds() {
 
 int AddBandwidthBlock(PanelList *list, PanelDialog dialog, PendingCells pending, int) {
     const int rows = RowsShown(resultsTable.rowsMeasured, resultRows);
-    const int rowsFinished = RowsShown(resultsTable.rowsFinished, rows);
     AddHeading(list);
-    for (int r = 0; r < rows; ++r) {
-        AddSpeeds(list, resultsTable.usedBytes[r], resultsTable.speeds[r],
-                  r >= rowsFinished ? pending : pendingAsZero);
-        list->selected = panelHeadingLines + r;
-    }
+    const int finished = AddGridRows(list, rows, resultsTable.rowsFinished, resultsTable.usedBytes,
+                                     resultsTable.speeds, pending);
     if (dialog == inTestPanel) {
         AddLine(list, " ");
         if (rows > 9) AddRatioBlock(list);
         AddMipsBlock(list);
     }
-    return panelHeadingLines + rowsFinished;
+    return finished;
 }
 
 const RunPart bandwidthPart = {nullptr, WriteHeading, Allocate, Release, MeasureRows, WriteTail, 1};

@@ -83,14 +83,9 @@ int AddThreadBlock(PanelList *list, const ThreadSection &shown, PendingCells pen
     AddLine(list, " ");
     AddColumnHeadings(list);
     AddLine(list, " ");
-    const int rows = RowsShown(shown.rowsMeasured, resultRows);
-    const int firstRow = list->count;
-    for (int r = 0; r < rows; ++r) {
-        AddSpeeds(list, shown.usedBytes[r], shown.speeds[r],
-                  r >= shown.rowsFinished ? pending : pendingAsZero);
-        list->selected = firstRow + r;
-    }
-    if (!shown.ended) return firstRow + RowsShown(shown.rowsFinished, rows);
+    const int finished = AddGridRows(list, RowsShown(shown.rowsMeasured, resultRows),
+                                     shown.rowsFinished, shown.usedBytes, shown.speeds, pending);
+    if (!shown.ended) return finished;
     AddLine(list, " Largest spread of the threads' times, slowest / fastest: %7.2f",
             shown.worstSpread);
     return list->count;

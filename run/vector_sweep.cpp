@@ -162,15 +162,10 @@ int AddVectorBlock(PanelList *list, const VectorSection &shown, PendingCells pen
     AddColumnHeadings(list);
     AddLine(list, " ");
     const int rows = RowsShown(shown.rowsMeasured, resultRows);
-    const int firstRow = list->count;
+    const int finished =
+        AddGridRows(list, rows, shown.rowsFinished, shown.usedBytes, shown.speeds, pending);
     int streamedRows = 0;
-    for (int r = 0; r < rows; ++r) {
-        AddSpeeds(list, shown.usedBytes[r], shown.speeds[r],
-                  r >= shown.rowsFinished ? pending : pendingAsZero);
-        list->selected = firstRow + r;
-        streamedRows += shown.streamed[r];
-    }
-    int finished = firstRow + RowsShown(shown.rowsFinished, rows);
+    for (int r = 0; r < rows; ++r) streamedRows += shown.streamed[r];
     if (streamedRows == 0) return finished;
     AddLine(list, " ");
     AddLine(list, " Non-temporal stores, beyond %s", shown.lastCacheText);

@@ -35,14 +35,8 @@ void LatencyText(std::string &text, int depth, const ReportRun &run,
                 text.append("null");
         }
     });
-    Json machine = nullptr;
-    if (latency.hasMachine)
-        machine = Json{{"os", CleanText(latency.machine.osLine)},
-                       {"cpu", CleanText(latency.machine.cpuLine)},
-                       {"memory", CleanText(latency.machine.startMemoryLine)},
-                       {"freeKBAtEnd", latency.machine.availPhysBytes >> 10}};
     Key(text, d, "machine", false);
-    ValueText(text, machine, d);
+    ValueText(text, PartMachineJson(latency.hasMachine, latency.machine), d);
     if (huge) {
         Key(text, d, "hugePages", false);
         StringText(

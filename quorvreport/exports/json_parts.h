@@ -19,6 +19,9 @@ void MovedRatesText(std::string &text, int depth, const double (&speeds)[resultC
 void SummariesText(std::string &text, int depth, const ResultsSection &section);
 // A section's machine lines and their fields; null when it has none.
 Json SectionMachineJson(const ResultsSection &section);
+// A part's machine lines (its latency or vector part's): os, cpu, memory and the free KB at
+// its end; null when it has none.
+Json PartMachineJson(int32_t hasMachine, const SystemDescription &machine);
 // The machine line's fields, null where it says unknown.
 Json MachineLineJson(const MachineLine &machine);
 // The cache levels of the run's curves, each with its first and last size.

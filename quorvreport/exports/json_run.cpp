@@ -89,6 +89,14 @@ void SummariesText(std::string &text, int depth, const ResultsSection &section) 
     text.push_back('}');
 }
 
+Json PartMachineJson(int32_t hasMachine, const SystemDescription &machine) {
+    if (!hasMachine) return nullptr;
+    return Json{{"os", CleanText(machine.osLine)},
+                {"cpu", CleanText(machine.cpuLine)},
+                {"memory", CleanText(machine.startMemoryLine)},
+                {"freeKBAtEnd", machine.availPhysBytes >> 10}};
+}
+
 Json SectionMachineJson(const ResultsSection &section) {
     if (!section.hasMachine) return nullptr;
     const SystemDescription &machine = section.machine;

@@ -59,14 +59,8 @@ void VectorText(std::string &text, int depth, const ReportRun &run, const Result
         Key(text, r0, "streaming", false);
         StreamingText(text, r0, table, r);
     });
-    Json machine = nullptr;
-    if (vector.hasMachine)
-        machine = Json{{"os", CleanText(vector.machine.osLine)},
-                       {"cpu", CleanText(vector.machine.cpuLine)},
-                       {"memory", CleanText(vector.machine.startMemoryLine)},
-                       {"freeKBAtEnd", vector.machine.availPhysBytes >> 10}};
     Key(text, d, "machine", false);
-    ValueText(text, machine, d);
+    ValueText(text, PartMachineJson(vector.hasMachine, vector.machine), d);
     NewLine(text, depth);
     text.push_back('}');
 }
